@@ -1,0 +1,1 @@
+# Resource embedding is provided by the resource tooling (see tools/).

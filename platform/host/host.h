@@ -1,0 +1,97 @@
+// The host interface: the one boundary between the window system and whatever shows
+// its top-level windows. Everything above it (window tree, Z-order, queues, painting,
+// controls) lives once in platform/user; a host only keeps surfaces, shows pixels,
+// waits for events and reports input.
+//
+// Threading: every call is made on the GUI thread except Wake(), which any thread
+// may call to end a Wait() early.
+#pragma once
+
+#include <cstdint>
+
+namespace host {
+
+using SurfaceId = uint32_t;  // 0 is never a valid surface
+
+// A block of 32-bit pixels, each 0x00RRGGBB (the byte order of a 32-bit DIB).
+struct PixelView {
+  uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;  // bytes from one row to the next
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+enum SurfaceFlags : uint32_t {
+  kSurfaceResizable = 1u << 0,  // the frame can be dragged to a new size
+  kSurfaceTopmost = 1u << 1,    // stays above the other surfaces (system-modal boxes)
+  kSurfaceNoFrame = 1u << 2,    // no caption or border from the window manager (popups)
+};
+
+enum class EventKind : uint8_t {
+  MouseMove,    // x, y in surface coordinates
+  MouseButton,  // button 1 left, 2 right, 3 middle; down; x, y
+  MouseWheel,   // delta in wheel units (120 a notch)
+  Key,          // vk (Win32 virtual-key code), down, repeat
+  Text,         // one ANSI character typed (after keyboard layout), in ch
+  CloseRequest, // the user asked to close the surface (close box, window manager)
+  Moved,        // the window manager moved the surface to x, y (screen)
+  Resized,      // the user resized the surface to width, height (client area)
+  Exposed,      // the host lost the pixels of a rectangle and asks for them again
+  FocusGained,
+  FocusLost,
+};
+
+struct Event {
+  EventKind kind = EventKind::MouseMove;
+  SurfaceId surface = 0;
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  int button = 0;
+  int delta = 0;
+  bool down = false;
+  bool repeat = false;
+  uint32_t vk = 0;
+  char ch = 0;
+  uint32_t modifiers = 0;  // MK_SHIFT / MK_CONTROL bits, plus kModAlt
+  uint32_t time = 0;       // host tick count in milliseconds
+};
+
+constexpr uint32_t kModAlt = 1u << 16;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Surfaces: the client-area-sized pixel content of a top-level window. The window
+  // system owns the pixels; Present hands the host a rectangle of them to show.
+  virtual SurfaceId CreateSurface(const char* title, int x, int y, int width, int height, uint32_t flags) = 0;
+  virtual void DestroySurface(SurfaceId id) = 0;
+  virtual void ShowSurface(SurfaceId id, bool visible) = 0;
+  virtual void MoveSurface(SurfaceId id, int x, int y, int width, int height) = 0;
+  virtual void SetSurfaceTitle(SurfaceId id, const char* title) = 0;
+  virtual void RaiseSurface(SurfaceId id) = 0;
+  virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
+
+  // Events: PollEvent takes one pending event without blocking. Wait blocks until an
+  // event is pending, Wake() is called, or timeout_ms passes (negative: no timeout).
+  virtual bool PollEvent(Event* event) = 0;
+  virtual void Wait(int timeout_ms) = 0;
+  virtual void Wake() = 0;
+
+  // The screen's size in pixels (1024 x 768 where the host has no real screen).
+  virtual void ScreenSize(int* width, int* height) = 0;
+};
+
+// The host that the process uses: the one installed with SetHost, otherwise the SDL
+// host, created on first use. This is the only place that picks a host.
+Host& CurrentHost();
+
+// Installs a host before the first window exists (tests, the snapshot tool). The
+// caller keeps ownership.
+void SetHost(Host* host);
+
+}  // namespace host
