@@ -1,0 +1,66 @@
+// The font engine: turns a font request into a face with raster metrics and 1-bit
+// glyph images, through fontconfig and FreeType, without anti-aliasing. GDI's font
+// objects and text calls are built on it; it knows nothing of DCs or handles.
+//
+// Faces are resolved once per distinct request and kept until process exit, so the
+// pointers it hands out stay valid. Every function here is called on the GUI thread.
+#pragma once
+
+#include <cstdint>
+
+namespace gdi::font {
+
+struct Request {
+  int height = 0;  // LOGFONTA lfHeight: >0 cell height, <0 character height, 0 default
+  int width = 0;   // 0: the face's own
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  uint8_t charset = 1;
+  uint8_t pitchAndFamily = 0;
+  char face[32] = {};  // zero-terminated; matched without regard to case
+};
+
+// The raster metrics of a face, in pixels (the members of TEXTMETRICA).
+struct Metrics {
+  int height = 0;  // ascent + descent: the cell height
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+  int weight = 400;
+  int overhang = 0;
+  unsigned char firstChar = 0x20, lastChar = 0xFF, defaultChar = 0x1F, breakChar = 0x20;
+  bool italic = false, underlined = false, struckOut = false;
+  bool fixedPitch = false;
+  uint8_t pitchAndFamily = 0;  // as TEXTMETRICA's tmPitchAndFamily
+  uint8_t charset = 0;
+  char face[32] = {};  // the face name that GetTextFaceA reports
+};
+
+// One character's image: a mask of width x height pixels, one byte per pixel (0 or
+// 1), rows `pitch` bytes apart, placed at (left, top) relative to the top-left corner
+// of the character's cell.
+struct Glyph {
+  int advance = 0;
+  int left = 0, top = 0;
+  int width = 0, height = 0;
+  int pitch = 0;
+  const uint8_t* bits = nullptr;
+};
+
+class Face;
+
+// Never null: a missing face falls back to the nearest family, and if fontconfig finds
+// nothing at all, to a built-in fixed face.
+const Face* Resolve(const Request& request);
+const Metrics& GetMetrics(const Face* face);
+// Characters are ANSI (Windows-1252) bytes.
+const Glyph& GetGlyph(const Face* face, unsigned char ch);
+// Sum of the advances of count characters.
+int MeasureRun(const Face* face, const char* text, int count);
+
+}  // namespace gdi::font
