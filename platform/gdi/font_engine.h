@@ -60,7 +60,16 @@ const Face* Resolve(const Request& request);
 const Metrics& GetMetrics(const Face* face);
 // Characters are ANSI (Windows-1252) bytes.
 const Glyph& GetGlyph(const Face* face, unsigned char ch);
-// Sum of the advances of count characters.
+// Sum of the advances of count characters; 0 when count <= 0 or text is null.
 int MeasureRun(const Face* face, const char* text, int count);
+
+// The requests behind the stock fonts of GetStockObject. DEVICE_DEFAULT_FONT is the
+// system font on a display.
+Request StockSystem();       // SYSTEM_FONT: bold proportional, 16-pixel cell
+Request StockSystemFixed();  // SYSTEM_FIXED_FONT: the 8 x 15 fixed raster face
+Request StockAnsiVar();      // ANSI_VAR_FONT: proportional sans of 8 points, 13-pixel cell
+Request StockAnsiFixed();    // ANSI_FIXED_FONT: 8 x 13 fixed raster face
+Request StockOemFixed();     // OEM_FIXED_FONT: 8 x 13 fixed raster face
+Request StockDefaultGui();   // DEFAULT_GUI_FONT: sans of 8 points (character height 11)
 
 }  // namespace gdi::font

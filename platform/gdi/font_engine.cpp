@@ -1,0 +1,248 @@
+// Resolving requests to faces: which font a face name stands for, at which size, and
+// the cache that makes every later request for the same font a lookup.
+#include "gdi/font_engine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <strings.h>
+#include <unordered_map>
+
+#include "gdi/font_catalog.h"
+#include "gdi/font_face.h"
+#include "gdi/font_freetype.h"
+#include "win32/gdi.h"
+
+namespace gdi::font {
+
+namespace {
+
+// Pixel heights beyond this are clamped: a glyph mask is height squared bytes.
+constexpr int kMaxPixels = 1024;
+
+enum class Kind { Raster, System, Sans, Serif, Mono };
+
+// The face names that programs written for the platform ask for, and what stands in
+// for each. Any other name is looked up as an installed family first.
+struct KnownFace {
+  const char* name;  // also the name the face reports
+  Kind kind;
+  int defaultCell;  // the cell height that lfHeight 0 gives
+};
+constexpr KnownFace kKnownFaces[] = {
+    {"Fixedsys", Kind::Raster, 15},
+    {"Courier", Kind::Raster, 13},
+    {"Terminal", Kind::Raster, 13},
+    {"System", Kind::System, 16},
+    {"MS Sans Serif", Kind::Sans, 13},
+    {"Microsoft Sans Serif", Kind::Sans, 13},
+    {"MS Shell Dlg", Kind::Sans, 13},
+    {"MS Shell Dlg 2", Kind::Sans, 13},
+    {"Helv", Kind::Sans, 13},
+    {"Arial", Kind::Sans, 13},
+    {"Helvetica", Kind::Sans, 13},
+    {"Tahoma", Kind::Sans, 13},
+    {"Verdana", Kind::Sans, 13},
+    {"Segoe UI", Kind::Sans, 13},
+    {"Small Fonts", Kind::Sans, 13},
+    {"Times New Roman", Kind::Serif, 13},
+    {"Times", Kind::Serif, 13},
+    {"Tms Rmn", Kind::Serif, 13},
+    {"MS Serif", Kind::Serif, 13},
+    {"Georgia", Kind::Serif, 13},
+    {"Courier New", Kind::Mono, 13},
+    {"Lucida Console", Kind::Mono, 13},
+    {"Consolas", Kind::Mono, 13},
+};
+constexpr int kDefaultCell = 13;
+
+// Installed Debian families for each kind, best first. The raster faces' list is for
+// the heights that no strike has.
+const char* const* FamiliesOf(Kind kind) {
+  static const char* const raster[] = {"DejaVu Sans Mono", "Liberation Mono", nullptr};
+  static const char* const sans[] = {"Liberation Sans", "DejaVu Sans", nullptr};
+  static const char* const serif[] = {"Liberation Serif", "DejaVu Serif", nullptr};
+  static const char* const mono[] = {"Liberation Mono", "DejaVu Sans Mono", nullptr};
+  switch (kind) {
+    case Kind::Raster: return raster;
+    case Kind::Serif: return serif;
+    case Kind::Mono: return mono;
+    case Kind::System:
+    case Kind::Sans: break;
+  }
+  return sans;
+}
+
+// The fixed raster face: misc-fixed 8x13 (xfonts-base), the one fixed bitmap design
+// on Debian that is exactly 8 pixels wide and covers all of Windows-1252, in regular,
+// bold and oblique. In its own 13-row cell it is the 8 x 13 face; with a row added
+// above and below it is the 8 x 15 face (ascent 12, descent 3, internal leading 2).
+constexpr char kRasterFamily[] = "Fixed";
+constexpr int kRasterWidth = 8, kRasterPixels = 13;
+constexpr int kRasterCells[] = {13, 15};
+
+// A request as a cache key: every field that can change the face, the face name in
+// lower case, zero-filled so that keys compare as bytes.
+struct Key {
+  int32_t height, width, weight;
+  uint8_t italic, underline, strikeout, charset;
+  uint8_t pitchAndFamily, pad[3];
+  char face[32];
+
+  bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
+};
+static_assert(sizeof(Key) == 52, "Key has no padding");
+
+struct KeyHash {
+  size_t operator()(const Key& key) const {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&key);
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (size_t i = 0; i < sizeof(Key); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    return size_t(h);
+  }
+};
+
+Key KeyOf(const Request& r) {
+  Key key;
+  std::memset(&key, 0, sizeof key);
+  key.height = r.height;
+  key.width = r.width;
+  key.weight = r.weight;
+  key.italic = r.italic;
+  key.underline = r.underline;
+  key.strikeout = r.strikeout;
+  key.charset = r.charset;
+  key.pitchAndFamily = r.pitchAndFamily;
+  for (size_t i = 0; i < sizeof key.face - 1 && r.face[i]; ++i)
+    key.face[i] = char(r.face[i] >= 'A' && r.face[i] <= 'Z' ? r.face[i] - 'A' + 'a' : r.face[i]);
+  return key;
+}
+
+const KnownFace* FindKnown(const char* name) {
+  for (const KnownFace& known : kKnownFaces)
+    if (strcasecmp(known.name, name) == 0) return &known;
+  return nullptr;
+}
+
+int ClampPixels(int value) { return std::clamp(value, -kMaxPixels, kMaxPixels); }
+
+class Engine {
+ public:
+  const Face* Resolve(const Request& request) {
+    const Key key = KeyOf(request);
+    auto found = faces_.find(key);
+    if (found != faces_.end()) return found->second.get();
+    return faces_.emplace(key, Create(request, key.face)).first->second.get();
+  }
+
+ private:
+  std::unique_ptr<Face> Create(const Request& request, const char* name);
+  std::unique_ptr<Face> OpenRaster(int height, const Style& style, int defaultCell, const Request& request);
+  std::unique_ptr<Face> OpenFamily(const char* family, int height, const Style& style, const Request& request);
+
+  FreeType freetype_;
+  Catalog catalog_;
+  std::unordered_map<Key, std::unique_ptr<Face>, KeyHash> faces_;
+};
+
+std::unique_ptr<Face> Engine::Create(const Request& request, const char* name) {
+  const KnownFace* known = FindKnown(name);
+  Kind kind = Kind::Sans;
+  if (known) {
+    kind = known->kind;
+  } else if ((request.pitchAndFamily & 0x03) == FIXED_PITCH || (request.pitchAndFamily & 0xF0) == FF_MODERN) {
+    kind = Kind::Mono;
+  } else if ((request.pitchAndFamily & 0xF0) == FF_ROMAN) {
+    kind = Kind::Serif;
+  }
+  const int defaultCell = known ? known->defaultCell : kDefaultCell;
+  const int height = request.height == 0 ? defaultCell : ClampPixels(request.height);
+
+  Style style;
+  style.bold = request.weight >= FW_SEMIBOLD || kind == Kind::System;
+  style.italic = request.italic;
+  style.face = known ? known->name : "";
+
+  if (freetype_.usable() && catalog_.usable()) {
+    if (kind == Kind::Raster)
+      if (auto face = OpenRaster(height, style, defaultCell, request)) return face;
+    // A name that is no alias may be an installed family.
+    if (!known && name[0])
+      if (auto face = OpenFamily(name, height, style, request)) return face;
+    for (const char* const* family = FamiliesOf(kind); *family; ++family)
+      if (auto face = OpenFamily(*family, height, style, request)) return face;
+    if (auto face = OpenFamily(nullptr, height, style, request)) return face;
+  }
+  return MakeBuiltinFace(request, known ? known->name : kRasterFamily);
+}
+
+std::unique_ptr<Face> Engine::OpenRaster(int height, const Style& style, int defaultCell, const Request& request) {
+  // A cell height picks the strike of that cell; a character height (13 for both)
+  // the face's own cell. Other heights have no strike.
+  int cell = 0;
+  if (height > 0 && std::find(std::begin(kRasterCells), std::end(kRasterCells), height) != std::end(kRasterCells))
+    cell = height;
+  else if (height == -kRasterPixels)
+    cell = defaultCell;
+  if (cell == 0) return nullptr;
+
+  for (const FontFile& file : catalog_.FindRaster(kRasterFamily, kRasterPixels, style.bold, style.italic))
+    if (auto face = freetype_.OpenStrike(file, kRasterWidth, kRasterPixels, cell, style, request)) return face;
+  return nullptr;
+}
+
+std::unique_ptr<Face> Engine::OpenFamily(const char* family, int height, const Style& style,
+                                         const Request& request) {
+  const FontFile file = family ? catalog_.FindOutline(family, style.bold, style.italic)
+                               : catalog_.AnyOutline(style.bold, style.italic);
+  if (file.path.empty()) return nullptr;
+  Style named = style;
+  if (!named.face[0]) named.face = file.family.c_str();
+  return freetype_.OpenOutline(file, height, ClampPixels(request.width), named, request);
+}
+
+// The engine lives until the process ends and is never destroyed: faces must outlive
+// every font object, including those released by other static destructors.
+Engine& TheEngine() {
+  static Engine* engine = new Engine;
+  return *engine;
+}
+
+}  // namespace
+
+const Face* Resolve(const Request& request) { return TheEngine().Resolve(request); }
+
+const Metrics& GetMetrics(const Face* face) { return (face ? face : Resolve(StockSystem()))->metrics(); }
+
+const Glyph& GetGlyph(const Face* face, unsigned char ch) { return (face ? face : Resolve(StockSystem()))->glyph(ch); }
+
+int MeasureRun(const Face* face, const char* text, int count) {
+  if (!text || count <= 0) return 0;
+  if (!face) face = Resolve(StockSystem());
+  int64_t sum = 0;
+  for (int i = 0; i < count; ++i) sum += face->advance(static_cast<unsigned char>(text[i]));
+  return int(std::min<int64_t>(sum, INT_MAX));
+}
+
+namespace {
+
+Request MakeRequest(const char* face, int height, int weight, uint8_t charset, uint8_t pitchAndFamily) {
+  Request r;
+  r.height = height;
+  r.weight = weight;
+  r.charset = charset;
+  r.pitchAndFamily = pitchAndFamily;
+  std::strncpy(r.face, face, sizeof r.face - 1);
+  return r;
+}
+
+}  // namespace
+
+Request StockSystem() { return MakeRequest("System", 16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS); }
+Request StockSystemFixed() { return MakeRequest("Fixedsys", 15, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN); }
+Request StockAnsiVar() { return MakeRequest("MS Sans Serif", 13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS); }
+Request StockAnsiFixed() { return MakeRequest("Courier", 13, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN); }
+Request StockOemFixed() { return MakeRequest("Terminal", 13, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN); }
+Request StockDefaultGui() { return MakeRequest("MS Shell Dlg", -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS); }
+
+}  // namespace gdi::font
