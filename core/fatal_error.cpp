@@ -1,0 +1,20 @@
+#include "core/fatal_error.h"
+
+#include "core/process_context.h"
+#include "win32.h"
+
+const char FatalErrorTexts[4][20] = {
+    "Library Not Found  ",
+    "Function Not Found ",
+    "Insufficient memory",
+    "Array index error  ",
+};
+static_assert(sizeof(FatalErrorTexts) == 80);
+
+void FatalError(int32_t index) {
+  // An index outside the table is itself an array index error; it reads nothing
+  // beyond the four texts.
+  if (index < 0 || index > 3) index = 3;
+  MessageBoxA(nullptr, FatalErrorTexts[index], ApplicationTitle, MB_OK);
+  ExitProcess(static_cast<UINT>(index + 1));
+}

@@ -1,0 +1,3 @@
+#include "graphics/scratch.h"
+
+ScratchStorage Scratch = {};
