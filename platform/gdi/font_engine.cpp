@@ -91,14 +91,15 @@ struct Key {
 
   bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
 };
-static_assert(sizeof(Key) == 52, "Key has no padding");
+static_assert(sizeof(Key) == 52, "Key has no padding and hashes as 32-bit words");
 
 struct KeyHash {
   size_t operator()(const Key& key) const {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&key);
-    uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (size_t i = 0; i < sizeof(Key); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-    return size_t(h);
+    uint32_t words[sizeof(Key) / 4];
+    std::memcpy(words, &key, sizeof words);
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (uint32_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    return size_t(h ^ (h >> 29));
   }
 };
 

@@ -43,7 +43,10 @@ struct Metrics {
 
 // One character's image: a mask of width x height pixels, one byte per pixel (0 or
 // 1), rows `pitch` bytes apart, placed at (left, top) relative to the top-left corner
-// of the character's cell.
+// of the character's cell. The mask lies inside the cell's rows (0 <= top, top +
+// height <= the cell height); it may reach past the advance sideways, as slanted and
+// kerned-in letters do. A character without ink (the space) has width or height 0 and
+// null bits.
 struct Glyph {
   int advance = 0;
   int left = 0, top = 0;
@@ -57,8 +60,12 @@ class Face;
 // Never null: a missing face falls back to the nearest family, and if fontconfig finds
 // nothing at all, to a built-in fixed face.
 const Face* Resolve(const Request& request);
+// A null face stands for the system font in the calls below. The references stay
+// valid until process exit.
 const Metrics& GetMetrics(const Face* face);
-// Characters are ANSI (Windows-1252) bytes.
+// Characters are ANSI (Windows-1252) bytes; those without a glyph of their own (the
+// control characters, the five bytes Windows-1252 leaves undefined, anything the font
+// lacks) show the default character's glyph.
 const Glyph& GetGlyph(const Face* face, unsigned char ch);
 // Sum of the advances of count characters; 0 when count <= 0 or text is null.
 int MeasureRun(const Face* face, const char* text, int count);
