@@ -1,0 +1,59 @@
+// The multimedia timer on the real clock: the thread's deadline waits wake it, and no
+// event ever runs before its deadline. (A binary of its own: the other timer tests
+// switch their process to the virtual clock.)
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+#include "win32.h"
+
+namespace {
+
+struct Log {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<DWORD> ticks;
+};
+
+void CALLBACK Record(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto* log = reinterpret_cast<Log*>(user);
+  std::lock_guard lock(log->mutex);
+  log->ticks.push_back(GetTickCount());
+  log->changed.notify_all();
+}
+
+std::vector<DWORD> WaitForFirings(Log& log, size_t count) {
+  std::unique_lock lock(log.mutex);
+  log.changed.wait(lock, [&] { return log.ticks.size() >= count; });
+  return log.ticks;
+}
+
+TEST(TimerRealClock, PeriodicEventsFireOnTheirThreadAndNeverEarly) {
+  Log log;
+  const DWORD start = GetTickCount();
+  const UINT id = timeSetEvent(3, 1, Record, reinterpret_cast<DWORD_PTR>(&log), TIME_PERIODIC);
+  ASSERT_NE(id, 0u);
+  const std::vector<DWORD> ticks = WaitForFirings(log, 5);
+  EXPECT_EQ(timeKillEvent(id), MMSYSERR_NOERROR);
+  for (size_t k = 0; k < 5; ++k) EXPECT_GE(ticks[k] - start, 3 * (k + 1)) << "firing " << k;
+}
+
+TEST(TimerRealClock, OneShotFiresOnce) {
+  Log log;
+  const DWORD start = GetTickCount();
+  Log later;
+  const UINT once = timeSetEvent(2, 1, Record, reinterpret_cast<DWORD_PTR>(&log), TIME_ONESHOT);
+  // A later one-shot marks a point by which the first would have fired again.
+  const UINT marker = timeSetEvent(20, 1, Record, reinterpret_cast<DWORD_PTR>(&later), TIME_ONESHOT);
+  ASSERT_NE(once, 0u);
+  ASSERT_NE(marker, 0u);
+  WaitForFirings(later, 1);
+  const std::vector<DWORD> ticks = WaitForFirings(log, 1);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_GE(ticks[0] - start, 2u);
+  EXPECT_EQ(timeKillEvent(once), MMSYSERR_INVALPARAM);
+}
+
+}  // namespace
