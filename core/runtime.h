@@ -28,3 +28,7 @@
 #include "graphics/font_object.h"
 #include "graphics/scratch.h"
 #include "graphics/timer_object.h"
+
+#include "services/random.h"
+#include "services/reals.h"
+#include "services/strings.h"
