@@ -179,7 +179,8 @@ std::unique_ptr<Face> Engine::Create(const Request& request, const char* name) {
 
 std::unique_ptr<Face> Engine::OpenRaster(int height, const Style& style, int defaultCell, const Request& request) {
   // A cell height picks the strike of that cell; a character height (13 for both)
-  // the face's own cell. Other heights have no strike.
+  // the face's own cell. Other heights have no strike. lfWidth is not looked at: the
+  // strikes come in one width.
   int cell = 0;
   if (height > 0 && std::find(std::begin(kRasterCells), std::end(kRasterCells), height) != std::end(kRasterCells))
     cell = height;

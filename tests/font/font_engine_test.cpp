@@ -2,7 +2,9 @@
 // one-bit glyph masks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "gdi/font_engine.h"
@@ -37,14 +39,25 @@ std::string Picture(const Face* face, unsigned char ch) {
   return rows;
 }
 
-// Compares two pictures and names the first pixel where they differ.
+// Compares two pictures, names the first pixel where they differ and shows them side
+// by side.
 ::testing::AssertionResult SamePicture(const std::string& actual, const std::string& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
   size_t i = 0;
   while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
   const size_t width = expected.find('\n') + 1;
-  return ::testing::AssertionFailure() << "first difference at x " << i % width << ", y " << i / width
-                                       << "\nactual:\n" << actual << "expected:\n" << expected;
+  auto failure = ::testing::AssertionFailure();
+  failure << "first difference at x " << i % width << ", y " << i / width << "\nactual | expected\n";
+  std::istringstream a(actual), e(expected);
+  std::string left, right;
+  for (;;) {
+    left.clear();
+    right.clear();
+    const bool more = bool(std::getline(a, left)) + bool(std::getline(e, right)) > 0;
+    if (!more) break;
+    failure << left << std::string(width - 1 - std::min(left.size(), width - 1), ' ') << " | " << right << "\n";
+  }
+  return failure;
 }
 
 TEST(FontEngine, FixedSysIsAnEightByFifteenRasterFace) {
