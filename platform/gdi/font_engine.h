@@ -39,6 +39,11 @@ struct Metrics {
   uint8_t pitchAndFamily = 0;  // as TEXTMETRICA's tmPitchAndFamily
   uint8_t charset = 0;
   char face[32] = {};  // the face name that GetTextFaceA reports
+  // Where the lines of underlined and struck-out text go: the top cell row and the
+  // thickness of each, inside the cell. Not TEXTMETRICA members; for those who draw
+  // the lines.
+  int underlineTop = 0, underlineHeight = 1;
+  int strikeoutTop = 0, strikeoutHeight = 1;
 };
 
 // One character's image: a mask of width x height pixels, one byte per pixel (0 or

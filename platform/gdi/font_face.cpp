@@ -60,6 +60,18 @@ void ShearItalic(Mask& mask) {
   mask.bits = std::move(out);
 }
 
+void SetRasterLines(CellLayout& layout) {
+  const int lastRow = std::max(0, layout.ascent + layout.descent - 1);
+  if (layout.underlineHeight <= 0) {
+    layout.underlineHeight = 1;
+    layout.underlineTop = std::clamp(layout.ascent + (layout.descent >= 2 ? 1 : 0), 0, lastRow);
+  }
+  if (layout.strikeoutHeight <= 0) {
+    layout.strikeoutHeight = 1;
+    layout.strikeoutTop = std::clamp(layout.ascent - (layout.ascent + 1) / 3, 0, lastRow);
+  }
+}
+
 Face::Face(std::unique_ptr<GlyphSource> source, const CellLayout& layout, const Request& request)
     : source_(std::move(source)) {
   Metrics& m = metrics_;
@@ -75,6 +87,12 @@ Face::Face(std::unique_ptr<GlyphSource> source, const CellLayout& layout, const 
   m.charset = ANSI_CHARSET;
   std::memcpy(m.face, layout.face, sizeof m.face);
   m.face[sizeof m.face - 1] = 0;
+  CellLayout lines = layout;
+  SetRasterLines(lines);
+  m.underlineTop = lines.underlineTop;
+  m.underlineHeight = lines.underlineHeight;
+  m.strikeoutTop = lines.strikeoutTop;
+  m.strikeoutHeight = lines.strikeoutHeight;
 
   // The default character always shows the default glyph, even where the source has
   // a picture for its code point, so that the reported character and the picture agree.

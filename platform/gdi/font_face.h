@@ -37,7 +37,15 @@ struct CellLayout {
   uint8_t family = 0;   // FF_ bits
   bool vector = false;  // an outline face (TMPF_VECTOR | TMPF_TRUETYPE)
   char face[32] = {};
+  // As in Metrics; a thickness of 0 asks for SetRasterLines' placement.
+  int underlineTop = 0, underlineHeight = 0;
+  int strikeoutTop = 0, strikeoutHeight = 0;
 };
+
+// Fills in the lines that a layout leaves at thickness 0, as a raster face has them: a
+// one-pixel underline on the second row under the baseline (the first when the cell
+// has only one), a one-pixel strikeout a third of the ascent above the baseline.
+void SetRasterLines(CellLayout& layout);
 
 class GlyphSource {
  public:

@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -206,6 +207,23 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
     if (gap > 0) layout.externalLeading = int((gap * ppem + upem / 2) / upem);
   }
   layout.vector = true;
+
+  // The underline from the post table (the centre of its stroke), the strikeout from
+  // OS/2 (the top of its stroke), both in the cell's rows.
+  const int cell = layout.ascent + layout.descent;
+  auto pixels = [&](int64_t units) { return double(units) * double(ppem) / double(upem); };
+  auto place = [&](double top, double thickness, int& outTop, int& outHeight) {
+    outHeight = std::clamp(int(std::lround(thickness)), 1, cell);
+    outTop = std::clamp(int(std::lround(top)), 0, cell - outHeight);
+  };
+  if (face->underline_thickness > 0) {
+    const double thickness = std::max(1.0, pixels(face->underline_thickness));
+    place(layout.ascent - pixels(face->underline_position) - thickness / 2, thickness, layout.underlineTop,
+          layout.underlineHeight);
+  }
+  if (os2 && os2->yStrikeoutSize > 0)
+    place(layout.ascent - pixels(os2->yStrikeoutPosition), std::max(1.0, pixels(os2->yStrikeoutSize)),
+          layout.strikeoutTop, layout.strikeoutHeight);
 
   auto source = std::make_unique<FreeTypeSource>(face, loadFlags, style.bold && !file.bold, style.italic && !file.italic);
   return std::make_unique<Face>(std::move(source), layout, request);

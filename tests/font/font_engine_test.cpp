@@ -327,6 +327,30 @@ TEST(FontEngine, SameRequestGivesTheSameFace) {
   EXPECT_EQ(MeasureRun(linedFace, "Norix", 5), MeasureRun(face, "Norix", 5));
 }
 
+TEST(FontEngine, UnderlineGoesUnderTheBaselineAndStrikeoutAboveIt) {
+  const Metrics& fixed = GetMetrics(Resolve(Named("FixedSys")));
+  EXPECT_EQ(fixed.underlineTop, 13);
+  EXPECT_EQ(fixed.strikeoutTop, 8);  // through the middle of the lower-case letters
+  EXPECT_EQ(fixed.underlineHeight, 1);
+  EXPECT_EQ(fixed.strikeoutHeight, 1);
+
+  const Request requests[] = {StockAnsiVar(), StockSystem(), Named("Times New Roman", 40), Named("Courier New", -9),
+                              Named("FixedSys", 13), Named("Arial", 3)};
+  for (const Request& r : requests) {
+    const Metrics& m = GetMetrics(Resolve(r));
+    SCOPED_TRACE(std::string(r.face) + " lfHeight " + std::to_string(r.height));
+    EXPECT_GE(m.underlineHeight, 1);
+    EXPECT_GE(m.strikeoutHeight, 1);
+    EXPECT_LE(m.underlineTop + m.underlineHeight, m.height);
+    EXPECT_LE(m.strikeoutTop + m.strikeoutHeight, m.height);
+    if (m.height >= 8) {
+      EXPECT_GE(m.underlineTop, m.ascent);
+      EXPECT_LT(m.strikeoutTop + m.strikeoutHeight, m.ascent);
+    }
+  }
+  EXPECT_GT(GetMetrics(Resolve(Named("Times New Roman", 40))).underlineHeight, 1);
+}
+
 TEST(FontEngine, WeightAndItalicPickStyledFaces) {
   Request italic = Named("FixedSys");
   italic.italic = true;
