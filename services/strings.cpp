@@ -49,8 +49,15 @@ void AdoptBlock(StringDescriptor& string, HGLOBAL block) {
 void CopyBytes(const void* source, void* destination, uint32_t count) {
   const auto* from = static_cast<const unsigned char*>(source);
   auto* to = static_cast<unsigned char*>(destination);
-  // Each word is read whole before it is written, through memcpy so that unaligned
-  // addresses are fine.
+  // Disjoint ranges come out the same whatever the order of the copy.
+  const auto fromAt = reinterpret_cast<uintptr_t>(from);
+  const auto toAt = reinterpret_cast<uintptr_t>(to);
+  if (fromAt + count <= toAt || toAt + count <= fromAt) {
+    if (count > 0) std::memcpy(to, from, count);
+    return;
+  }
+  // Overlapping ranges see the word-then-bytes order: each word is read whole before it
+  // is written, through memcpy so that unaligned addresses are fine.
   for (uint32_t words = count >> 2; words > 0; --words, from += 4, to += 4) {
     uint32_t word;
     std::memcpy(&word, from, 4);

@@ -205,7 +205,7 @@ TEST_F(Strings, AssignReplacesTheContents) {
   EXPECT_STREQ(a_.Chars, "short");
 }
 
-TEST_F(Strings, AssignAndAppendGiveAStringWithoutABlockAFreshOne) {
+TEST_F(Strings, OperationsOnAStringWithoutABlockGiveItAFreshOne) {
   const size_t live = w32x::GlobalLiveBlockCount();
   AssignBytes("hi", a_, 2);
   ASSERT_NE(a_.Block, nullptr);
@@ -217,7 +217,15 @@ TEST_F(Strings, AssignAndAppendGiveAStringWithoutABlockAFreshOne) {
   ASSERT_NE(b_.Block, nullptr);
   EXPECT_EQ(b_.Length, 0);
   EXPECT_EQ(b_.Chars[0], 0);
-  EXPECT_EQ(w32x::GlobalLiveBlockCount(), live + 2);
+
+  StringDescriptor grown{};
+  GrowString(grown, 10);  // (10 + 2 + 16) XOR 3
+  ASSERT_NE(grown.Block, nullptr);
+  EXPECT_EQ(w32x::GlobalRequestedSize(grown.Block), 31u);
+  EXPECT_EQ(grown.Chars, GlobalLock(grown.Block));
+  EXPECT_TRUE(AllZero(grown.Chars, 0, grown.Capacity));
+  EXPECT_EQ(w32x::GlobalLiveBlockCount(), live + 3);
+  GlobalFree(grown.Block);
 }
 
 TEST_F(Strings, GrowKeepsTheTextAndZeroFillsTheRest) {
@@ -326,9 +334,9 @@ TEST_F(Strings, FailedGrowthRaisesInsufficientMemoryAndLeavesTheString) {
   EXPECT_EQ(Text(a_), "intact");
 }
 
-TEST_F(Strings, SizesBeyondThirtyTwoBitsRunOutOfMemoryInsteadOfWrapping) {
+TEST_F(Strings, ImpossibleSizesRunOutOfMemoryInsteadOfWrapping) {
   // In 32 bits these requests would wrap to small or negative sizes and the copy would
-  // run past the block.
+  // run past the block. A count below -16 asks for a negative size, which no block has.
   ReserveString(a_, 0);
   AssignBytes("x", a_, 1);
   char source[4] = "abc";
@@ -341,11 +349,14 @@ TEST_F(Strings, SizesBeyondThirtyTwoBitsRunOutOfMemoryInsteadOfWrapping) {
     }
     EXPECT_EQ(Text(a_), "x");
   }
-  try {
-    ReserveString(b_, INT32_MAX);
-    ADD_FAILURE() << "ReserveString returned";
-  } catch (const FatalErrorRaised& raised) {
-    EXPECT_EQ(raised.index, 2);
+  for (int32_t n : {INT32_MAX, -20}) {
+    try {
+      ReserveString(b_, n);
+      ADD_FAILURE() << "ReserveString returned for " << n;
+    } catch (const FatalErrorRaised& raised) {
+      EXPECT_EQ(raised.index, 2);
+    }
+    EXPECT_EQ(b_.Block, nullptr);
   }
 }
 

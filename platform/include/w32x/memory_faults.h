@@ -4,7 +4,7 @@
 // Failures can also be requested from outside a process: when the environment variable
 // VELDRAW_FAIL_GLOBALALLOC holds a count N (decimal, 0 or more), the (N+1)-th
 // allocation or reallocation of the process fails, once. The variable is read once,
-// at the first global-memory call.
+// at the process's first allocation or reallocation.
 #pragma once
 
 #include <cstddef>
