@@ -11,7 +11,7 @@ namespace gdi::font {
 namespace {
 
 constexpr int kWidth = 8, kRows = 13, kAscent = 11;  // of the raster itself
-constexpr int kCellHeight = 15, kPadTop = 1;
+constexpr int kCellHeight = kBuiltinCellHeight, kPadTop = 1;
 
 // One byte per row, top row first, the leftmost pixel in the high bit.
 constexpr uint8_t kGlyphs[0x7F - 0x20][kRows] = {

@@ -12,15 +12,13 @@ namespace gdi::font {
 
 namespace {
 
-// The system font folders and the caches that fc-cache keeps for them (read only
-// here; fontconfig scans a folder itself when its cache is stale). No <selectfont>
-// rule: bitmap faces stay in.
-constexpr char kConfig[] = R"(<?xml version="1.0"?>
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-</fontconfig>
-)";
+// One font folder and the caches that fc-cache keeps for the system's folders (read
+// only here; fontconfig scans a folder itself when its cache is stale). No
+// <selectfont> rule: bitmap faces stay in.
+std::string ConfigFor(const char* folder) {
+  return std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>") + folder +
+         "</dir>\n  <cachedir>/var/cache/fontconfig</cachedir>\n</fontconfig>\n";
+}
 
 double NumberOf(FcPattern* p, const char* object, double fallback) {
   double d;
@@ -50,10 +48,11 @@ int Cp1252Coverage(FcPattern* p) {
 
 }  // namespace
 
-Catalog::Catalog() {
+Catalog::Catalog(const char* folder) {
   FcConfig* config = FcConfigCreate();
   if (!config) return;
-  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcFalse) ||
+  const std::string xml = ConfigFor(folder);
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
       !FcConfigBuildFonts(config)) {
     FcConfigDestroy(config);
     return;

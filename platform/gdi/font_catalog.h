@@ -19,9 +19,13 @@ struct FontFile {
   bool italic = false;  // the file is italic or oblique
 };
 
+// Where Debian's font packages put their files.
+constexpr char kSystemFontFolder[] = "/usr/share/fonts";
+
 class Catalog {
  public:
-  Catalog();
+  // The fonts in `folder` and below (a plain path, no XML markup).
+  explicit Catalog(const char* folder);
   ~Catalog();
   Catalog(const Catalog&) = delete;
   Catalog& operator=(const Catalog&) = delete;

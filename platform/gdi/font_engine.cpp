@@ -1,16 +1,12 @@
-// Resolving requests to faces: which font a face name stands for, at which size, and
-// the cache that makes every later request for the same font a lookup.
+// The engine's entry points, the resolver behind them, and the stock fonts' requests.
 #include "gdi/font_engine.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <strings.h>
-#include <unordered_map>
 
-#include "gdi/font_catalog.h"
-#include "gdi/font_face.h"
-#include "gdi/font_freetype.h"
+#include "gdi/font_resolver.h"
 #include "win32/gdi.h"
 
 namespace gdi::font {
@@ -81,29 +77,39 @@ constexpr char kRasterFamily[] = "Fixed";
 constexpr int kRasterWidth = 8, kRasterPixels = 13;
 constexpr int kRasterCells[] = {13, 15};
 
-// A request as a cache key: every field that can change the face, the face name in
-// lower case, zero-filled so that keys compare as bytes.
-struct Key {
-  int32_t height, width, weight;
-  uint8_t italic, underline, strikeout, charset;
-  uint8_t pitchAndFamily, pad[3];
-  char face[32];
+const KnownFace* FindKnown(const char* name) {
+  for (const KnownFace& known : kKnownFaces)
+    if (strcasecmp(known.name, name) == 0) return &known;
+  return nullptr;
+}
 
-  bool operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
-};
-static_assert(sizeof(Key) == 52, "Key has no padding and hashes as 32-bit words");
+int ClampPixels(int value) { return std::clamp(value, -kMaxPixels, kMaxPixels); }
 
-struct KeyHash {
-  size_t operator()(const Key& key) const {
-    uint32_t words[sizeof(Key) / 4];
-    std::memcpy(words, &key, sizeof words);
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (uint32_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    return size_t(h ^ (h >> 29));
-  }
-};
+// The raster strike's cell for a height: a cell height picks the strike of that
+// cell, a character height (13 for both) the face's own cell. 0 when no strike has
+// the height. lfWidth is not looked at: the strikes come in one width.
+int RasterCell(int height, int defaultCell) {
+  if (height > 0 && std::find(std::begin(kRasterCells), std::end(kRasterCells), height) != std::end(kRasterCells))
+    return height;
+  return height == -kRasterPixels ? defaultCell : 0;
+}
 
-Key KeyOf(const Request& r) {
+}  // namespace
+
+Resolver::Resolver(const char* fontFolder) : catalog_(fontFolder) {}
+
+bool Resolver::Key::operator==(const Key& other) const { return std::memcmp(this, &other, sizeof(Key)) == 0; }
+
+size_t Resolver::KeyHash::operator()(const Key& key) const {
+  static_assert(sizeof(Key) == 52, "Key has no padding and hashes as 32-bit words");
+  uint32_t words[sizeof(Key) / 4];
+  std::memcpy(words, &key, sizeof words);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (uint32_t w : words) h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  return size_t(h ^ (h >> 29));
+}
+
+Resolver::Key Resolver::KeyOf(const Request& r) {
   Key key;
   std::memset(&key, 0, sizeof key);
   key.height = r.height;
@@ -119,34 +125,14 @@ Key KeyOf(const Request& r) {
   return key;
 }
 
-const KnownFace* FindKnown(const char* name) {
-  for (const KnownFace& known : kKnownFaces)
-    if (strcasecmp(known.name, name) == 0) return &known;
-  return nullptr;
+const Face* Resolver::Resolve(const Request& request) {
+  const Key key = KeyOf(request);
+  auto found = faces_.find(key);
+  if (found != faces_.end()) return found->second.get();
+  return faces_.emplace(key, Create(request, key.face)).first->second.get();
 }
 
-int ClampPixels(int value) { return std::clamp(value, -kMaxPixels, kMaxPixels); }
-
-class Engine {
- public:
-  const Face* Resolve(const Request& request) {
-    const Key key = KeyOf(request);
-    auto found = faces_.find(key);
-    if (found != faces_.end()) return found->second.get();
-    return faces_.emplace(key, Create(request, key.face)).first->second.get();
-  }
-
- private:
-  std::unique_ptr<Face> Create(const Request& request, const char* name);
-  std::unique_ptr<Face> OpenRaster(int height, const Style& style, int defaultCell, const Request& request);
-  std::unique_ptr<Face> OpenFamily(const char* family, int height, const Style& style, const Request& request);
-
-  FreeType freetype_;
-  Catalog catalog_;
-  std::unordered_map<Key, std::unique_ptr<Face>, KeyHash> faces_;
-};
-
-std::unique_ptr<Face> Engine::Create(const Request& request, const char* name) {
+std::unique_ptr<Face> Resolver::Create(const Request& request, const char* name) {
   const KnownFace* known = FindKnown(name);
   Kind kind = Kind::Sans;
   if (known) {
@@ -164,9 +150,15 @@ std::unique_ptr<Face> Engine::Create(const Request& request, const char* name) {
   style.italic = request.italic;
   style.face = known ? known->name : "";
 
-  if (freetype_.usable() && catalog_.usable()) {
-    if (kind == Kind::Raster)
-      if (auto face = OpenRaster(height, style, defaultCell, request)) return face;
+  const bool usable = freetype_.usable() && catalog_.usable();
+  if (kind == Kind::Raster) {
+    const int cell = RasterCell(height, defaultCell);
+    if (usable && cell != 0)
+      if (auto face = OpenRaster(cell, style, request)) return face;
+    // Without the font file the built-in face has the same 8 x 15 cell.
+    if (cell == kBuiltinCellHeight) return MakeBuiltinFace(request, known->name);
+  }
+  if (usable) {
     // A name that is no alias may be an installed family.
     if (!known && name[0])
       if (auto face = OpenFamily(name, height, style, request)) return face;
@@ -177,23 +169,13 @@ std::unique_ptr<Face> Engine::Create(const Request& request, const char* name) {
   return MakeBuiltinFace(request, known ? known->name : kRasterFamily);
 }
 
-std::unique_ptr<Face> Engine::OpenRaster(int height, const Style& style, int defaultCell, const Request& request) {
-  // A cell height picks the strike of that cell; a character height (13 for both)
-  // the face's own cell. Other heights have no strike. lfWidth is not looked at: the
-  // strikes come in one width.
-  int cell = 0;
-  if (height > 0 && std::find(std::begin(kRasterCells), std::end(kRasterCells), height) != std::end(kRasterCells))
-    cell = height;
-  else if (height == -kRasterPixels)
-    cell = defaultCell;
-  if (cell == 0) return nullptr;
-
+std::unique_ptr<Face> Resolver::OpenRaster(int cell, const Style& style, const Request& request) {
   for (const FontFile& file : catalog_.FindRaster(kRasterFamily, kRasterPixels, style.bold, style.italic))
     if (auto face = freetype_.OpenStrike(file, kRasterWidth, kRasterPixels, cell, style, request)) return face;
   return nullptr;
 }
 
-std::unique_ptr<Face> Engine::OpenFamily(const char* family, int height, const Style& style,
+std::unique_ptr<Face> Resolver::OpenFamily(const char* family, int height, const Style& style,
                                          const Request& request) {
   const FontFile file = family ? catalog_.FindOutline(family, style.bold, style.italic)
                                : catalog_.AnyOutline(style.bold, style.italic);
@@ -203,16 +185,12 @@ std::unique_ptr<Face> Engine::OpenFamily(const char* family, int height, const S
   return freetype_.OpenOutline(file, height, ClampPixels(request.width), named, request);
 }
 
-// The engine lives until the process ends and is never destroyed: faces must outlive
-// every font object, including those released by other static destructors.
-Engine& TheEngine() {
-  static Engine* engine = new Engine;
-  return *engine;
+// The resolver lives until the process ends and is never destroyed: faces must
+// outlive every font object, including those released by other static destructors.
+const Face* Resolve(const Request& request) {
+  static Resolver* resolver = new Resolver;
+  return resolver->Resolve(request);
 }
-
-}  // namespace
-
-const Face* Resolve(const Request& request) { return TheEngine().Resolve(request); }
 
 const Metrics& GetMetrics(const Face* face) { return (face ? face : Resolve(StockSystem()))->metrics(); }
 

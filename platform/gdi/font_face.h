@@ -92,6 +92,8 @@ class Face {
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 char32_t Cp1252ToUnicode(unsigned char ch);
 
+constexpr int kBuiltinCellHeight = 15;
+
 // The face compiled into the engine: 8 x 15, fixed pitch, printable ASCII only. Text
 // still draws when no font file can be found. `name` is the face name it reports.
 std::unique_ptr<Face> MakeBuiltinFace(const Request& request, const char* name);

@@ -9,6 +9,7 @@
 
 #include "gdi/font_engine.h"
 #include "gdi/font_face.h"
+#include "gdi/font_resolver.h"
 #include "win32/gdi.h"
 
 namespace gdi::font {
@@ -390,6 +391,26 @@ TEST(BuiltinFace, SynthesizesBold) {
   EXPECT_EQ(face->metrics().weight, FW_BOLD);
   EXPECT_EQ(face->glyph('A').advance, 9);
   EXPECT_EQ(face->glyph('A').width, 9);
+}
+
+TEST(BuiltinFace, StandsInForEveryFaceWhenNoFontIsFound) {
+  Resolver resolver("/nonexistent/font/folder");
+  const Face* fixed = resolver.Resolve(Named("FixedSys"));
+  EXPECT_EQ(fixed->metrics().height, 15);
+  EXPECT_EQ(fixed->metrics().aveCharWidth, 8);
+  EXPECT_STREQ(fixed->metrics().face, "Fixedsys");
+  EXPECT_EQ(resolver.Resolve(Named("fixedsys")), fixed);
+
+  Request system = StockSystem();
+  const Face* other[] = {resolver.Resolve(system), resolver.Resolve(Named("No Such Face", -40)),
+                         resolver.Resolve(Named("FixedSys", 21))};
+  for (const Face* face : other) {
+    EXPECT_EQ(face->metrics().height, 15);
+    EXPECT_GT(face->glyph('A').width, 0);
+    EXPECT_EQ(face->advance('A'), face->metrics().aveCharWidth);
+  }
+  EXPECT_EQ(other[0]->metrics().weight, FW_BOLD);
+  EXPECT_STREQ(other[0]->metrics().face, "System");
 }
 
 Mask MaskOf(int top, const std::vector<std::string>& rows) {
