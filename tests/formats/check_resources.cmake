@@ -1,0 +1,15 @@
+# Runs make_resources (TOOL) into a scratch folder (OUT) and compares every file it
+# writes with the committed copy in REF.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make_resources failed: ${status}")
+endif()
+foreach(name appico.ico velpic1.bmp vel_norix.bmp)
+  file(SHA256 ${OUT}/${name} made)
+  file(SHA256 ${REF}/${name} committed)
+  if(NOT made STREQUAL committed)
+    message(FATAL_ERROR "${name} differs from the committed copy; rebuild the update_resources target")
+  endif()
+endforeach()

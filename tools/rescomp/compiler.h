@@ -1,0 +1,51 @@
+// The resource compiler's core: from a list of (type, name, file bytes) to the C++
+// source that embeds them and registers them with the resource module.
+//
+// Like the platform's resource compiler, a BITMAP becomes one RT_BITMAP resource
+// holding the packed DIB (the file without its 14-byte header), and an ICON becomes
+// one RT_ICON resource per image, numbered from 1 across the whole list, plus one
+// RT_GROUP_ICON under the given name that lists them. Names are stored upper-case;
+// a name of decimal digits, or "#" and digits, is an integer id instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rescomp {
+
+struct Input {
+  std::string type;  // BITMAP or ICON, in any case
+  std::string name;
+  std::string path;  // for messages and the generated comments
+  std::vector<uint8_t> bytes;
+};
+
+// A name as stored: an upper-case string, or an integer id when the string is empty.
+struct Name {
+  std::string text;
+  uint16_t id = 0;
+
+  bool operator==(const Name&) const = default;
+};
+
+struct Resource {
+  uint16_t type;  // RT_BITMAP, RT_ICON or RT_GROUP_ICON
+  Name name;
+  std::vector<uint8_t> bytes;
+  std::string origin;  // for the comment above its array
+};
+
+struct Compiled {
+  bool ok = false;
+  std::vector<Resource> resources;  // when ok, in list order (a group after its images)
+  std::string error;                // otherwise: "<path>: <reason>"
+};
+
+// Checks the inputs and turns them into resources.
+Compiled CompileResources(const std::vector<Input>& inputs);
+
+// The C++ source that embeds `resources` and registers their table.
+std::string GenerateSource(const std::vector<Resource>& resources);
+
+}  // namespace rescomp
