@@ -13,9 +13,6 @@ namespace gdi::font {
 
 namespace {
 
-// Pixel heights beyond this are clamped: a glyph mask is height squared bytes.
-constexpr int kMaxPixels = 1024;
-
 enum class Kind { Raster, System, Sans, Serif, Mono };
 
 // The face names that programs written for the platform ask for, and what stands in

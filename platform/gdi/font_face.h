@@ -12,6 +12,9 @@
 
 namespace gdi::font {
 
+// Pixel sizes beyond this are clamped: a glyph mask is size squared bytes.
+constexpr int kMaxPixels = 1024;
+
 // A glyph as a source renders it: one byte (0 or 1) per pixel, rows top-down, placed
 // relative to the pen position on the baseline (top = rows above the baseline).
 struct Mask {

@@ -116,7 +116,7 @@ class FreeTypeSource final : public GlyphSource {
   bool synthBold_, synthItalic_;
 };
 
-CellLayout BaseLayout(const FontFile& file, const Style& style, FT_Face face) {
+CellLayout BaseLayout(const Style& style, FT_Face face) {
   CellLayout layout;
   layout.weight = style.bold ? FW_BOLD : FW_NORMAL;
   layout.italic = style.italic;
@@ -168,10 +168,11 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
   auto cellAt = [&](int64_t ppem) { return ascentAt(ppem) + descentAt(ppem); };
 
   // A cell height asks for the largest size whose cell fits in it.
-  int64_t ppem = height < 0 ? -int64_t(height) : std::max<int64_t>(1, height * upem / (winAscent + winDescent));
+  int64_t ppem = height < 0 ? -int64_t(height) : height * upem / (winAscent + winDescent);
+  ppem = std::clamp<int64_t>(ppem, 1, kMaxPixels);
   if (height > 0) {
     while (ppem > 1 && cellAt(ppem) > height) --ppem;
-    while (cellAt(ppem + 1) <= height) ++ppem;
+    while (ppem < kMaxPixels && cellAt(ppem + 1) <= height) ++ppem;
   }
   if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem))) return fail();
 
@@ -195,7 +196,7 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
     if (FT_Set_Pixel_Sizes(face, FT_UInt(lo), FT_UInt(ppem))) return fail();
   }
 
-  CellLayout layout = BaseLayout(file, style, face);
+  CellLayout layout = BaseLayout(style, face);
   layout.ascent = int(ascentAt(ppem));
   layout.descent = int(descentAt(ppem));
   // Rows that a cell height leaves over go above the characters.
@@ -244,7 +245,7 @@ std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, int width, int 
 
   const int ascent = std::clamp(int((face->size->metrics.ascender + 32) >> 6), 0, pixelHeight);
   const int ppem = int((face->available_sizes[strike].y_ppem + 32) >> 6);
-  CellLayout layout = BaseLayout(file, style, face);
+  CellLayout layout = BaseLayout(style, face);
   // Spare rows are shared out above and below, the odd one above.
   layout.ascent = ascent + (cellHeight - pixelHeight + 1) / 2;
   layout.descent = cellHeight - layout.ascent;
