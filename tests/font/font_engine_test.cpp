@@ -108,15 +108,19 @@ TEST(FontEngine, FaceNamesMatchWithoutRegardToCase) {
 }
 
 TEST(FontEngine, FixedSysAtOtherHeightsStaysFixedPitch) {
+  // The strikes (8 wide) at cells 13 and 15, a scalable fixed face elsewhere.
   struct Case {
-    int height, cell;
-  } cases[] = {{13, 13}, {15, 15}, {-13, 15}, {20, 20}, {-30, 0}};
+    int height, cell, width;  // 0: not checked
+  } cases[] = {{13, 13, 8}, {15, 15, 8}, {-13, 15, 8}, {20, 20, 0}, {-30, 0, 0}};
   for (const Case& c : cases) {
     const Metrics& m = GetMetrics(Resolve(Named("FixedSys", c.height)));
     if (c.cell) {
       EXPECT_EQ(m.height, c.cell) << "lfHeight " << c.height;
     }
-    if (c.height < 0 && c.height != -13) {
+    if (c.width) {
+      EXPECT_EQ(m.maxCharWidth, c.width) << "lfHeight " << c.height;
+    }
+    if (c.height < 0) {
       EXPECT_EQ(m.height - m.internalLeading, -c.height) << "lfHeight " << c.height;
     }
     EXPECT_TRUE(m.fixedPitch) << "lfHeight " << c.height;
