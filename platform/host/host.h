@@ -36,7 +36,9 @@ enum class EventKind : uint8_t {
   MouseButton,  // button 1 left, 2 right, 3 middle; down; x, y
   MouseWheel,   // delta in wheel units (120 a notch)
   Key,          // vk (Win32 virtual-key code), down, repeat
-  Text,         // one ANSI character typed (after keyboard layout), in ch
+  Text,         // one ANSI character typed (after keyboard layout), in ch; the host is the
+                // layout, so Return, Backspace, Tab, Escape and Ctrl+letter give their
+                // control characters here too
   CloseRequest, // the user asked to close the surface (close box, window manager)
   Moved,        // the window manager moved the surface to x, y (screen)
   Resized,      // the user resized the surface to width, height (client area)
@@ -68,6 +70,9 @@ class Host {
 
   // Surfaces: the client-area-sized pixel content of a top-level window. The window
   // system owns the pixels; Present hands the host a rectangle of them to show.
+  // Positions are screen coordinates of the surface's top-left pixel; the window
+  // manager puts its caption and frame around it. A surface is created hidden. Sides
+  // are clamped to 0..32767, the most a window system shows.
   virtual SurfaceId CreateSurface(const char* title, int x, int y, int width, int height, uint32_t flags) = 0;
   virtual void DestroySurface(SurfaceId id) = 0;
   virtual void ShowSurface(SurfaceId id, bool visible) = 0;
@@ -78,6 +83,8 @@ class Host {
 
   // Events: PollEvent takes one pending event without blocking. Wait blocks until an
   // event is pending, Wake() is called, or timeout_ms passes (negative: no timeout).
+  // A Wake() that comes while nobody waits ends the next Wait at once, so a wake sent
+  // between the window system's last look at its queues and its Wait is not lost.
   virtual bool PollEvent(Event* event) = 0;
   virtual void Wait(int timeout_ms) = 0;
   virtual void Wake() = 0;

@@ -24,6 +24,8 @@ struct Utf8Case {
   const char* ansi;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.utf8)); }
+
 class Utf8ToAnsiTest : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8ToAnsiTest, Converts) { EXPECT_EQ(kernel::Utf8ToAnsi(GetParam().utf8), GetParam().ansi); }

@@ -59,6 +59,8 @@ struct QuotingCase {
   std::string expected;  // after "helper cmdline "
 };
 
+void PrintTo(const QuotingCase& c, std::ostream* os) { *os << c.name; }
+
 class CommandLineTest : public ::testing::TestWithParam<QuotingCase> {};
 
 TEST_P(CommandLineTest, IsRebuiltWithTheArgumentsQuotedAsThePlatformDoes) {

@@ -114,6 +114,8 @@ struct OverrunCase {
   std::vector<DWORD> ticks;  // after kStart + 600
 };
 
+void PrintTo(const OverrunCase& c, std::ostream* os) { *os << c.name; }
+
 class TimerOverrunTest : public TimerTest, public ::testing::WithParamInterface<OverrunCase> {};
 
 TEST_P(TimerOverrunTest, NextRunsAtOnceMissedPeriodsAreDroppedPhaseIsKept) {
@@ -276,6 +278,8 @@ struct BadSet {
   bool callback;
   UINT flags;
 };
+
+void PrintTo(const BadSet& c, std::ostream* os) { *os << c.name; }
 
 class TimerRejectTest : public TimerTest, public ::testing::WithParamInterface<BadSet> {};
 

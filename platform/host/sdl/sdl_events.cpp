@@ -1,0 +1,166 @@
+// SDL events to host events.
+#include <string>
+
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_keyboard.h"
+#include "kernel/codepage.h"
+#include "win32/kernel.h"
+
+namespace host::sdl {
+namespace {
+
+constexpr int kWheelDelta = 120;  // one notch, as the platform counts it
+
+// SDL numbers the buttons left, middle, right; the host left, right, middle. The
+// extra buttons have no host event.
+int ButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+Event Make(EventKind kind, SurfaceId surface, uint32_t modifiers) {
+  Event event;
+  event.kind = kind;
+  event.surface = surface;
+  event.modifiers = modifiers;
+  event.time = GetTickCount();
+  return event;
+}
+
+}  // namespace
+
+bool SdlHost::PollEvent(Event* event) {
+  if (pending_.empty() && videoReady_) {
+    SDL_Event sdlEvent;
+    while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+  }
+  if (pending_.empty()) return false;
+  *event = pending_.front();
+  pending_.pop_front();
+  return true;
+}
+
+void SdlHost::Translate(const SDL_Event& e) {
+  if (e.type == wakeEventType_) {
+    std::lock_guard lock(wakeMutex_);
+    wakeEventQueued_ = false;
+    return;
+  }
+  switch (e.type) {
+    case SDL_MOUSEMOTION: {
+      const SurfaceId id = SurfaceOfWindow(e.motion.windowID);
+      if (!id) return;
+      Event event = Make(EventKind::MouseMove, id, ModifiersFromSdl(SDL_GetModState()));
+      event.x = e.motion.x;
+      event.y = e.motion.y;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const SurfaceId id = SurfaceOfWindow(e.button.windowID);
+      const int button = ButtonFromSdl(e.button.button);
+      if (!id || !button) return;
+      Event event = Make(EventKind::MouseButton, id, ModifiersFromSdl(SDL_GetModState()));
+      event.button = button;
+      event.down = e.type == SDL_MOUSEBUTTONDOWN;
+      event.x = e.button.x;
+      event.y = e.button.y;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      const SurfaceId id = SurfaceOfWindow(e.wheel.windowID);
+      if (!id || e.wheel.y == 0) return;  // a horizontal wheel has no host event
+      Event event = Make(EventKind::MouseWheel, id, ModifiersFromSdl(SDL_GetModState()));
+      const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      event.delta = notches * kWheelDelta;
+      event.x = e.wheel.mouseX;
+      event.y = e.wheel.mouseY;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const SurfaceId id = SurfaceOfWindow(e.key.windowID);
+      const uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+      if (!id || !vk) return;
+      Event event = Make(EventKind::Key, id, ModifiersFromSdl(e.key.keysym.mod));
+      event.vk = vk;
+      event.down = e.type == SDL_KEYDOWN;
+      event.repeat = e.key.repeat != 0;
+      pending_.push_back(event);
+      if (event.down) {
+        if (const int ch = ControlCharacterFor(vk, event.modifiers); ch >= 0) {
+          Event text = Make(EventKind::Text, id, event.modifiers);
+          text.ch = static_cast<char>(ch);
+          pending_.push_back(text);
+        }
+      }
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      const SurfaceId id = SurfaceOfWindow(e.text.windowID);
+      if (!id) return;
+      const uint32_t modifiers = ModifiersFromSdl(SDL_GetModState());
+      for (char ch : kernel::Utf8ToAnsi(e.text.text)) {
+        Event event = Make(EventKind::Text, id, modifiers);
+        event.ch = ch;
+        pending_.push_back(event);
+      }
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      break;
+    default:
+      return;
+  }
+
+  const SurfaceId id = SurfaceOfWindow(e.window.windowID);
+  Surface* surface = Find(id);
+  if (!surface) return;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      pending_.push_back(Make(EventKind::CloseRequest, id, 0));
+      return;
+    case SDL_WINDOWEVENT_EXPOSED: {
+      Event event = Make(EventKind::Exposed, id, 0);
+      event.width = surface->width;
+      event.height = surface->height;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_WINDOWEVENT_MOVED: {
+      Event event = Make(EventKind::Moved, id, 0);
+      event.x = e.window.data1;
+      event.y = e.window.data2;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // Our own MoveSurface sizes come back too; only other sizes are news.
+      if (e.window.data1 == surface->width && e.window.data2 == surface->height) return;
+      surface->width = e.window.data1;
+      surface->height = e.window.data2;
+      Event event = Make(EventKind::Resized, id, 0);
+      event.width = surface->width;
+      event.height = surface->height;
+      pending_.push_back(event);
+      return;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      pending_.push_back(Make(EventKind::FocusGained, id, 0));
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      pending_.push_back(Make(EventKind::FocusLost, id, 0));
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace host::sdl

@@ -1,0 +1,195 @@
+// The SDL host's surfaces, presents and waits.
+#include "host/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "host/surface_limits.h"
+#include "kernel/codepage.h"
+
+namespace host::sdl {
+
+SdlHost::~SdlHost() {
+  for (auto& [id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlHost::EnsureVideo() {
+  if (videoTried_) return videoReady_;
+  videoTried_ = true;
+  // Before the first window: with acceleration the window surface goes through a
+  // renderer, at many times the cost (see the top of sdl_host.h).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Interrupts end the program as they would any other, rather than becoming quit
+  // events that nothing asks for; and the program leaves the screensaver alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "veldraw: cannot open the display: %s\n", SDL_GetError());
+    return false;
+  }
+  wakeEventType_ = SDL_RegisterEvents(1);
+  SDL_StartTextInput();
+  std::lock_guard lock(wakeMutex_);
+  videoReady_ = true;
+  return true;
+}
+
+SdlHost::Surface* SdlHost::Find(SurfaceId id) {
+  auto it = surfaces_.find(id);
+  return it == surfaces_.end() ? nullptr : &it->second;
+}
+
+SurfaceId SdlHost::SurfaceOfWindow(Uint32 windowId) const {
+  for (const auto& [id, surface] : surfaces_) {
+    if (SDL_GetWindowID(surface.window) == windowId) return id;
+  }
+  return 0;
+}
+
+SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
+  auto it = surfaces_.find(id);
+  return it == surfaces_.end() ? nullptr : it->second.window;
+}
+
+SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int height, uint32_t flags) {
+  if (!EnsureVideo()) return 0;
+  width = ClampSurfaceSide(width);
+  height = ClampSurfaceSide(height);
+  Uint32 windowFlags = SDL_WINDOW_HIDDEN;
+  if (flags & kSurfaceResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
+  if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
+  // SDL windows are at least one pixel wide and high; presents clip to our size.
+  SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x, y, std::max(width, 1),
+                                        std::max(height, 1), windowFlags);
+  if (!window) return 0;
+  const SurfaceId id = ++lastId_;
+  surfaces_[id] = Surface{window, width, height};
+  return id;
+}
+
+void SdlHost::DestroySurface(SurfaceId id) {
+  Surface* surface = Find(id);
+  if (!surface) return;
+  SDL_DestroyWindow(surface->window);
+  surfaces_.erase(id);
+}
+
+void SdlHost::ShowSurface(SurfaceId id, bool visible) {
+  Surface* surface = Find(id);
+  if (!surface) return;
+  if (visible) {
+    SDL_ShowWindow(surface->window);
+  } else {
+    SDL_HideWindow(surface->window);
+  }
+}
+
+void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
+  Surface* surface = Find(id);
+  if (!surface) return;
+  SDL_SetWindowPosition(surface->window, x, y);
+  width = ClampSurfaceSide(width);
+  height = ClampSurfaceSide(height);
+  if (width == surface->width && height == surface->height) return;
+  surface->width = width;
+  surface->height = height;
+  SDL_SetWindowSize(surface->window, std::max(width, 1), std::max(height, 1));
+}
+
+void SdlHost::SetSurfaceTitle(SurfaceId id, const char* title) {
+  if (Surface* surface = Find(id)) SDL_SetWindowTitle(surface->window, kernel::AnsiToUtf8(title ? title : "").c_str());
+}
+
+void SdlHost::RaiseSurface(SurfaceId id) {
+  if (Surface* surface = Find(id)) SDL_RaiseWindow(surface->window);
+}
+
+void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {
+  Surface* surface = Find(id);
+  if (!surface || !pixels.pixels || pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.pitch < pixels.width * static_cast<int>(sizeof(uint32_t))) {
+    return;
+  }
+  // Valid until the window's size changes; SDL makes a new one then.
+  SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
+  if (!screen) return;
+  const Rect r = ClipPresented(changed, pixels, std::min(surface->width, screen->w), std::min(surface->height, screen->h));
+  if (r.left >= r.right || r.top >= r.bottom) return;
+
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  const auto* source = reinterpret_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(r.top) * pixels.pitch +
+                       static_cast<ptrdiff_t>(r.left) * 4;
+  auto* target = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.top) * screen->pitch +
+                 static_cast<ptrdiff_t>(r.left) * screen->format->BytesPerPixel;
+  // Our pixels are 0x00RRGGBB words, SDL's RGB888; the window surface is usually the
+  // same, and SDL_ConvertPixels then copies rows.
+  SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_RGB888, source, pixels.pitch,
+                    screen->format->format, target, screen->pitch);
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+
+  const SDL_Rect shown{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  SDL_UpdateWindowSurfaceRects(surface->window, &shown, 1);
+}
+
+void SdlHost::Wait(int timeout_ms) {
+  if (!EnsureVideo() || surfaces_.empty()) {
+    WaitWithoutWindows(timeout_ms);
+    return;
+  }
+  {
+    std::lock_guard lock(wakeMutex_);
+    if (wakePending_) {
+      wakePending_ = false;
+      return;
+    }
+  }
+  // Leaves the event in SDL's queue for PollEvent.
+  SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? -1 : timeout_ms);
+  std::lock_guard lock(wakeMutex_);
+  wakePending_ = false;
+}
+
+// SDL delivers a wake to its event wait through a window; with none it would poll.
+// Without windows nothing of interest comes from the display, so wait on our own.
+void SdlHost::WaitWithoutWindows(int timeout_ms) {
+  if (videoReady_) {
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  }
+  std::unique_lock lock(wakeMutex_);
+  const auto woken = [this] { return wakePending_; };
+  if (timeout_ms < 0) {
+    wakeCv_.wait(lock, woken);
+  } else {
+    wakeCv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
+  }
+  wakePending_ = false;
+}
+
+void SdlHost::Wake() {
+  std::lock_guard lock(wakeMutex_);
+  wakePending_ = true;
+  // One wake event in the queue is enough, however many wakes come before it is taken.
+  if (videoReady_ && !wakeEventQueued_) {
+    SDL_Event event{};
+    event.type = wakeEventType_;
+    wakeEventQueued_ = SDL_PushEvent(&event) == 1;
+  }
+  wakeCv_.notify_all();
+}
+
+void SdlHost::ScreenSize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    *width = mode.w;
+    *height = mode.h;
+  } else {
+    *width = 1024;
+    *height = 768;
+  }
+}
+
+}  // namespace host::sdl

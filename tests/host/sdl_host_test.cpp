@@ -1,0 +1,312 @@
+// The SDL host: its keyboard layout everywhere, and, where a display is set, real
+// windows, presents read back through SDL, event translation and wakes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_keyboard.h"
+#include "win32.h"
+
+namespace {
+
+using host::Event;
+using host::EventKind;
+using host::sdl::SdlHost;
+
+struct KeyCase {
+  SDL_Keycode key;
+  SDL_Scancode scancode;
+  uint16_t mod;
+  uint32_t vk;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "key 0x" << std::hex << c.key << " scancode " << std::dec << c.scancode; }
+
+class SdlKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SdlKeyTest, MapsToTheVirtualKey) {
+  const KeyCase& c = GetParam();
+  EXPECT_EQ(host::sdl::VirtualKeyFromSdl(c.key, c.scancode, c.mod), c.vk)
+      << "key 0x" << std::hex << c.key << " scancode " << std::dec << c.scancode;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlKeyTest,
+    ::testing::Values(KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A'},
+                      KeyCase{SDLK_z, SDL_SCANCODE_Z, KMOD_SHIFT, 'Z'},
+                      KeyCase{SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},            // the layout decides letters
+                      KeyCase{0x0444, SDL_SCANCODE_A, KMOD_NONE, 'A'},            // a letter of another script
+                      KeyCase{SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, '1'},    // a digit row without digits
+                      KeyCase{SDLK_0, SDL_SCANCODE_0, KMOD_NONE, '0'},
+                      KeyCase{SDLK_9, SDL_SCANCODE_9, KMOD_NONE, '9'},
+                      KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, VK_RETURN},
+                      KeyCase{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, VK_RETURN},
+                      KeyCase{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, VK_ESCAPE},
+                      KeyCase{SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, VK_TAB},
+                      KeyCase{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, VK_BACK},
+                      KeyCase{SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, VK_SPACE},
+                      KeyCase{SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, VK_LEFT},
+                      KeyCase{SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, VK_UP},
+                      KeyCase{SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, VK_RIGHT},
+                      KeyCase{SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, VK_DOWN},
+                      KeyCase{SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NONE, VK_HOME},
+                      KeyCase{SDLK_END, SDL_SCANCODE_END, KMOD_NONE, VK_END},
+                      KeyCase{SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, VK_PRIOR},
+                      KeyCase{SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, VK_NEXT},
+                      KeyCase{SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE, VK_INSERT},
+                      KeyCase{SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, VK_DELETE},
+                      KeyCase{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, VK_SHIFT},
+                      KeyCase{SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, VK_SHIFT},
+                      KeyCase{SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE, VK_CONTROL},
+                      KeyCase{SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_NONE, VK_CONTROL},
+                      KeyCase{SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, VK_MENU},
+                      KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, KMOD_NONE, VK_MENU},
+                      KeyCase{SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, VK_F1},
+                      KeyCase{SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, VK_F12},
+                      KeyCase{SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KMOD_NONE, VK_CAPITAL},
+                      KeyCase{SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_NONE, VK_PAUSE},
+                      KeyCase{SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 0xBA},
+                      KeyCase{SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_NONE, 0xBF},
+                      KeyCase{0xFC, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, 0xDB},  // a letter on a punctuation key
+                      KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, 0x67},
+                      KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, 0x60},
+                      KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x6E},
+                      KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, VK_HOME},
+                      KeyCase{SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, VK_CLEAR},
+                      KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NONE, VK_INSERT},
+                      KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, VK_DELETE},
+                      KeyCase{SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE, 0u}));
+
+struct CharCase {
+  uint32_t vk;
+  uint32_t modifiers;
+  int ch;
+};
+
+void PrintTo(const CharCase& c, std::ostream* os) { *os << "vk 0x" << std::hex << c.vk << " modifiers 0x" << c.modifiers; }
+
+class SdlControlCharTest : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(SdlControlCharTest, IsTyped) {
+  EXPECT_EQ(host::sdl::ControlCharacterFor(GetParam().vk, GetParam().modifiers), GetParam().ch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlControlCharTest,
+                         ::testing::Values(CharCase{VK_RETURN, 0, 0x0D}, CharCase{VK_RETURN, MK_CONTROL, 0x0A},
+                                           CharCase{VK_BACK, 0, 0x08}, CharCase{VK_BACK, MK_CONTROL, 0x7F},
+                                           CharCase{VK_TAB, MK_SHIFT, 0x09}, CharCase{VK_TAB, MK_CONTROL, -1},
+                                           CharCase{VK_ESCAPE, 0, 0x1B}, CharCase{'A', MK_CONTROL, 0x01},
+                                           CharCase{'Z', MK_CONTROL | MK_SHIFT, 0x1A}, CharCase{'A', 0, -1},
+                                           CharCase{'Q', MK_CONTROL | host::kModAlt, -1},
+                                           CharCase{'5', MK_CONTROL, -1}, CharCase{VK_SPACE, 0, -1}));
+
+TEST(SdlModifiers, MapToTheHostBits) {
+  EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_NONE), 0u);
+  EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_RSHIFT | KMOD_NUM), static_cast<uint32_t>(MK_SHIFT));
+  EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_LCTRL | KMOD_RALT),
+            static_cast<uint32_t>(MK_CONTROL) | host::kModAlt);
+}
+
+// The tests below need a display; tools/test.sh starts Xvfb for them.
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  }
+
+  // Events of the kinds that pushed SDL events become; the display adds its own
+  // (exposes, focus, moves), which these tests do not script.
+  std::vector<Event> ScriptedEvents(SdlHost& host) {
+    std::vector<Event> events;
+    Event event;
+    while (host.PollEvent(&event)) {
+      switch (event.kind) {
+        case EventKind::MouseButton:
+        case EventKind::MouseWheel:
+        case EventKind::Key:
+        case EventKind::Text:
+        case EventKind::CloseRequest:
+          events.push_back(event);
+          break;
+        default:
+          break;
+      }
+    }
+    return events;
+  }
+};
+
+TEST_F(SdlDisplayTest, SurfacesAreWindowsCreatedHiddenWithTitleSizeAndFlags) {
+  SdlHost host;
+  const host::SurfaceId plain = host.CreateSurface("Caf\xE9", 40, 30, 200, 120, 0);
+  ASSERT_NE(plain, 0u);
+  SDL_Window* window = host.WindowOf(plain);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Caf\xC3\xA9");
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 120);
+
+  host.ShowSurface(plain, true);
+  EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+  host.SetSurfaceTitle(plain, "veldraw");
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "veldraw");
+  host.MoveSurface(plain, 50, 60, 150, 90);
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 150);
+  EXPECT_EQ(h, 90);
+  host.ShowSurface(plain, false);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+
+  const struct {
+    uint32_t flags;
+    Uint32 sdlFlag;
+  } cases[] = {{host::kSurfaceResizable, SDL_WINDOW_RESIZABLE},
+               {host::kSurfaceTopmost, SDL_WINDOW_ALWAYS_ON_TOP},
+               {host::kSurfaceNoFrame, SDL_WINDOW_BORDERLESS}};
+  for (const auto& c : cases) {
+    const host::SurfaceId id = host.CreateSurface("", 0, 0, 10, 10, c.flags);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(SDL_GetWindowFlags(host.WindowOf(id)) & c.sdlFlag) << c.flags;
+    host.DestroySurface(id);
+    EXPECT_EQ(host.WindowOf(id), nullptr);
+  }
+
+  int screenWidth = 0, screenHeight = 0;
+  host.ScreenSize(&screenWidth, &screenHeight);
+  EXPECT_GT(screenWidth, 0);
+  EXPECT_GT(screenHeight, 0);
+}
+
+TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
+  SdlHost host;
+  const host::SurfaceId id = host.CreateSurface("present", 0, 0, 16, 12, 0);
+  ASSERT_NE(id, 0u);
+  host.ShowSurface(id, true);
+
+  std::vector<uint32_t> pixels(16 * 12, 0x00102030);
+  const host::PixelView view{pixels.data(), 16, 12, 16 * 4};
+  host.Present(id, view, {0, 0, 16, 12});
+  std::fill(pixels.begin(), pixels.end(), 0x00C08040);
+  host.Present(id, view, {4, 3, 9, 7});
+
+  SDL_Surface* screen = SDL_GetWindowSurface(host.WindowOf(id));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GE(screen->w, 16);
+  ASSERT_GE(screen->h, 12);
+  ASSERT_EQ(SDL_LockSurface(screen), 0);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      Uint32 value = 0;
+      std::memcpy(&value, static_cast<uint8_t*>(screen->pixels) + y * screen->pitch + x * screen->format->BytesPerPixel,
+                  screen->format->BytesPerPixel);
+      Uint8 r, g, b;
+      SDL_GetRGB(value, screen->format, &r, &g, &b);
+      const bool inside = x >= 4 && x < 9 && y >= 3 && y < 7;
+      const uint32_t got = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+      const uint32_t want = inside ? 0xC08040u : 0x102030u;
+      if (got != want) {
+        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x" << want;
+        SDL_UnlockSurface(screen);
+        return;
+      }
+    }
+  }
+  SDL_UnlockSurface(screen);
+}
+
+TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {
+  SdlHost host;
+  const host::SurfaceId id = host.CreateSurface("events", 0, 0, 64, 48, 0);
+  ASSERT_NE(id, 0u);
+  const Uint32 window = SDL_GetWindowID(host.WindowOf(id));
+
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, window, 0, SDL_BUTTON_RIGHT, SDL_PRESSED, 1, 0, 5, 6};
+  SDL_PushEvent(&e);
+  e.button = {SDL_MOUSEBUTTONUP, 0, window, 0, SDL_BUTTON_MIDDLE, SDL_RELEASED, 1, 0, 7, 8};
+  SDL_PushEvent(&e);
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, window, 0, SDL_BUTTON_X1, SDL_PRESSED, 1, 0, 7, 8};
+  SDL_PushEvent(&e);
+  e = {};
+  e.wheel.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = window;
+  e.wheel.y = -2;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = 9;
+  e.wheel.mouseY = 10;
+  SDL_PushEvent(&e);
+  e = {};
+  e.key.type = SDL_KEYDOWN;
+  e.key.windowID = window;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym = {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, 0};
+  SDL_PushEvent(&e);
+  e.key.keysym = {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, 0};
+  e.key.repeat = 1;
+  SDL_PushEvent(&e);
+  e = {};
+  e.text.type = SDL_TEXTINPUT;
+  e.text.windowID = window;
+  std::strcpy(e.text.text, "\xC3\xA9!");
+  SDL_PushEvent(&e);
+  e = {};
+  e.window.type = SDL_WINDOWEVENT;
+  e.window.windowID = window;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+
+  const std::vector<Event> events = ScriptedEvents(host);
+  ASSERT_EQ(events.size(), 9u);
+  for (const Event& event : events) EXPECT_EQ(event.surface, id);
+  EXPECT_EQ(events[0].kind, EventKind::MouseButton);
+  EXPECT_EQ(events[0].button, 2);
+  EXPECT_TRUE(events[0].down);
+  EXPECT_EQ(events[0].x, 5);
+  EXPECT_EQ(events[0].y, 6);
+  EXPECT_EQ(events[1].button, 3);
+  EXPECT_FALSE(events[1].down);
+  EXPECT_EQ(events[2].kind, EventKind::MouseWheel);
+  EXPECT_EQ(events[2].delta, -240);
+  EXPECT_EQ(events[2].x, 9);
+  EXPECT_EQ(events[3].kind, EventKind::Key);
+  EXPECT_EQ(events[3].vk, static_cast<uint32_t>('A'));
+  EXPECT_TRUE(events[3].down);
+  EXPECT_EQ(events[4].kind, EventKind::Key);
+  EXPECT_EQ(events[4].vk, static_cast<uint32_t>(VK_RETURN));
+  EXPECT_TRUE(events[4].repeat);
+  EXPECT_EQ(events[5].kind, EventKind::Text);
+  EXPECT_EQ(events[5].ch, '\x0D');
+  EXPECT_EQ(events[6].ch, '\xE9');
+  EXPECT_EQ(events[7].ch, '!');
+  EXPECT_EQ(events[8].kind, EventKind::CloseRequest);
+}
+
+TEST_F(SdlDisplayTest, WakeFromAnotherThreadEndsAWaitWithAndWithoutWindows) {
+  SdlHost host;
+  for (bool withWindow : {false, true}) {
+    if (withWindow) {
+      ASSERT_NE(host.CreateSurface("wake", 0, 0, 8, 8, 0), 0u);
+    }
+    std::thread waker([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      host.Wake();
+    });
+    host.Wait(-1);
+    waker.join();
+    Event event;
+    while (host.PollEvent(&event)) {
+    }
+  }
+}
+
+}  // namespace
