@@ -3,6 +3,10 @@
 
 #include "win32/base.h"
 
+// Failure values of the calls that return a count or a handle.
+#define GDI_ERROR 0xFFFFFFFFL
+#define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
+
 // Object types (GetObjectType).
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2

@@ -1,0 +1,473 @@
+// BitBlt, PatBlt and StretchBlt.
+//
+// A blit combines pattern (the DC's brush), source and destination pixels by a ternary
+// raster operation, bit by bit on raw destination values: source pixels are first
+// brought into the destination's format. A monochrome bitmap as the source takes the
+// destination DC's text colour for 0 bits and its background colour for 1 bits; a
+// monochrome bitmap as the destination gets 1 (white) where the source shows the source
+// DC's background colour and 0 elsewhere. Other formats convert through their colours,
+// palette formats to the nearest entry.
+//
+// Clipping: the destination rectangle is cut to the destination's clip. The source is
+// not clipped by its DC, but destination pixels whose source lies outside the source
+// bitmap are left unchanged (the platform leaves this undefined). A blit within one
+// bitmap or surface reads the source as it was before the blit, as memmove does.
+//
+// The general path handles every format and raster operation. Fast paths, rows of the
+// table below, take over common cases when w32x::SetGdiFastPaths allows; they must
+// give the very same pixels.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "gdi/paint.h"
+#include "gdi/record.h"
+
+namespace gdi {
+namespace {
+
+struct Rop3 {
+  uint8_t code;
+  bool usesSource, usesPattern, usesDest;
+  explicit Rop3(DWORD rop)
+      : code(static_cast<uint8_t>(rop >> 16)),
+        usesSource((((code >> 2) ^ code) & 0x33) != 0),
+        usesPattern((((code >> 4) ^ code) & 0x0F) != 0),
+        usesDest((((code >> 1) ^ code) & 0x55) != 0) {}
+};
+
+// d = rop(p, s, d) for n pixels. Bit i of the code is the result for pattern, source
+// and destination bits (i >> 2, i >> 1, i) & 1.
+void ApplyRop3(uint8_t code, uint32_t p, const uint32_t* s, uint32_t* d, int n) {
+  switch (code) {
+    case 0x00:  // BLACKNESS
+      std::fill_n(d, n, 0u);
+      return;
+    case 0xFF:  // WHITENESS
+      std::fill_n(d, n, ~0u);
+      return;
+    case 0xCC:  // SRCCOPY
+      std::copy_n(s, n, d);
+      return;
+    case 0xF0:  // PATCOPY
+      std::fill_n(d, n, p);
+      return;
+    case 0x55:  // DSTINVERT
+      for (int i = 0; i < n; i++) d[i] = ~d[i];
+      return;
+    case 0x5A:  // PATINVERT
+      for (int i = 0; i < n; i++) d[i] ^= p;
+      return;
+    case 0x66:  // SRCINVERT
+      for (int i = 0; i < n; i++) d[i] ^= s[i];
+      return;
+    case 0x88:  // SRCAND
+      for (int i = 0; i < n; i++) d[i] &= s[i];
+      return;
+    case 0xEE:  // SRCPAINT
+      for (int i = 0; i < n; i++) d[i] |= s[i];
+      return;
+    case 0x33:  // NOTSRCCOPY
+      for (int i = 0; i < n; i++) d[i] = ~s[i];
+      return;
+    default:
+      break;
+  }
+  for (int i = 0; i < n; i++) {
+    const uint32_t sv = s ? s[i] : 0, dv = d[i];
+    uint32_t r = 0;
+    for (int m = 0; m < 8; m++) {
+      if (!((code >> m) & 1)) continue;
+      r |= ((m & 4) ? p : ~p) & ((m & 2) ? sv : ~sv) & ((m & 1) ? dv : ~dv);
+    }
+    d[i] = r;
+  }
+}
+
+// How source pixels become destination pixels.
+struct SourceMap {
+  enum class Kind { Verbatim, FromMono, ToMono, Convert };
+  Kind kind = Kind::Convert;
+  const Target* target = nullptr;
+  uint32_t monoZero = 0, monoOne = 0;  // FromMono: destination raw values of 0 and 1 bits
+  uint32_t background = 0;             // ToMono: the source DC's background as the source shows it
+};
+
+struct Blit {
+  const Target* dst = nullptr;
+  SourceMap source;
+  int64_t sdx = 0, sdy = 0;  // source point = destination point + (sdx, sdy)
+  Rop3 rop{0};
+  uint32_t pattern = 0;  // raw, destination format
+  // Everything but a copy of pixels as stored writes only the colour bits.
+  bool masked = true;
+};
+
+SourceMap MapSource(const Target& src, const DcObj& srcDc, const PixelFormat& dstFormat, const DcObj& dstDc) {
+  SourceMap map;
+  map.target = &src;
+  const PixelFormat& sf = *src.format;
+  if (SameLayout(sf, dstFormat)) {
+    map.kind = SourceMap::Kind::Verbatim;
+  } else if (sf.mono) {
+    map.kind = SourceMap::Kind::FromMono;
+    map.monoZero = RawFromRgb(dstFormat, RgbOf(dstDc.state.textColor));
+    map.monoOne = RawFromRgb(dstFormat, RgbOf(dstDc.state.bkColor));
+  } else if (dstFormat.mono) {
+    map.kind = SourceMap::Kind::ToMono;
+    map.background = RgbFromRaw(sf, RawFromRgb(sf, RgbOf(srcDc.state.bkColor)));
+  }
+  return map;
+}
+
+// One source pixel as a destination raw value.
+inline uint32_t ConvertSource(const SourceMap& map, const PixelFormat& df, uint32_t raw) {
+  const PixelFormat& sf = *map.target->format;
+  switch (map.kind) {
+    case SourceMap::Kind::Verbatim:
+      return raw;
+    case SourceMap::Kind::FromMono:
+      return (raw & 1) ? map.monoOne : map.monoZero;
+    case SourceMap::Kind::ToMono:
+      return RgbFromRaw(sf, raw) == map.background ? 1 : 0;
+    case SourceMap::Kind::Convert:
+      break;
+  }
+  return RawFromRgb(df, RgbFromRaw(sf, raw));
+}
+
+// n source pixels for destination pixels x.. of row y, as destination raw values.
+void SourceRow(const Blit& b, int y, int x, int n, uint32_t* out) {
+  const Target& src = *b.source.target;
+  const int sy = static_cast<int>(y + b.sdy), sx = static_cast<int>(x + b.sdx);
+  ReadRawRow(src.Row(sy), sx, n, src.format->bpp, out);
+  if (b.source.kind == SourceMap::Kind::Verbatim) return;
+  const PixelFormat& df = *b.dst->format;
+  for (int i = 0; i < n; i++) out[i] = ConvertSource(b.source, df, out[i]);
+}
+
+// The general path over one clipped destination rectangle.
+void GeneralBlit(const Blit& b, const Rect& r) {
+  const int n = r.right - r.left;
+  std::vector<uint32_t> s(b.rop.usesSource ? n : 0), d(n);
+  const int bpp = b.dst->format->bpp;
+  const uint32_t mask = b.dst->format->valueMask;
+  const bool masked = b.masked && !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
+  for (int y = r.top; y < r.bottom; y++) {
+    if (b.rop.usesSource) SourceRow(b, y, r.left, n, s.data());
+    if (b.rop.usesDest) {
+      ReadRawRow(b.dst->Row(y), r.left, n, bpp, d.data());
+    } else {
+      std::fill(d.begin(), d.end(), 0u);
+    }
+    ApplyRop3(b.rop.code, b.pattern, b.rop.usesSource ? s.data() : nullptr, d.data(), n);
+    if (masked) {
+      for (uint32_t& v : d) v &= mask;
+    }
+    WriteRawRow(b.dst->Row(y), r.left, n, bpp, d.data());
+  }
+}
+
+// ---- Fast paths ----
+
+bool IsDisplay32(const PixelFormat& f) { return f.bpp == 32 && SameLayout(f, DisplayFormat()); }
+
+bool MatchSolidFill32(const Blit& b) {
+  return b.dst->format->bpp == 32 && !b.rop.usesSource && !b.rop.usesDest &&
+         (b.rop.code == 0xF0 || b.rop.code == 0x00 || b.rop.code == 0xFF || b.rop.code == 0x0F);
+}
+void RunSolidFill32(const Blit& b, const Rect& r) {
+  const uint32_t mask = b.dst->format->valueMask;
+  uint32_t value = b.rop.code == 0xF0 ? b.pattern : b.rop.code == 0x0F ? ~b.pattern : b.rop.code == 0xFF ? ~0u : 0u;
+  value &= mask;
+  for (int y = r.top; y < r.bottom; y++) FillRawRow(b.dst->Row(y), r.left, r.right - r.left, 32, value);
+}
+
+bool MatchCopySame(const Blit& b) {
+  return b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim && b.dst->format->bpp >= 8;
+}
+void RunCopySame(const Blit& b, const Rect& r) {
+  const int bytes = b.dst->format->bpp / 8;
+  const size_t count = static_cast<size_t>(r.right - r.left) * bytes;
+  for (int y = r.top; y < r.bottom; y++) {
+    const uint8_t* from = b.source.target->Row(static_cast<int>(y + b.sdy)) + (r.left + b.sdx) * bytes;
+    std::memmove(b.dst->Row(y) + static_cast<ptrdiff_t>(r.left) * bytes, from, count);
+  }
+}
+
+bool MatchPalette8To32(const Blit& b) {
+  return b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Convert && b.source.target->format->bpp == 8 &&
+         IsDisplay32(*b.dst->format);
+}
+void RunPalette8To32(const Blit& b, const Rect& r) {
+  const uint32_t* lut = b.source.target->format->palette.data();
+  const int n = r.right - r.left;
+  for (int y = r.top; y < r.bottom; y++) {
+    const uint8_t* from = b.source.target->Row(static_cast<int>(y + b.sdy)) + r.left + b.sdx;
+    auto* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + r.left;
+    for (int i = 0; i < n; i++) to[i] = lut[from[i]];
+  }
+}
+
+bool MatchRgb24To32(const Blit& b) {
+  return b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Convert && b.source.target->format->bpp == 24 &&
+         IsDisplay32(*b.dst->format);
+}
+void RunRgb24To32(const Blit& b, const Rect& r) {
+  const int n = r.right - r.left;
+  for (int y = r.top; y < r.bottom; y++) {
+    const uint8_t* from = b.source.target->Row(static_cast<int>(y + b.sdy)) + (r.left + b.sdx) * 3;
+    auto* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + r.left;
+    for (int i = 0; i < n; i++, from += 3) to[i] = from[0] | (from[1] << 8) | (from[2] << 16);
+  }
+}
+
+bool MatchMonoTo32(const Blit& b) {
+  return b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::FromMono && b.dst->format->bpp == 32;
+}
+void RunMonoTo32(const Blit& b, const Rect& r) {
+  const uint32_t colours[2] = {b.source.monoZero, b.source.monoOne};
+  const int n = r.right - r.left;
+  for (int y = r.top; y < r.bottom; y++) {
+    const uint8_t* from = b.source.target->Row(static_cast<int>(y + b.sdy));
+    auto* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + r.left;
+    int64_t sx = r.left + b.sdx;
+    for (int i = 0; i < n; i++, sx++) to[i] = colours[(from[sx >> 3] >> (7 - (sx & 7))) & 1];
+  }
+}
+
+struct FastBlit {
+  const char* name;
+  bool (*matches)(const Blit&);
+  void (*run)(const Blit&, const Rect&);
+};
+
+constexpr FastBlit kFastBlits[] = {
+    {"solid fill, 32 bits", MatchSolidFill32, RunSolidFill32},
+    {"copy between equal formats", MatchCopySame, RunCopySame},
+    {"copy, 8-bit palette to 32 bits", MatchPalette8To32, RunPalette8To32},
+    {"copy, 24 to 32 bits", MatchRgb24To32, RunRgb24To32},
+    {"copy, monochrome to 32 bits", MatchMonoTo32, RunMonoTo32},
+};
+
+void RunBlit(const Blit& b, const Rect& r) {
+  if (FastPaths()) {
+    for (const FastBlit& fast : kFastBlits) {
+      if (fast.matches(b)) {
+        fast.run(b, r);
+        return;
+      }
+    }
+  }
+  GeneralBlit(b, r);
+}
+
+// The rows of a source that a blit reads, copied away, for blits within one bitmap.
+struct Snapshot {
+  std::vector<uint8_t> bytes;
+  Target target;
+};
+
+void TakeSnapshot(const Target& src, int top, int bottom, Snapshot* shot) {
+  const size_t rowBytes = static_cast<size_t>(src.stride < 0 ? -src.stride : src.stride);
+  shot->bytes.resize(rowBytes * (bottom - top));
+  for (int y = top; y < bottom; y++) std::memcpy(&shot->bytes[rowBytes * (y - top)], src.Row(y), rowBytes);
+  shot->target = Target{shot->bytes.data(), static_cast<ptrdiff_t>(rowBytes), src.width, bottom - top, src.format};
+}
+
+// Destination (target coordinates) of a blit, its source offset and operation, the
+// clip, and the run over every clip rectangle.
+BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcDc, int64_t sx, int64_t sy, DWORD rop) {
+  Blit b;
+  b.rop = Rop3(rop);
+  if (b.rop.usesSource && !srcDc) return FALSE;
+  if (cx <= 0 || cy <= 0) return TRUE;
+  Painter p(dc);
+  if (p.Empty()) return TRUE;
+  b.dst = &p.target();
+  if (b.rop.usesPattern) {
+    // A hollow brush paints nothing.
+    if (dc.state.brush->IsNull()) return TRUE;
+    b.pattern = p.Raw(BrushColor(dc));
+  }
+  Rect area = MakeRect(p.X(x), p.Y(y), p.X(x) + cx, p.Y(y) + cy);
+  Snapshot shot;
+  if (b.rop.usesSource) {
+    const Target* src = srcDc->target();
+    if (!src) return TRUE;
+    const int64_t ssx = sx + srcDc->OffsetX(), ssy = sy + srcDc->OffsetY();
+    b.sdx = ssx - p.X(x);
+    b.sdy = ssy - p.Y(y);
+    // Only the destination pixels with a source inside the source bitmap.
+    Rect fromSource = MakeRect(-b.sdx, -b.sdy, src->width - b.sdx, src->height - b.sdy);
+    area = Intersect(area, fromSource);
+    b.source = MapSource(*src, *srcDc, *b.dst->format, dc);
+    if (src->top == b.dst->top) {
+      Rect read = Offset(Intersect(area, p.clipBox()), b.sdx, b.sdy);
+      if (!read.Empty()) {
+        TakeSnapshot(*src, read.top, read.bottom, &shot);
+        b.source.target = &shot.target;
+        b.sdy -= read.top;
+      }
+    }
+  }
+  if (Intersect(area, p.clipBox()).Empty()) return TRUE;
+  p.Touch(area);
+  for (const Rect& clip : p.clip()) {
+    Rect part = Intersect(area, clip);
+    if (!part.Empty()) RunBlit(b, part);
+  }
+  return TRUE;
+}
+
+std::string SourceName(HDC src) { return src ? rec::Object(src) : "NULL"; }
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
+  BOOL ok = DoBlit(*dc, x, y, cx, cy, src, x1, y1, rop);
+  if (rec::Active(*dc) || (src && src->recording)) {
+    std::string line = rec::Printf("BitBlt(%d,%d,%d,%d,%s,%d,%d,%s)%s", x, y, cx, cy, SourceName(hdcSrc).c_str(), x1,
+                                   y1, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE");
+    // The source DC receives the call too.
+    if (src && src->recording && src->recording != dc->recording) src->recording->push_back(line);
+    if (rec::Active(*dc)) rec::Line(*dc, line);
+  }
+  return ok;
+}
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = FALSE;
+  if (!Rop3(rop).usesSource) {
+    // A negative extent reaches left of or above the point.
+    int64_t left = x, top = y, width = w, height = h;
+    if (width < 0) {
+      left += width;
+      width = -width;
+    }
+    if (height < 0) {
+      top += height;
+      height = -height;
+    }
+    ok = DoBlit(*dc, left, top, width, height, nullptr, 0, 0, rop);
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
+  return ok;
+}
+
+namespace gdi {
+namespace {
+
+// Nearest-neighbour stretching: destination pixel i of a run of dn takes source pixel
+// ((2i + 1) sn) / (2 dn) of a run of sn, counted from the other end when mirrored.
+int64_t StretchIndex(int64_t i, int64_t dn, int64_t sn, bool mirror) {
+  int64_t k = ((2 * i + 1) * sn) / (2 * dn);
+  return mirror ? sn - 1 - k : k;
+}
+
+BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj& srcDc, int64_t xs, int64_t ys,
+               int64_t ws, int64_t hs, DWORD rop) {
+  const bool mirrorX = (wd < 0) != (ws < 0), mirrorY = (hd < 0) != (hs < 0);
+  // Negative extents run left of or above the point, as half-open ranges.
+  auto normalise = [](int64_t& at, int64_t& extent) {
+    if (extent < 0) {
+      at += extent;
+      extent = -extent;
+    }
+  };
+  normalise(xd, wd);
+  normalise(yd, hd);
+  normalise(xs, ws);
+  normalise(ys, hs);
+  if (wd == 0 || hd == 0 || ws == 0 || hs == 0) return TRUE;
+  Blit b;
+  b.rop = Rop3(rop);
+  Painter p(dc);
+  const Target* src = srcDc.target();
+  if (p.Empty() || !src) return TRUE;
+  b.dst = &p.target();
+  if (b.rop.usesPattern) {
+    if (dc.state.brush->IsNull()) return TRUE;
+    b.pattern = p.Raw(BrushColor(dc));
+  }
+  const Rect area = MakeRect(p.X(xd), p.Y(yd), p.X(xd) + wd, p.Y(yd) + hd);
+  if (Intersect(area, p.clipBox()).Empty()) return TRUE;
+  p.Touch(area);
+  Snapshot shot;
+  if (src->top == b.dst->top) {
+    TakeSnapshot(*src, 0, src->height, &shot);
+    src = &shot.target;
+  }
+  b.source = MapSource(*src, srcDc, *b.dst->format, dc);
+  const int64_t sx0 = xs + srcDc.OffsetX(), sy0 = ys + srcDc.OffsetY();
+  const int bpp = b.dst->format->bpp;
+  const uint32_t mask = b.dst->format->valueMask;
+  const bool masked = !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
+  std::vector<uint32_t> s, d;
+  for (const Rect& clip : p.clip()) {
+    const Rect part = Intersect(area, clip);
+    if (part.Empty()) continue;
+    for (int y = part.top; y < part.bottom; y++) {
+      const int64_t sy = sy0 + StretchIndex(y - area.top, hd, hs, mirrorY);
+      if (sy < 0 || sy >= src->height) continue;
+      const uint8_t* srow = src->Row(static_cast<int>(sy));
+      // The source columns of a row are monotone, so those inside the source bitmap
+      // form one run.
+      s.clear();
+      int first = -1;
+      for (int x = part.left; x < part.right; x++) {
+        const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
+        if (sx < 0 || sx >= src->width) {
+          if (first >= 0) break;
+          continue;
+        }
+        if (first < 0) first = x;
+        s.push_back(ConvertSource(b.source, *b.dst->format, ReadRaw(srow, static_cast<int>(sx), src->format->bpp)));
+      }
+      if (first < 0) continue;
+      const int n = static_cast<int>(s.size());
+      d.resize(n);
+      ReadRawRow(b.dst->Row(y), first, n, bpp, d.data());
+      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), n);
+      if (masked) {
+        for (uint32_t& v : d) v &= mask;
+      }
+      WriteRawRow(b.dst->Row(y), first, n, bpp, d.data());
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace gdi
+
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop) {
+  DcObj* dc = LookupDc(hdcDest);
+  if (!dc) return FALSE;
+  DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
+  BOOL ok;
+  if (!Rop3(rop).usesSource) {
+    ok = PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
+  } else if (!src) {
+    ok = FALSE;
+  } else if (wDest == wSrc && hDest == hSrc && wDest > 0 && hDest > 0) {
+    ok = DoBlit(*dc, xDest, yDest, wDest, hDest, src, xSrc, ySrc, rop);
+  } else {
+    ok = DoStretch(*dc, xDest, yDest, wDest, hDest, *src, xSrc, ySrc, wSrc, hSrc, rop);
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("StretchBlt(%d,%d,%d,%d,%s,%d,%d,%d,%d,%s)%s", xDest, yDest, wDest, hDest,
+                               SourceName(hdcSrc).c_str(), xSrc, ySrc, wSrc, hSrc, rec::Rop(rop).c_str(),
+                               ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}

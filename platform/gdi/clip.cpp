@@ -1,0 +1,145 @@
+// Clip lists and the clip functions of DCs. A DC's own clip (IntersectClipRect,
+// ExcludeClipRect) is kept in device coordinates and combined with the bitmap's bounds
+// (memory DCs) or the window system's rectangles (window DCs) when drawing starts.
+#include "gdi/clip.h"
+
+#include "gdi/dc.h"
+#include "gdi/record.h"
+
+namespace gdi {
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+Rect Bounds(const RectList& list) {
+  Rect box;
+  for (const Rect& r : list) box = Union(box, r);
+  return box;
+}
+
+void IntersectList(const RectList& list, const Rect& r, RectList* out) {
+  out->clear();
+  for (const Rect& a : list) {
+    Rect piece = Intersect(a, r);
+    if (!piece.Empty()) out->push_back(piece);
+  }
+}
+
+void IntersectLists(const RectList& a, const RectList& b, RectList* out) {
+  out->clear();
+  for (const Rect& ra : a) {
+    for (const Rect& rb : b) {
+      Rect piece = Intersect(ra, rb);
+      if (!piece.Empty()) out->push_back(piece);
+    }
+  }
+}
+
+void SubtractFromList(const RectList& list, const Rect& r, RectList* out) {
+  out->clear();
+  for (const Rect& a : list) {
+    Rect cut = Intersect(a, r);
+    if (cut.Empty()) {
+      out->push_back(a);
+      continue;
+    }
+    // Full-width bands above and below the cut, then the parts left and right of it.
+    if (a.top < cut.top) out->push_back(Rect{a.left, a.top, a.right, cut.top});
+    if (a.left < cut.left) out->push_back(Rect{a.left, cut.top, cut.left, cut.bottom});
+    if (cut.right < a.right) out->push_back(Rect{cut.right, cut.top, a.right, cut.bottom});
+    if (cut.bottom < a.bottom) out->push_back(Rect{a.left, cut.bottom, a.right, a.bottom});
+  }
+}
+
+}  // namespace gdi
+
+namespace gdi {
+namespace {
+
+// What "no clip of its own" means when a rectangle is cut out of it.
+constexpr Rect kEverything{INT_MIN / 4, INT_MIN / 4, INT_MAX / 4, INT_MAX / 4};
+
+int RegionType(const RectList& list) {
+  if (list.empty()) return NULLREGION;
+  return list.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+const char* RegionName(int type) {
+  switch (type) {
+    case NULLREGION:
+      return "NULLREGION";
+    case SIMPLEREGION:
+      return "SIMPLEREGION";
+    case COMPLEXREGION:
+      return "COMPLEXREGION";
+    default:
+      return "ERROR";
+  }
+}
+
+// A logical rectangle, corners sorted, in device coordinates.
+Rect DeviceRect(const DcObj& dc, int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const int64_t ox = dc.state.viewportOrg.x, oy = dc.state.viewportOrg.y;
+  return MakeRect(left + ox, top + oy, right + ox, bottom + oy);
+}
+
+int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return ERROR;
+  Rect r = DeviceRect(*dc, left, top, right, bottom);
+  RectList next;
+  if (!dc->state.hasClip) {
+    dc->state.clip.assign(1, kEverything);
+    dc->state.hasClip = true;
+  }
+  if (exclude) {
+    SubtractFromList(dc->state.clip, r, &next);
+  } else {
+    IntersectList(dc->state.clip, r, &next);
+  }
+  dc->state.clip = std::move(next);
+  dc->InvalidateClip();
+  int type = RegionType(dc->Clip());
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("%s(%d,%d,%d,%d) -> %s", exclude ? "ExcludeClipRect" : "IntersectClipRect", left, top,
+                               right, bottom, RegionName(type)));
+  }
+  return type;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return ChangeClip(hdc, left, top, right, bottom, false);
+}
+
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return ChangeClip(hdc, left, top, right, bottom, true);
+}
+
+int GetClipBox(HDC hdc, LPRECT lprect) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc || !lprect) return ERROR;
+  const RectList& clip = dc->Clip();
+  int type = RegionType(clip);
+  if (type == NULLREGION) {
+    *lprect = RECT{0, 0, 0, 0};
+  } else {
+    const Rect box = Offset(dc->clipBox, -dc->OffsetX(), -dc->OffsetY());
+    *lprect = RECT{box.left, box.top, box.right, box.bottom};
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionName(type), lprect->left, lprect->top,
+                               lprect->right, lprect->bottom));
+  }
+  return type;
+}

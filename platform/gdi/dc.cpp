@@ -1,0 +1,429 @@
+// Device contexts: memory DCs, the DC state and its setters, SaveDC and RestoreDC,
+// object selection and the device capabilities.
+#include "gdi/dc.h"
+
+#include "gdi/record.h"
+#include "gdi/stock.h"
+
+namespace gdi {
+
+DcObj::~DcObj() = default;
+
+const Target* DcObj::target() const {
+  if (surface) return surfaceTarget.Valid() ? &surfaceTarget : nullptr;
+  return state.bitmap && state.bitmap->target.Valid() ? &state.bitmap->target : nullptr;
+}
+
+const RectList& DcObj::Clip() {
+  if (clipValid) return clip;
+  const Target* t = target();
+  RectList base;
+  if (t) {
+    Rect whole{0, 0, t->width, t->height};
+    if (surface) {
+      IntersectList(systemClip, whole, &base);
+    } else {
+      base.push_back(whole);
+    }
+  }
+  if (state.hasClip) {
+    RectList own;
+    own.reserve(state.clip.size());
+    for (const Rect& r : state.clip) own.push_back(Offset(r, origin.x, origin.y));
+    IntersectLists(base, own, &clip);
+  } else {
+    clip = std::move(base);
+  }
+  clipBox = Bounds(clip);
+  clipValid = true;
+  return clip;
+}
+
+DcObj* LookupDc(HDC hdc) { return LookupAs<DcObj>(hdc); }
+
+DcState DefaultState(bool memoryDc) {
+  DcState s;
+  s.pen = StockPen(BLACK_PEN);
+  s.brush = StockBrush(WHITE_BRUSH);
+  s.font = StockFont(SYSTEM_FONT);
+  s.bitmap = memoryDc ? DefaultBitmap() : nullptr;
+  return s;
+}
+
+void HoldObjects(DcObj& dc, const DcState& s) {
+  s.pen->selections++;
+  s.brush->selections++;
+  s.font->selections++;
+  if (s.bitmap) {
+    s.bitmap->selections++;
+    if (!s.bitmap->stock) s.bitmap->owner = &dc;
+  }
+}
+
+void DropObjects(DcObj& dc, const DcState& s) {
+  s.pen->selections--;
+  s.brush->selections--;
+  s.font->selections--;
+  if (s.bitmap && --s.bitmap->selections == 0) s.bitmap->owner = nullptr;
+}
+
+void ResetToDefault(DcObj& dc) {
+  for (const DcState& s : dc.saved) DropObjects(dc, s);
+  dc.saved.clear();
+  DropObjects(dc, dc.state);
+  dc.state = DefaultState(!dc.surface);
+  HoldObjects(dc, dc.state);
+  dc.InvalidateClip();
+}
+
+COLORREF PenColor(const DcObj& dc) {
+  return dc.state.pen->dcPen ? dc.state.dcPenColor : dc.state.pen->log.lopnColor;
+}
+
+COLORREF BrushColor(const DcObj& dc) {
+  return dc.state.brush->dcBrush ? dc.state.dcBrushColor : dc.state.brush->log.lbColor;
+}
+
+namespace {
+
+const char* BkModeName(int mode) {
+  switch (mode) {
+    case TRANSPARENT:
+      return "TRANSPARENT";
+    case OPAQUE:
+      return "OPAQUE";
+    default:
+      return nullptr;
+  }
+}
+
+std::string Rop2Name(int rop2) {
+  static const char* const names[] = {"R2_BLACK",   "R2_NOTMERGEPEN", "R2_MASKNOTPEN", "R2_NOTCOPYPEN",
+                                      "R2_MASKPENNOT", "R2_NOT",     "R2_XORPEN",     "R2_NOTMASKPEN",
+                                      "R2_MASKPEN", "R2_NOTXORPEN",   "R2_NOP",        "R2_MERGENOTPEN",
+                                      "R2_COPYPEN", "R2_MERGEPENNOT", "R2_MERGEPEN",   "R2_WHITE"};
+  if (rop2 >= R2_BLACK && rop2 <= R2_WHITE) return names[rop2 - 1];
+  return std::to_string(rop2);
+}
+
+// Swaps a selected pen, brush or font, keeping the selection counts.
+template <class T>
+HGDIOBJ Swap(T*& slot, T* next) {
+  T* previous = slot;
+  next->selections++;
+  previous->selections--;
+  slot = next;
+  return previous->handle;
+}
+
+HGDIOBJ SelectBitmap(DcObj& dc, BitmapObj* bitmap) {
+  // Bitmaps go into memory DCs only, and into one DC at a time.
+  if (dc.surface) return nullptr;
+  if (!bitmap->stock && bitmap->owner && bitmap->owner != &dc) return nullptr;
+  BitmapObj* previous = dc.state.bitmap;
+  bitmap->selections++;
+  if (!bitmap->stock) bitmap->owner = &dc;
+  if (--previous->selections == 0) previous->owner = nullptr;
+  dc.state.bitmap = bitmap;
+  dc.InvalidateClip();
+  return previous->handle;
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+HDC CreateCompatibleDC(HDC hdc) {
+  HDC result = nullptr;
+  // Every memory DC is compatible with the display, whatever DC it is made from.
+  if (!hdc || LookupDc(hdc)) {
+    auto dc = std::make_unique<DcObj>();
+    DcObj* raw = dc.get();
+    raw->state = DefaultState(true);
+    result = static_cast<HDC>(Register(std::move(dc)));
+    if (result) HoldObjects(*raw, raw->state);
+  }
+  if (rec::AnyActive()) rec::Global("CreateCompatibleDC(" + rec::Object(hdc) + ") -> " + rec::Object(result));
+  return result;
+}
+
+BOOL DeleteDC(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  if (dc->surface) {
+    // Window DCs belong to the window system (ReleaseDC, EndPaint).
+    if (rec::Active(*dc)) rec::Line(*dc, "DeleteDC(dc) -> FALSE");
+    return FALSE;
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, "DeleteDC(memdc) -> TRUE");
+  for (const DcState& s : dc->saved) DropObjects(*dc, s);
+  dc->saved.clear();
+  DropObjects(*dc, dc->state);
+  rec::Detach(*dc);
+  Release(hdc);
+  return TRUE;
+}
+
+int SaveDC(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  dc->saved.push_back(dc->state);
+  HoldObjects(*dc, dc->saved.back());
+  int level = static_cast<int>(dc->saved.size());
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SaveDC() -> %d", level));
+  return level;
+}
+
+BOOL RestoreDC(HDC hdc, int nSavedDC) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  int count = static_cast<int>(dc->saved.size());
+  // Positive: an absolute level as SaveDC returned it; negative: relative to the
+  // last one saved.
+  int level = nSavedDC > 0 ? nSavedDC : count + nSavedDC + 1;
+  BOOL ok = nSavedDC != 0 && level >= 1 && level <= count;
+  if (ok) {
+    DropObjects(*dc, dc->state);
+    for (int i = level; i < count; i++) DropObjects(*dc, dc->saved[i]);
+    // The saved state was held as saved and is now held as current: no change.
+    dc->state = std::move(dc->saved[level - 1]);
+    dc->saved.resize(level - 1);
+    dc->InvalidateClip();
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("RestoreDC(%d)%s", nSavedDC, ok ? "" : " -> FALSE"));
+  return ok;
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return nullptr;
+  Object* object = Lookup(h);
+  HGDIOBJ previous = nullptr;
+  if (object) {
+    switch (object->kind) {
+      case Kind::Pen:
+        previous = Swap(dc->state.pen, static_cast<PenObj*>(object));
+        break;
+      case Kind::Brush:
+        previous = Swap(dc->state.brush, static_cast<BrushObj*>(object));
+        break;
+      case Kind::Font:
+        previous = Swap(dc->state.font, static_cast<FontObj*>(object));
+        break;
+      case Kind::Bitmap:
+        previous = SelectBitmap(*dc, static_cast<BitmapObj*>(object));
+        break;
+      case Kind::Palette:  // SelectPalette's business
+      case Kind::Dc:
+        break;
+    }
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, "SelectObject(" + rec::Object(h) + ") -> " + rec::Object(previous));
+  return previous;
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return nullptr;
+  Object* object = nullptr;
+  switch (type) {
+    case OBJ_PEN:
+      object = dc->state.pen;
+      break;
+    case OBJ_BRUSH:
+      object = dc->state.brush;
+      break;
+    case OBJ_FONT:
+      object = dc->state.font;
+      break;
+    case OBJ_BITMAP:
+      object = dc->state.bitmap;
+      break;
+    case OBJ_PAL:
+      object = StockObject(DEFAULT_PALETTE);
+      break;
+    default:
+      break;
+  }
+  HGDIOBJ result = object ? object->handle : nullptr;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetCurrentObject(%u) -> %s", type, rec::Object(result).c_str()));
+  return result;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->state.bkColor;
+  dc->state.bkColor = color;
+  if (rec::Active(*dc)) rec::Line(*dc, "SetBkColor(" + rec::Colour(color) + ")");
+  return previous;
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  if (rec::Active(*dc)) rec::Line(*dc, "GetBkColor() -> " + rec::Colour(dc->state.bkColor));
+  return dc->state.bkColor;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->state.textColor;
+  dc->state.textColor = color;
+  if (rec::Active(*dc)) rec::Line(*dc, "SetTextColor(" + rec::Colour(color) + ")");
+  return previous;
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  if (rec::Active(*dc)) rec::Line(*dc, "GetTextColor() -> " + rec::Colour(dc->state.textColor));
+  return dc->state.textColor;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  const char* name = BkModeName(mode);
+  int previous = 0;
+  if (name) {
+    previous = dc->state.bkMode;
+    dc->state.bkMode = mode;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, name ? std::string("SetBkMode(") + name + ")" : rec::Printf("SetBkMode(%d) -> 0", mode));
+  }
+  return previous;
+}
+
+int GetBkMode(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  if (rec::Active(*dc)) rec::Line(*dc, std::string("GetBkMode() -> ") + BkModeName(dc->state.bkMode));
+  return dc->state.bkMode;
+}
+
+int SetROP2(HDC hdc, int rop2) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  bool valid = rop2 >= R2_BLACK && rop2 <= R2_WHITE;
+  int previous = 0;
+  if (valid) {
+    previous = dc->state.rop2;
+    dc->state.rop2 = rop2;
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, "SetROP2(" + Rop2Name(rop2) + (valid ? ")" : ") -> 0"));
+  return previous;
+}
+
+int GetROP2(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  if (rec::Active(*dc)) rec::Line(*dc, "GetROP2() -> " + Rop2Name(dc->state.rop2));
+  return dc->state.rop2;
+}
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return GDI_ERROR;
+  UINT previous = dc->state.textAlign;
+  dc->state.textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetTextAlign(%u)", align));
+  return previous;
+}
+
+UINT GetTextAlign(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return GDI_ERROR;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetTextAlign() -> %u", dc->state.textAlign));
+  return dc->state.textAlign;
+}
+
+COLORREF SetDCBrushColor(HDC hdc, COLORREF color) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->state.dcBrushColor;
+  dc->state.dcBrushColor = color;
+  if (rec::Active(*dc)) rec::Line(*dc, "SetDCBrushColor(" + rec::Colour(color) + ")");
+  return previous;
+}
+
+COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return CLR_INVALID;
+  COLORREF previous = dc->state.dcPenColor;
+  dc->state.dcPenColor = color;
+  if (rec::Active(*dc)) rec::Line(*dc, "SetDCPenColor(" + rec::Colour(color) + ")");
+  return previous;
+}
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  if (lppt) *lppt = dc->state.viewportOrg;
+  dc->state.viewportOrg = POINT{x, y};
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
+  return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc || !lppoint) return FALSE;
+  *lppoint = dc->state.viewportOrg;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetViewportOrgEx() -> (%d,%d)", lppoint->x, lppoint->y));
+  return TRUE;
+}
+
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  if (lppt) *lppt = dc->state.viewportOrg;
+  dc->state.viewportOrg.x = ClampToInt(int64_t{dc->state.viewportOrg.x} + x);
+  dc->state.viewportOrg.y = ClampToInt(int64_t{dc->state.viewportOrg.y} + y);
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
+  return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc || !lppt) return FALSE;
+  *lppt = dc->state.position;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetCurrentPositionEx() -> (%d,%d)", lppt->x, lppt->y));
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  // Every DC here is a display DC (memory DCs are compatible with the display).
+  int value = 0;
+  switch (index) {
+    case HORZRES:
+      value = 1024;
+      break;
+    case VERTRES:
+      value = 768;
+      break;
+    case BITSPIXEL:
+      value = 32;
+      break;
+    case PLANES:
+      value = 1;
+      break;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+      value = 96;
+      break;
+    default:
+      break;
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetDeviceCaps(%d) -> %d", index, value));
+  return value;
+}
+
+BOOL GdiFlush(void) {
+  // Drawing is never batched: every call has reached the pixels when it returns.
+  return TRUE;
+}

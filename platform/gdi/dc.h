@@ -1,0 +1,98 @@
+// Device contexts. A DC draws either on the bitmap selected into it (a memory DC,
+// OBJ_MEMDC) or on a window surface (OBJ_DC, made by the window system through
+// surface_dc.h). All of its drawing state is one DcState; SaveDC keeps copies of it.
+//
+// Coordinates: logical + viewport origin = device; device + DC origin (the window's
+// client origin in its surface; 0 for memory DCs) = target, the pixel memory's own
+// coordinates, which the clip list and the primitives use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gdi/bitmap.h"
+#include "gdi/clip.h"
+#include "gdi/objects.h"
+
+namespace gdi {
+
+struct DcState {
+  PenObj* pen = nullptr;
+  BrushObj* brush = nullptr;
+  FontObj* font = nullptr;
+  BitmapObj* bitmap = nullptr;  // memory DCs only
+  COLORREF bkColor = 0x00FFFFFF;
+  COLORREF textColor = 0;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+  COLORREF dcBrushColor = 0x00FFFFFF;
+  COLORREF dcPenColor = 0;
+  POINT position{0, 0};
+  POINT viewportOrg{0, 0};
+  // The DC's own clip (IntersectClipRect, ExcludeClipRect), in device coordinates.
+  bool hasClip = false;
+  RectList clip;
+};
+
+struct DcObj : Object {
+  static constexpr Kind kKind = Kind::Dc;
+  DcObj() : Object(kKind) {}
+  ~DcObj() override;
+
+  bool surface = false;
+  DcState state;
+  std::vector<DcState> saved;
+
+  // Surface DCs: the surface, the window's client origin in it, the rectangles the
+  // window system lets it draw in (target coordinates), and what drawing touched.
+  Target surfaceTarget;
+  POINT origin{0, 0};
+  RectList systemClip;
+  Rect dirty;
+
+  // The effective clip in target coordinates, recomputed after any change.
+  RectList clip;
+  Rect clipBox;
+  bool clipValid = false;
+
+  // Recording of the calls this DC receives (record.h), or null.
+  std::vector<std::string>* recording = nullptr;
+
+  // The pixel memory drawn on; null when there is none to draw on.
+  const Target* target() const;
+  const RectList& Clip();
+  const Rect& ClipBox() {
+    Clip();
+    return clipBox;
+  }
+  void InvalidateClip() { clipValid = false; }
+  int64_t OffsetX() const { return int64_t{state.viewportOrg.x} + origin.x; }
+  int64_t OffsetY() const { return int64_t{state.viewportOrg.y} + origin.y; }
+  // Marks target pixels as drawn, for the window system's presentation.
+  void Touch(const Rect& r) {
+    if (surface) dirty = Union(dirty, r);
+  }
+};
+
+DcObj* LookupDc(HDC hdc);
+inline HDC HandleOf(const DcObj* dc) { return static_cast<HDC>(dc->handle); }
+
+// The state of a new DC: white background, black text, OPAQUE, SYSTEM_FONT,
+// WHITE_BRUSH, BLACK_PEN, R2_COPYPEN, position (0, 0); memory DCs hold the stock
+// 1 x 1 monochrome bitmap.
+DcState DefaultState(bool memoryDc);
+
+// Counts the objects of a state as selected into the DC (a bitmap becomes the DC's),
+// and undoes that.
+void HoldObjects(DcObj& dc, const DcState& state);
+void DropObjects(DcObj& dc, const DcState& state);
+
+// Drops saved states and the current one and puts the DC in the state of a new DC.
+void ResetToDefault(DcObj& dc);
+
+// The colours a DC's pen and brush draw in (DC_PEN, DC_BRUSH follow the DC).
+COLORREF PenColor(const DcObj& dc);
+COLORREF BrushColor(const DcObj& dc);
+
+}  // namespace gdi

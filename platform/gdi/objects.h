@@ -1,0 +1,49 @@
+// The logical GDI objects: pens, brushes, fonts and the default palette. Bitmaps are
+// in bitmap.h, DCs in dc.h.
+#pragma once
+
+#include "gdi/font_engine.h"
+#include "gdi/handles.h"
+
+namespace gdi {
+
+struct PenObj : Object {
+  static constexpr Kind kKind = Kind::Pen;
+  PenObj() : Object(kKind) {}
+  LOGPEN log{};
+  // DC_PEN: drawn in the DC's pen colour.
+  bool dcPen = false;
+  bool IsNull() const { return (log.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
+  // Pixels across; width 0 is one pixel.
+  int Width() const { return log.lopnWidth.x > 1 ? log.lopnWidth.x : 1; }
+};
+
+struct BrushObj : Object {
+  static constexpr Kind kKind = Kind::Brush;
+  BrushObj() : Object(kKind) {}
+  LOGBRUSH log{};
+  // DC_BRUSH: paints in the DC's brush colour.
+  bool dcBrush = false;
+  bool IsNull() const { return log.lbStyle == BS_NULL; }
+};
+
+struct FontObj : Object {
+  static constexpr Kind kKind = Kind::Font;
+  FontObj() : Object(kKind) {}
+  LOGFONTA log{};
+  font::Request request;
+  // Resolved on first use; faces live until process exit.
+  const font::Face* face = nullptr;
+  const font::Face* Face();
+};
+
+struct PaletteObj : Object {
+  static constexpr Kind kKind = Kind::Palette;
+  PaletteObj() : Object(kKind) {}
+};
+
+// The font engine's request for a LOGFONTA, and the LOGFONTA that describes a request.
+font::Request RequestOf(const LOGFONTA& log);
+LOGFONTA LogFontOf(const font::Request& request);
+
+}  // namespace gdi

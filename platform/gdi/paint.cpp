@@ -1,0 +1,67 @@
+// Clipped spans and rectangles, the row fill under every shape, and the fast-path
+// switch.
+#include "gdi/paint.h"
+
+#include <atomic>
+
+#include "w32x/gdi_debug.h"
+
+namespace gdi {
+namespace {
+std::atomic<bool> g_fastPaths{true};
+}
+
+bool FastPaths() { return g_fastPaths.load(std::memory_order_relaxed); }
+
+void FillRow(const Target& t, int y, int x0, int x1, const Ink& ink) {
+  uint8_t* row = t.Row(y);
+  const int bpp = t.format->bpp;
+  const uint32_t mask = t.format->valueMask;
+  if (ink.rop2 == R2_NOP) return;
+  if (ink.rop2 == R2_COPYPEN && FastPaths()) {
+    FillRawRow(row, x0, x1 - x0, bpp, ink.raw & mask);
+    return;
+  }
+  // General path: every pixel read, combined and written back.
+  for (int x = x0; x < x1; x++) {
+    uint32_t d = ReadRaw(row, x, bpp);
+    WriteRaw(row, x, bpp, ApplyRop2(ink.rop2, ink.raw, d) & mask);
+  }
+}
+
+Painter::Painter(DcObj& dc) : dc_(dc), target_(dc.target()), clip_(&dc.Clip()), dx_(dc.OffsetX()), dy_(dc.OffsetY()) {}
+
+void Painter::Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const {
+  for (const Rect& r : *clip_) {
+    if (y < r.top || y >= r.bottom) continue;
+    int64_t a = std::max<int64_t>(x0, r.left);
+    int64_t b = std::min<int64_t>(x1, r.right);
+    if (a < b) FillRow(*target_, static_cast<int>(y), static_cast<int>(a), static_cast<int>(b), ink);
+  }
+}
+
+void Painter::Fill(const Rect& area, const Ink& ink) const {
+  for (const Rect& r : *clip_) {
+    Rect part = Intersect(area, r);
+    if (part.Empty()) continue;
+    for (int y = part.top; y < part.bottom; y++) FillRow(*target_, y, part.left, part.right, ink);
+  }
+}
+
+void Painter::Pixel(int64_t x, int64_t y, const Ink& ink) const {
+  for (const Rect& r : *clip_) {
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      FillRow(*target_, static_cast<int>(y), static_cast<int>(x), static_cast<int>(x) + 1, ink);
+      return;
+    }
+  }
+}
+
+}  // namespace gdi
+
+namespace w32x {
+
+void SetGdiFastPaths(bool enabled) { gdi::g_fastPaths.store(enabled, std::memory_order_relaxed); }
+bool GdiFastPaths() { return gdi::FastPaths(); }
+
+}  // namespace w32x

@@ -1,0 +1,434 @@
+// Shapes: Rectangle, Ellipse, lines, Polyline and Polygon.
+//
+// Pixel rules. A box (l, t, r, b), corners sorted first, covers x in l..r-1 and y in
+// t..b-1; a box of zero width or height draws nothing. The pen draws a ring of its
+// width inside that area (width 0 is one pixel; wider pens stay inside the box, as
+// PS_INSIDEFRAME does) and the brush fills what the ring encloses. With the null pen
+// the figure is that of the box shrunk by one pixel on the right and at the bottom.
+// Pen and brush both draw through the DC's binary raster operation, and every pixel of
+// a figure is drawn once.
+//
+// Lines run from the current position up to, not including, the end point: Bresenham,
+// the minor coordinate rounded to nearest with ties toward the end point. Wide lines
+// put a run of pen-width pixels across the line at each point (vertical runs for
+// lines closer to horizontal, horizontal runs otherwise).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gdi/paint.h"
+#include "gdi/record.h"
+
+namespace gdi {
+namespace {
+
+using u128 = unsigned __int128;
+
+// Largest side of an ellipse: keeps the ellipse arithmetic within 128 bits.
+constexpr int64_t kMaxEllipseSide = int64_t{1} << 28;
+
+struct Box {
+  int64_t left, top, right, bottom;
+  int64_t Width() const { return right - left; }
+  int64_t Height() const { return bottom - top; }
+};
+
+Box SortedBox(int64_t l, int64_t t, int64_t r, int64_t b) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return Box{l, t, r, b};
+}
+
+// The digital ellipse filling a W x H box. In doubled coordinates from the centre
+// (column i at X = 2i - A, row j at Y = 2j - B, with A = W - 1 and B = H - 1) the curve
+// B²X² + A²Y² = A²B² passes through the centres of the box's extreme pixels. Each row
+// takes the pixel nearest the curve by the midpoint test along the row, and each
+// column the pixel nearest it along the column; a row's span reaches the outermost of
+// both. The shape is symmetric about both axes and touches all four sides of the box.
+class EllipseRows {
+ public:
+  EllipseRows(int64_t width, int64_t height) : a_(width - 1), b_(height - 1), h_(height) {}
+
+  // Columns first..last (from the box's left) of row j; false when the row is empty.
+  bool Row(int64_t j, int64_t* first, int64_t* last) const {
+    if (j < 0 || j >= h_ || a_ < 0) return false;
+    int64_t half = HalfWidth(j);
+    if (half < 0) return false;
+    *first = (a_ - half) / 2;
+    *last = (a_ + half) / 2;
+    return true;
+  }
+
+ private:
+  // The largest k >= 0 with B²k² <= r (B >= 1).
+  int64_t LargestK(u128 r) const {
+    int64_t k = static_cast<int64_t>(std::sqrt(static_cast<long double>(r)) / static_cast<long double>(b_));
+    auto fits = [&](int64_t v) {
+      u128 bk = static_cast<u128>(b_) * static_cast<u128>(v);
+      return bk * bk <= r;
+    };
+    while (fits(k + 1)) k++;
+    while (k > 0 && !fits(k)) k--;
+    return k;
+  }
+
+  // The largest grid value (same parity as A) not above v and not above A.
+  int64_t OnGrid(int64_t v) const {
+    v = std::min(v, a_);
+    if ((v - a_) & 1) v--;
+    return v;
+  }
+
+  int64_t HalfWidth(int64_t j) const {
+    if (b_ == 0) return a_;  // a single row covers the whole width
+    const int64_t y = 2 * j - b_;
+    const u128 a2 = static_cast<u128>(a_) * static_cast<u128>(a_);
+    const u128 b2 = static_cast<u128>(b_) * static_cast<u128>(b_);
+    const u128 y2 = static_cast<u128>(y) * static_cast<u128>(y);
+    int64_t best = -1;
+    // Along the row: the outermost X whose inner midpoint X - 1 is inside the curve.
+    int64_t x = OnGrid(LargestK(a2 * (b2 - y2)) + 1);
+    if (x >= 1) best = x;
+    // Along the columns: those whose nearest pixel reaches this row, i.e. whose curve
+    // height passes the midpoint |Y| - 1 below it.
+    const int64_t inner = (y < 0 ? -y : y) - 1;
+    const u128 inner2 = static_cast<u128>(inner) * static_cast<u128>(inner);
+    x = OnGrid(LargestK(a2 * (b2 - inner2)));
+    if (x >= 0) best = std::max(best, x);
+    return best;
+  }
+
+  int64_t a_, b_, h_;
+};
+
+// Rectangle in target coordinates (sorted, not empty): a ring of `penWidth` (0: no
+// pen) and the inside.
+void DrawBoxShape(const Painter& p, const Box& box, int penWidth, const Ink* pen, const Ink* brush) {
+  const Rect& clip = p.clipBox();
+  if (penWidth == 0) {
+    p.Fill(MakeRect(box.left, box.top, box.right, box.bottom), *brush);
+    return;
+  }
+  const int64_t w = penWidth;
+  const int64_t innerLeft = std::min(box.left + w, box.right);
+  const int64_t innerRight = std::max(box.right - w, innerLeft);
+  const int64_t y0 = std::max<int64_t>(box.top, clip.top);
+  const int64_t y1 = std::min<int64_t>(box.bottom, clip.bottom);
+  for (int64_t y = y0; y < y1; y++) {
+    if (y < box.top + w || y >= box.bottom - w) {
+      p.Span(y, box.left, box.right, *pen);
+      continue;
+    }
+    p.Span(y, box.left, innerLeft, *pen);
+    if (brush && innerLeft < innerRight) p.Span(y, innerLeft, innerRight, *brush);
+    p.Span(y, innerRight, box.right, *pen);
+  }
+}
+
+// Ellipse in target coordinates (sorted, not empty). The ring is the shape of the box
+// minus the inside of the shape of the box inset by penWidth - 1; the inside of a
+// shape is its pixels whose four neighbours all belong to it.
+void DrawEllipseShape(const Painter& p, const Box& box, int penWidth, const Ink* pen, const Ink* brush) {
+  const Rect& clip = p.clipBox();
+  const EllipseRows outer(box.Width(), box.Height());
+  const int64_t inset = penWidth > 0 ? penWidth - 1 : 0;
+  const int64_t innerW = box.Width() - 2 * inset, innerH = box.Height() - 2 * inset;
+  const EllipseRows inner(std::max<int64_t>(innerW, 0), std::max<int64_t>(innerH, 0));
+  const bool hasInner = innerW > 0 && innerH > 0;
+
+  const int64_t y0 = std::max<int64_t>(box.top, clip.top);
+  const int64_t y1 = std::min<int64_t>(box.bottom, clip.bottom);
+  for (int64_t y = y0; y < y1; y++) {
+    const int64_t j = y - box.top;
+    int64_t first, last;
+    if (!outer.Row(j, &first, &last)) continue;
+    const int64_t x0 = box.left + first, x1 = box.left + last + 1;
+    if (penWidth == 0) {
+      p.Span(y, x0, x1, *brush);
+      continue;
+    }
+    // Inside of the inset shape on this row, in box columns.
+    int64_t in0 = 1, in1 = 0;
+    const int64_t k = j - inset;
+    int64_t f, l, fa, la, fb, lb;
+    if (hasInner && inner.Row(k, &f, &l) && inner.Row(k - 1, &fa, &la) && inner.Row(k + 1, &fb, &lb)) {
+      in0 = std::max({f + 1, fa, fb}) + inset;
+      in1 = std::min({l - 1, la, lb}) + inset;
+      in0 = std::max(in0, first + 1);
+      in1 = std::min(in1, last - 1);
+    }
+    if (in0 > in1) {
+      p.Span(y, x0, x1, *pen);
+      continue;
+    }
+    p.Span(y, x0, box.left + in0, *pen);
+    if (brush) p.Span(y, box.left + in0, box.left + in1 + 1, *brush);
+    p.Span(y, box.left + in1 + 1, x1, *pen);
+  }
+}
+
+enum class Figure { Box, Ellipse };
+
+BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figure) {
+  Box box = SortedBox(left, top, right, bottom);
+  if (box.Width() == 0 || box.Height() == 0) return TRUE;
+  const bool hasPen = !dc.state.pen->IsNull();
+  const bool hasBrush = !dc.state.brush->IsNull();
+  if (!hasPen) {
+    box.right--;
+    box.bottom--;
+    if (box.Width() <= 0 || box.Height() <= 0) return TRUE;
+  }
+  if (figure == Figure::Ellipse && (box.Width() > kMaxEllipseSide || box.Height() > kMaxEllipseSide)) return FALSE;
+  if (!hasPen && !hasBrush) return TRUE;
+
+  Painter p(dc);
+  if (p.Empty()) return TRUE;
+  const Box target{p.X(box.left), p.Y(box.top), p.X(box.right), p.Y(box.bottom)};
+  const Rect bounds = MakeRect(target.left, target.top, target.right, target.bottom);
+  if (Intersect(bounds, p.clipBox()).Empty()) return TRUE;
+  p.Touch(bounds);
+
+  const Ink penInk = hasPen ? p.PenInk() : Ink{};
+  const Ink brushInk = hasBrush ? p.BrushInk() : Ink{};
+  const int penWidth = hasPen ? dc.state.pen->Width() : 0;
+  const Ink* brush = hasBrush ? &brushInk : nullptr;
+  if (figure == Figure::Box) {
+    DrawBoxShape(p, target, penWidth, &penInk, brush);
+  } else {
+    DrawEllipseShape(p, target, penWidth, &penInk, brush);
+  }
+  return TRUE;
+}
+
+// A line in target coordinates, without its end point, clipped rectangle by
+// rectangle.
+void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink) {
+  const int64_t dx = x1 - x0, dy = y1 - y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  if (adx == 0 && ady == 0) return;
+  const bool xMajor = adx >= ady;
+  const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+  const int64_t majorStart = xMajor ? x0 : y0, minorStart = xMajor ? y0 : x0;
+  const int64_t majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t before = (width - 1) / 2;  // run of `width` pixels from minor - before
+
+  Rect bounds = xMajor ? MakeRect(std::min(x0, x1), std::min(y0, y1) - before, std::max(x0, x1) + 1,
+                                  std::max(y0, y1) - before + width)
+                       : MakeRect(std::min(x0, x1) - before, std::min(y0, y1), std::max(x0, x1) - before + width,
+                                  std::max(y0, y1) + 1);
+  if (Intersect(bounds, p.clipBox()).Empty()) return;
+  p.Touch(bounds);
+
+  for (const Rect& r : p.clip()) {
+    const int64_t lo = xMajor ? r.left : r.top, hi = xMajor ? r.right : r.bottom;        // major range
+    const int64_t mlo = xMajor ? r.top : r.left, mhi = xMajor ? r.bottom : r.right;      // minor range
+    // Steps i in 0..major-1 whose major coordinate lies in lo..hi-1.
+    int64_t i0, i1;
+    if (majorStep > 0) {
+      i0 = lo - majorStart;
+      i1 = hi - 1 - majorStart;
+    } else {
+      i0 = majorStart - (hi - 1);
+      i1 = majorStart - lo;
+    }
+    i0 = std::max<int64_t>(i0, 0);
+    i1 = std::min<int64_t>(i1, major - 1);
+    if (i0 > i1) continue;
+
+    // Minor offset at step i: floor((2 i minor + major) / (2 major)), ties away from
+    // the start, kept as an offset and a remainder.
+    const u128 numerator = static_cast<u128>(2) * static_cast<u128>(i0) * static_cast<u128>(minor) + major;
+    const u128 twoMajor = static_cast<u128>(2) * static_cast<u128>(major);
+    int64_t offset = static_cast<int64_t>(numerator / twoMajor);
+    int64_t remainder = static_cast<int64_t>(numerator % twoMajor);
+    const int64_t step = 2 * minor, wrap = 2 * major;
+
+    int64_t runStart = 0, runEnd = 0, runMinor = 0;
+    bool run = false;
+    auto flush = [&] {
+      if (run) {
+        FillRow(p.target(), static_cast<int>(runMinor), static_cast<int>(std::min(runStart, runEnd)),
+                static_cast<int>(std::max(runStart, runEnd)) + 1, ink);
+      }
+      run = false;
+    };
+    for (int64_t i = i0; i <= i1; i++) {
+      const int64_t a = majorStart + majorStep * i;
+      const int64_t b = minorStart + minorStep * offset;
+      if (width == 1 && xMajor) {
+        // One pixel wide and closer to horizontal: consecutive pixels of a row form a run.
+        if (b >= mlo && b < mhi) {
+          if (run && b == runMinor) {
+            runEnd = a;
+          } else {
+            flush();
+            run = true;
+            runStart = runEnd = a;
+            runMinor = b;
+          }
+        } else {
+          flush();
+        }
+      } else {
+        const int64_t c0 = std::max(b - before, mlo), c1 = std::min(b - before + width, mhi);
+        if (xMajor) {
+          for (int64_t c = c0; c < c1; c++) FillRow(p.target(), static_cast<int>(c), static_cast<int>(a), static_cast<int>(a) + 1, ink);
+        } else if (c0 < c1) {
+          FillRow(p.target(), static_cast<int>(a), static_cast<int>(c0), static_cast<int>(c1), ink);
+        }
+      }
+      remainder += step;
+      if (remainder >= wrap) {
+        remainder -= wrap;
+        offset++;
+      }
+    }
+    flush();
+  }
+}
+
+// A pen line in logical coordinates.
+void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (dc.state.pen->IsNull() || p.Empty()) return;
+  DrawLine(p, p.X(x0), p.Y(y0), p.X(x1), p.Y(y1), dc.state.pen->Width(), p.PenInk());
+}
+
+std::string Points(const POINT* points, int count) {
+  std::string out;
+  for (int i = 0; i < count; i++) {
+    if (i) out += ',';
+    out += rec::Printf("(%d,%d)", points[i].x, points[i].y);
+  }
+  return out;
+}
+
+// Even-odd fill of a polygon in target coordinates: a pixel is inside when its centre
+// is, so the right and bottom edges of a rectangle are left out as with Rectangle.
+void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
+  const size_t n = xs.size();
+  int64_t ymin = ys[0], ymax = ys[0];
+  for (size_t i = 1; i < n; i++) {
+    ymin = std::min(ymin, ys[i]);
+    ymax = std::max(ymax, ys[i]);
+  }
+  const Rect& clip = p.clipBox();
+  const int64_t y0 = std::max<int64_t>(ymin, clip.top), y1 = std::min<int64_t>(ymax, clip.bottom);
+  int64_t xmin = xs[0], xmax = xs[0];
+  for (size_t i = 1; i < n; i++) {
+    xmin = std::min(xmin, xs[i]);
+    xmax = std::max(xmax, xs[i]);
+  }
+  p.Touch(MakeRect(xmin, ymin, xmax, ymax));
+  std::vector<int64_t> crossings;
+  for (int64_t y = y0; y < y1; y++) {
+    crossings.clear();
+    for (size_t i = 0; i < n; i++) {
+      size_t k = (i + 1) % n;
+      int64_t ax = xs[i], ay = ys[i], bx = xs[k], by = ys[k];
+      if (ay == by) continue;
+      if (ay > by) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+      }
+      // The edge crosses the row's centre line y + 1/2 when ay <= y + 1/2 < by.
+      if (2 * y + 1 < 2 * ay || 2 * y + 1 >= 2 * by) continue;
+      // Crossing x = N / D; the first pixel whose centre is at or right of it is
+      // ceil((2N - D) / 2D).
+      __int128 d = 2 * static_cast<__int128>(by - ay);
+      __int128 num = 2 * static_cast<__int128>(ax) * (by - ay) + static_cast<__int128>(2 * y + 1 - 2 * ay) * (bx - ax);
+      __int128 top = 2 * num - d, bottom = 2 * d;
+      __int128 q = top / bottom;
+      if (top % bottom != 0 && top > 0) q++;
+      crossings.push_back(static_cast<int64_t>(q));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
+      if (crossings[c] < crossings[c + 1]) p.Span(y, crossings[c], crossings[c + 1], ink);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gdi
+
+using namespace gdi;
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
+  return ok;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
+  return ok;
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  if (lppt) *lppt = dc->state.position;
+  dc->state.position = POINT{x, y};
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("MoveToEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
+  return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  POINT from = dc->state.position;
+  dc->state.position = POINT{x, y};
+  Painter p(*dc);
+  PenLine(*dc, p, from.x, from.y, x, y);
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("LineTo(%d,%d)", x, y));
+  return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = apt != nullptr && cpt >= 2;
+  if (ok) {
+    Painter p(*dc);
+    for (int i = 0; i + 1 < cpt; i++) PenLine(*dc, p, apt[i].x, apt[i].y, apt[i + 1].x, apt[i + 1].y);
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, "Polyline(" + (apt && cpt > 0 ? Points(apt, cpt) : rec::Printf("NULL,%d", cpt)) + ")" + (ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}
+
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = apt != nullptr && cpt >= 2;
+  if (ok) {
+    Painter p(*dc);
+    if (!p.Empty()) {
+      if (!dc->state.brush->IsNull() && cpt >= 3) {
+        std::vector<int64_t> xs(cpt), ys(cpt);
+        for (int i = 0; i < cpt; i++) {
+          xs[i] = p.X(apt[i].x);
+          ys[i] = p.Y(apt[i].y);
+        }
+        FillPolygon(p, xs, ys, p.BrushInk());
+      }
+      for (int i = 0; i < cpt; i++) {
+        const POINT& a = apt[i];
+        const POINT& b = apt[(i + 1) % cpt];
+        PenLine(*dc, p, a.x, a.y, b.x, b.y);
+      }
+    }
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, "Polygon(" + (apt && cpt > 0 ? Points(apt, cpt) : rec::Printf("NULL,%d", cpt)) + ")" + (ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}

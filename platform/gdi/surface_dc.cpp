@@ -1,0 +1,70 @@
+// DCs onto window surfaces, for the window system (surface_dc.h).
+#include "gdi/surface_dc.h"
+
+#include "gdi/dc.h"
+#include "gdi/record.h"
+
+namespace gdi {
+namespace {
+
+DcObj* LookupSurfaceDc(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  return dc && dc->surface ? dc : nullptr;
+}
+
+void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count) {
+  dc.surfaceTarget = Target{reinterpret_cast<uint8_t*>(surface.pixels), surface.pitch, surface.width, surface.height,
+                            &DisplayFormat()};
+  dc.origin = origin;
+  dc.systemClip.clear();
+  for (int i = 0; clip_rects && i < clip_count; i++) {
+    const RECT& r = clip_rects[i];
+    Rect piece{r.left, r.top, r.right, r.bottom};
+    if (!piece.Empty()) dc.systemClip.push_back(piece);
+  }
+  dc.InvalidateClip();
+}
+
+}  // namespace
+
+HDC CreateSurfaceDC(const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count) {
+  auto dc = std::make_unique<DcObj>();
+  DcObj* raw = dc.get();
+  raw->surface = true;
+  raw->state = DefaultState(false);
+  Place(*raw, surface, origin, clip_rects, clip_count);
+  HDC handle = static_cast<HDC>(Register(std::move(dc)));
+  if (handle) HoldObjects(*raw, raw->state);
+  return handle;
+}
+
+void SetSurfaceDCGeometry(HDC hdc, const host::PixelView& surface, POINT origin, const RECT* clip_rects,
+                          int clip_count) {
+  if (DcObj* dc = LookupSurfaceDc(hdc)) Place(*dc, surface, origin, clip_rects, clip_count);
+}
+
+void ResetSurfaceDC(HDC hdc) {
+  if (DcObj* dc = LookupSurfaceDc(hdc)) ResetToDefault(*dc);
+}
+
+BOOL DeleteSurfaceDC(HDC hdc) {
+  DcObj* dc = LookupSurfaceDc(hdc);
+  if (!dc) return FALSE;
+  for (const DcState& s : dc->saved) DropObjects(*dc, s);
+  dc->saved.clear();
+  DropObjects(*dc, dc->state);
+  rec::Detach(*dc);
+  Release(hdc);
+  return TRUE;
+}
+
+RECT TakeDirtyRect(HDC hdc) {
+  DcObj* dc = LookupSurfaceDc(hdc);
+  if (!dc) return RECT{0, 0, 0, 0};
+  Rect d = dc->dirty;
+  dc->dirty = Rect{};
+  if (d.Empty()) return RECT{0, 0, 0, 0};
+  return RECT{d.left, d.top, d.right, d.bottom};
+}
+
+}  // namespace gdi
