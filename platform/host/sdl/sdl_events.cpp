@@ -46,8 +46,7 @@ bool SdlHost::PollEvent(Event* event) {
 
 void SdlHost::Translate(const SDL_Event& e) {
   if (e.type == wakeEventType_) {
-    std::lock_guard lock(wakeMutex_);
-    wakeEventQueued_ = false;
+    wakeEventQueued_.store(false);
     return;
   }
   switch (e.type) {

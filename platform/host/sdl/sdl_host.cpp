@@ -1,8 +1,11 @@
 // The SDL host's surfaces, presents and waits.
 #include "host/sdl/sdl_host.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "host/surface_limits.h"
@@ -10,9 +13,12 @@
 
 namespace host::sdl {
 
+SdlHost::SdlHost() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
 SdlHost::~SdlHost() {
   for (auto& [id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (wakeFd_ >= 0) close(wakeFd_);
 }
 
 bool SdlHost::EnsureVideo() {
@@ -31,8 +37,9 @@ bool SdlHost::EnsureVideo() {
   }
   wakeEventType_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
-  std::lock_guard lock(wakeMutex_);
   videoReady_ = true;
+  // Without an eventfd (no descriptors left), SDL's queue is the only way to wake.
+  if (wakeFd_ < 0) pushWakes_.store(true);
   return true;
 }
 
@@ -65,6 +72,7 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x, y, std::max(width, 1),
                                         std::max(height, 1), windowFlags);
   if (!window) return 0;
+  if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
   const SurfaceId id = ++lastId_;
   surfaces_[id] = Surface{window, width, height};
   return id;
@@ -135,50 +143,35 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
 }
 
 void SdlHost::Wait(int timeout_ms) {
-  if (!EnsureVideo() || surfaces_.empty()) {
-    WaitWithoutWindows(timeout_ms);
-    return;
+  if (EnsureVideo() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || display_.HasBufferedEvents())) return;
+  if (DrainWakes()) return;
+  const int timeout = timeout_ms < 0 ? -1 : timeout_ms;
+  if (wakeFd_ < 0 || (!display_.attached() && !surfaces_.empty())) {
+    // Leaves the event in SDL's queue for PollEvent.
+    SDL_WaitEventTimeout(nullptr, timeout);
+  } else {
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {display_.fd(), POLLIN, 0}};
+    poll(fds, 2, timeout);
   }
-  {
-    std::lock_guard lock(wakeMutex_);
-    if (wakePending_) {
-      wakePending_ = false;
-      return;
-    }
-  }
-  // Leaves the event in SDL's queue for PollEvent.
-  SDL_WaitEventTimeout(nullptr, timeout_ms < 0 ? -1 : timeout_ms);
-  std::lock_guard lock(wakeMutex_);
-  wakePending_ = false;
+  DrainWakes();
 }
 
-// SDL delivers a wake to its event wait through a window; with none it would poll.
-// Without windows nothing of interest comes from the display, so wait on our own.
-void SdlHost::WaitWithoutWindows(int timeout_ms) {
-  if (videoReady_) {
-    SDL_PumpEvents();
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-  }
-  std::unique_lock lock(wakeMutex_);
-  const auto woken = [this] { return wakePending_; };
-  if (timeout_ms < 0) {
-    wakeCv_.wait(lock, woken);
-  } else {
-    wakeCv_.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
-  }
-  wakePending_ = false;
+bool SdlHost::DrainWakes() {
+  uint64_t count = 0;
+  return wakeFd_ >= 0 && read(wakeFd_, &count, sizeof count) == sizeof count;
 }
 
 void SdlHost::Wake() {
-  std::lock_guard lock(wakeMutex_);
-  wakePending_ = true;
-  // One wake event in the queue is enough, however many wakes come before it is taken.
-  if (videoReady_ && !wakeEventQueued_) {
+  if (wakeFd_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeFd_, &one, sizeof one);
+  }
+  // One wake event in SDL's queue is enough, however many wakes come before it is taken.
+  if (pushWakes_.load() && !wakeEventQueued_.exchange(true)) {
     SDL_Event event{};
     event.type = wakeEventType_;
-    wakeEventQueued_ = SDL_PushEvent(&event) == 1;
+    if (SDL_PushEvent(&event) != 1) wakeEventQueued_.store(false);
   }
-  wakeCv_.notify_all();
 }
 
 void SdlHost::ScreenSize(int* width, int* height) {

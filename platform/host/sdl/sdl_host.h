@@ -3,24 +3,28 @@
 // at 10 Hz costs about 0.13 % of a core and 30 wake-ups a second this way, against
 // 2.7 % and 640 with it on). SDL's video subsystem starts on first use.
 //
-// Waiting blocks in SDL's event wait, which sleeps on the display connection; Wake
-// pushes an event, which SDL delivers to that wait. Nothing polls.
+// Waiting blocks in poll() on the display connection and on an eventfd that Wake
+// writes, so a wake from another thread goes straight to the GUI thread without a trip
+// through the display server. (SDL's own wait wakes through the server: under Xvfb
+// that cost the waking thread most of its time and eight more context switches a
+// second at 10 Hz.) On a display whose connection SDL does not expose, SDL's wait is
+// used, and wakes reach it as SDL events. Nothing polls.
 #pragma once
 
 #include <SDL.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <deque>
 #include <map>
-#include <mutex>
 
 #include "host/host.h"
+#include "host/sdl/sdl_display.h"
 
 namespace host::sdl {
 
 class SdlHost final : public Host {
  public:
-  SdlHost() = default;
+  SdlHost();
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -49,23 +53,23 @@ class SdlHost final : public Host {
   bool EnsureVideo();
   Surface* Find(SurfaceId id);
   SurfaceId SurfaceOfWindow(Uint32 windowId) const;
-  void WaitWithoutWindows(int timeout_ms);
+  bool DrainWakes();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
 
   // GUI thread only.
   bool videoTried_ = false;
-  Uint32 wakeEventType_ = 0;
+  bool videoReady_ = false;
+  DisplayConnection display_;  // attached once a window shows which connection it is
   std::map<SurfaceId, Surface> surfaces_;
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
 
   // Shared with the threads that call Wake.
-  std::mutex wakeMutex_;
-  std::condition_variable wakeCv_;  // for the wait while no SDL window exists
-  bool videoReady_ = false;
-  bool wakePending_ = false;      // a Wake that no Wait has answered yet
-  bool wakeEventQueued_ = false;  // our wake event sits in SDL's queue
+  int wakeFd_ = -1;  // an eventfd: Wake adds to it, Wait drains it
+  Uint32 wakeEventType_ = 0;
+  std::atomic<bool> pushWakes_{false};        // SDL's own wait is in use
+  std::atomic<bool> wakeEventQueued_{false};  // our wake event sits in SDL's queue
 };
 
 }  // namespace host::sdl

@@ -1,0 +1,25 @@
+// The connection to the display behind SDL's windows, for waiting on it directly.
+#pragma once
+
+#include <SDL.h>
+
+namespace host::sdl {
+
+class DisplayConnection {
+ public:
+  // Finds the connection that `window` lives on. False when SDL's video driver has
+  // none that becomes readable as events arrive (only X11 has).
+  bool Attach(SDL_Window* window);
+  bool attached() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+
+  // Events read from the connection already (while waiting for a reply, say) that
+  // SDL has not taken yet: the connection will not become readable for them.
+  bool HasBufferedEvents() const;
+
+ private:
+  void* display_ = nullptr;  // the Xlib Display
+  int fd_ = -1;
+};
+
+}  // namespace host::sdl
