@@ -32,7 +32,7 @@ bool SdlHost::EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "veldraw: cannot open the display: %s\n", SDL_GetError());
+    std::fprintf(stderr, "SDL host: cannot open the display: %s\n", SDL_GetError());
     return false;
   }
   wakeEventType_ = SDL_RegisterEvents(1);
