@@ -68,6 +68,9 @@ void SetLastError(DWORD dwErrCode);
 // Time.
 DWORD GetTickCount(void);
 void Sleep(DWORD dwMilliseconds);
+// The wall-clock date and time: in the local time zone, and in UTC.
+void GetLocalTime(LPSYSTEMTIME lpSystemTime);
+void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 
 // Global memory.
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
