@@ -1,0 +1,132 @@
+// The surfaces of top-level windows and their host counterparts.
+//
+// A top-level window's pixels exist from its creation; the host surface that shows them
+// is created on the first show, when the program has finished setting the style (a
+// window created resizable and then given a fixed frame must not reach the host
+// resizable). If the frame style changes later, the host surface is made again.
+#include <algorithm>
+#include <cstring>
+
+#include "user/window_system.h"
+
+namespace user {
+namespace {
+
+uint32_t HostFlags(const Window* top) {
+  uint32_t flags = 0;
+  if (top->frame_style & WS_THICKFRAME) flags |= host::kSurfaceResizable;
+  if (top->ex_style & WS_EX_TOPMOST) flags |= host::kSurfaceTopmost;
+  if ((top->frame_style & WS_CAPTION) != WS_CAPTION) flags |= host::kSurfaceNoFrame;
+  return flags;
+}
+
+RECT SurfaceRectInWindow(const Window* top) { return LayoutOf(top).surface; }
+
+void CreateHostSurface(Window* top) {
+  Surface& s = *top->surface;
+  System& sys = Sys();
+  const POINT o = SurfaceOrigin(top);
+  s.host_flags = HostFlags(top);
+  s.host_id = sys.host->CreateSurface(top->text.c_str(), o.x, o.y, s.width, s.height, s.host_flags);
+  s.host_shown = false;
+}
+
+}  // namespace
+
+void AllocateSurface(Window* top) {
+  if (!top->surface) top->surface = std::make_unique<Surface>();
+}
+
+void ResizeSurface(Window* top) {
+  Surface& s = *top->surface;
+  const RECT r = SurfaceRectInWindow(top);
+  const int w = Width(r), h = Height(r);
+  if (w != s.width || h != s.height) {
+    // What stays inside keeps its pixels; the window system invalidates the rest.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
+    for (int y = 0; y < keep_h; ++y) {
+      std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
+                  static_cast<size_t>(keep_w) * 4);
+    }
+    s.pixels.swap(pixels);
+    s.width = w;
+    s.height = h;
+  }
+  if (s.host_id && HostFlags(top) != s.host_flags) {
+    // The host cannot change a surface's frame: make a new one.
+    const bool shown = s.host_shown;
+    Sys().host->DestroySurface(s.host_id);
+    CreateHostSurface(top);
+    if (shown) {
+      Sys().host->ShowSurface(s.host_id, true);
+      s.host_shown = true;
+      InvalidateFrame(top);
+    }
+  }
+  RefreshDcs();
+}
+
+void ShowHostSurface(Window* top, bool show) {
+  Surface* s = top->surface.get();
+  if (!s || s->host_shown == show) return;
+  if (!s->host_id) {
+    if (!show) return;
+    CreateHostSurface(top);
+  }
+  Sys().host->ShowSurface(s->host_id, show);
+  s->host_shown = show;
+}
+
+void MoveHostSurface(Window* top) {
+  Surface* s = top->surface.get();
+  if (!s || !s->host_id) return;
+  const POINT o = SurfaceOrigin(top);
+  Sys().host->MoveSurface(s->host_id, o.x, o.y, s->width, s->height);
+}
+
+void UpdateHostTitle(Window* top) {
+  Surface* s = top->surface.get();
+  if (s && s->host_id) Sys().host->SetSurfaceTitle(s->host_id, top->text.c_str());
+}
+
+void DestroySurface(Window* top) {
+  if (!top->surface) return;
+  if (top->surface->host_id) Sys().host->DestroySurface(top->surface->host_id);
+  top->surface.reset();
+  RefreshDcs();
+}
+
+void PresentRect(Window* top, const RECT& surface_rect) {
+  Surface* s = top->surface.get();
+  if (!s || !s->host_id || !s->host_shown) return;
+  const RECT r = IntersectRects(surface_rect, RECT{0, 0, s->width, s->height});
+  if (RectEmpty(r)) return;
+  Sys().host->Present(s->host_id, s->View(), host::Rect{r.left, r.top, r.right, r.bottom});
+}
+
+Window* TopLevelFromSurface(host::SurfaceId id) {
+  if (!id) return nullptr;
+  for (Window* top : Sys().desktop->children) {
+    if (top->surface && top->surface->host_id == id) return top;
+  }
+  return nullptr;
+}
+
+Surface* DesktopSurface() {
+  System& sys = Sys();
+  Window* desktop = sys.desktop;
+  if (!desktop->surface) {
+    desktop->surface = std::make_unique<Surface>();
+    Surface& s = *desktop->surface;
+    s.width = sys.screen_w;
+    s.height = sys.screen_h;
+    // The desktop shows its background colour (COLORREF 0x00BBGGRR to 0x00RRGGBB).
+    const COLORREF c = GetSysColor(COLOR_DESKTOP);
+    const uint32_t pixel = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    s.pixels.assign(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), pixel);
+  }
+  return desktop->surface.get();
+}
+
+}  // namespace user

@@ -1,0 +1,399 @@
+// Window geometry: SetWindowPos and its users (MoveWindow, ShowWindow, maximizing),
+// the rectangle queries and the mapping between coordinate systems.
+//
+// A change is announced with WM_WINDOWPOSCHANGING (which may edit it), the frame is
+// recomputed with WM_NCCALCSIZE when the size changes or SWP_FRAMECHANGED asks, and
+// WM_WINDOWPOSCHANGED reports what happened; its default sends WM_MOVE and WM_SIZE
+// for what really changed. Then what the change uncovered is repainted.
+#include <algorithm>
+
+#include "user/window_system.h"
+
+namespace user {
+namespace {
+
+// Moves `w` within its siblings' Z-order. Returns whether its place changed.
+bool Restack(Window* w, HWND after) {
+  Window* parent = w->parent;
+  auto& list = parent->children;
+  const auto old_index = std::find(list.begin(), list.end(), w) - list.begin();
+  const bool top = parent->desktop;
+  if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    if (!top) return false;
+    if (after == HWND_TOPMOST) w->ex_style |= WS_EX_TOPMOST;
+    else w->ex_style &= ~WS_EX_TOPMOST;
+    after = HWND_TOP;
+  }
+  std::erase(list, w);
+  if (after == HWND_TOP) {
+    LinkChild(parent, w, /*at_bottom=*/false);
+  } else if (after == HWND_BOTTOM) {
+    LinkChild(parent, w, /*at_bottom=*/true);
+  } else {
+    Window* sibling = FromHandle(after);
+    auto it = sibling ? std::find(list.begin(), list.end(), sibling) : list.end();
+    if (it == list.end()) {
+      list.insert(list.begin() + old_index, w);  // not a sibling: the order stays
+      return false;
+    }
+    list.insert(it + 1, w);
+  }
+  return (std::find(list.begin(), list.end(), w) - list.begin()) != old_index;
+}
+
+// The part of the client area that a size change exposed, and whether the class asks
+// for all of it to be repainted.
+void InvalidateAfterResize(Window* w, const RECT& old_client) {
+  const int old_w = Width(old_client), old_h = Height(old_client);
+  const int new_w = Width(w->client), new_h = Height(w->client);
+  const UINT cs = w->cls ? w->cls->style : 0;
+  if (((cs & CS_HREDRAW) && old_w != new_w) || ((cs & CS_VREDRAW) && old_h != new_h)) {
+    InvalidateFrame(w);
+    return;
+  }
+  if (new_w > old_w) {
+    const RECT strip{old_w, 0, new_w, new_h};
+    Invalidate(w, &strip, true, Children::Default);
+  }
+  if (new_h > old_h) {
+    const RECT strip{0, old_h, std::min(old_w, new_w), new_h};
+    Invalidate(w, &strip, true, Children::Default);
+  }
+  if (HasNonClientPaint(w)) {
+    w->ncpaint = true;
+    UpdateNeedsPaint(w);
+  }
+}
+
+}  // namespace
+
+void GetMinMax(Window* w, MINMAXINFO* info) {
+  System& sys = Sys();
+  const NcLayout l = ComputeLayout(w->style, w->ex_style, false, IsTop(w), 1000, 1000);
+  const int frame = l.frame;
+  int area_w = sys.screen_w, area_h = sys.screen_h;
+  if (!IsTop(w)) {
+    area_w = Width(w->parent->client);
+    area_h = Height(w->parent->client);
+  }
+  *info = MINMAXINFO{};
+  info->ptReserved = POINT{Width(w->window), Height(w->window)};
+  info->ptMaxSize = POINT{area_w + 2 * frame, area_h + 2 * frame};
+  info->ptMaxPosition = POINT{-frame, -frame};
+  info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  info->ptMaxTrackSize = POINT{sys.screen_w + 12, sys.screen_h + 12};
+  Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
+}
+
+BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
+  WindowRef keep(w);
+  const bool from_host = (flags & kSwpFromHost) != 0;
+  flags &= ~kSwpFromHost;
+  const DWORD old_style = w->style;
+  if ((flags & SWP_SHOWWINDOW) && (old_style & WS_VISIBLE)) flags &= ~SWP_SHOWWINDOW;
+  if ((flags & SWP_HIDEWINDOW) && !(old_style & WS_VISIBLE)) flags &= ~SWP_HIDEWINDOW;
+  if (flags & SWP_NOSIZE) {
+    cx = Width(w->window);
+    cy = Height(w->window);
+  }
+  if (flags & SWP_NOMOVE) {
+    x = w->window.left;
+    y = w->window.top;
+  }
+
+  WINDOWPOS pos{w->handle, after, x, y, std::max(cx, 0), std::max(cy, 0), flags};
+  if (!(flags & SWP_NOSENDCHANGING)) {
+    Send(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!keep.alive()) return FALSE;
+  }
+  pos.hwnd = w->handle;
+  flags = pos.flags;
+  if (flags & SWP_NOSIZE) {
+    pos.cx = Width(w->window);
+    pos.cy = Height(w->window);
+  }
+  if (flags & SWP_NOMOVE) {
+    pos.x = w->window.left;
+    pos.y = w->window.top;
+  }
+  pos.cx = std::max(pos.cx, 0);
+  pos.cy = std::max(pos.cy, 0);
+
+  const RECT old_window = w->window;
+  const RECT old_client = w->client;
+  const RECT new_window{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+  const bool moved = new_window.left != old_window.left || new_window.top != old_window.top;
+  const bool sized = Width(new_window) != Width(old_window) || Height(new_window) != Height(old_window);
+  if (!moved) flags |= SWP_NOMOVE;
+  if (!sized) flags |= SWP_NOSIZE;
+
+  RECT new_client = OffsetRectBy(old_client, new_window.left - old_window.left, new_window.top - old_window.top);
+  const bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
+  if (sized || frame_changed) {
+    w->frame_style = w->style;
+    w->frame_ex_style = w->ex_style;
+    w->frame_menu = HasMenuBar(w);
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = new_window;
+    params.rgrc[1] = old_window;
+    params.rgrc[2] = old_client;
+    params.lppos = &pos;
+    Send(w, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    if (!keep.alive()) return FALSE;
+    new_client = params.rgrc[0];
+  }
+  if (Width(new_client) == Width(old_client) && Height(new_client) == Height(old_client)) flags |= kSwpNoClientSize;
+  if (new_client.left == old_client.left && new_client.top == old_client.top) flags |= kSwpNoClientMove;
+
+  // Whether the window showed before and shows after, for what must be repainted.
+  const bool parent_visible = IsTop(w) || VisibleInTree(w->parent);
+  const bool visible_before = parent_visible && (old_style & WS_VISIBLE);
+
+  w->window = new_window;
+  w->client = new_client;
+  const bool restacked = !(flags & SWP_NOZORDER) && Restack(w, after);
+  if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
+  if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
+  const bool visible_after = parent_visible && (w->style & WS_VISIBLE);
+
+  if (IsTop(w)) {
+    if (sized || frame_changed) ResizeSurface(w);
+    if (!from_host && (moved || sized || frame_changed)) MoveHostSurface(w);
+    ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
+    if (restacked && visible_after && w->parent->children.front() == w && w->surface && w->surface->host_id) {
+      Sys().host->RaiseSurface(w->surface->host_id);
+    }
+  }
+  RefreshDcs();
+
+  if (!(flags & SWP_NOREDRAW) && (visible_before || visible_after)) {
+    const bool shown = visible_after && !visible_before;
+    if (!IsTop(w) && visible_before && (moved || sized || !visible_after)) {
+      // Whatever the old rectangle showed of the parent and the siblings comes back.
+      Region uncovered(old_window);
+      if (visible_after) uncovered.Subtract(new_window);
+      for (const RECT& r : uncovered.Rects()) InvalidateUncovered(w->parent, r, w);
+    }
+    if (visible_after) {
+      if (shown || frame_changed || restacked || (!IsTop(w) && moved)) {
+        InvalidateFrame(w);
+      } else if (sized) {
+        InvalidateAfterResize(w, old_client);
+      }
+    }
+  }
+
+  if (flags & SWP_HIDEWINDOW) {
+    ForgetPaintTree(w);
+    WindowLeaving(w);
+  }
+  if (!keep.alive()) return FALSE;
+
+  pos.flags = flags;
+  pos.x = new_window.left;
+  pos.y = new_window.top;
+  pos.cx = Width(new_window);
+  pos.cy = Height(new_window);
+  Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (!keep.alive()) return TRUE;
+
+  if (!(flags & SWP_NOACTIVATE) && IsTop(w) && visible_after && !(w->style & WS_DISABLED)) {
+    Activate(w, WA_ACTIVE);
+  }
+  return TRUE;
+}
+
+void ChangeState(Window* w, ShowState state) {
+  if (w->state == state) return;
+  if (w->state == ShowState::Normal) w->normal = w->window;
+  RECT r = w->normal;
+  DWORD style = w->style & ~(WS_MAXIMIZE | WS_MINIMIZE);
+  if (state == ShowState::Maximized) {
+    MINMAXINFO mmi{};
+    w->state = ShowState::Maximized;  // WM_GETMINMAXINFO already sees the new state
+    GetMinMax(w, &mmi);
+    r = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
+             mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    style |= WS_MAXIMIZE;
+  } else if (state == ShowState::Minimized) {
+    // Minimized windows park off the screen, as on the platform.
+    r = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
+    style |= WS_MINIMIZE;
+  }
+  w->state = state;
+  w->style = style;
+  SetWindowPosInternal(w, nullptr, r.left, r.top, Width(r), Height(r),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | kSwpStateChanged);
+}
+
+BOOL ShowWindowInternal(Window* w, int cmd) {
+  WindowRef keep(w);
+  const BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  ShowState target = w->state;
+  bool activate = IsTop(w);
+  switch (cmd) {
+    case SW_HIDE:
+      if (!was_visible) return FALSE;
+      Send(w, WM_SHOWWINDOW, FALSE, 0);
+      if (!keep.alive()) return was_visible;
+      SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return was_visible;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT: target = ShowState::Normal; break;
+    case SW_SHOWNOACTIVATE: target = ShowState::Normal; activate = false; break;
+    case SW_SHOW: break;
+    case SW_SHOWNA: activate = false; break;
+    case SW_SHOWMAXIMIZED: target = ShowState::Maximized; break;
+    case SW_SHOWMINIMIZED: target = ShowState::Minimized; break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE: target = ShowState::Minimized; activate = false; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+  }
+  if (!was_visible) {
+    Send(w, WM_SHOWWINDOW, TRUE, 0);
+    if (!keep.alive()) return was_visible;
+  }
+  if (target != w->state) {
+    ChangeState(w, target);
+    if (!keep.alive()) return was_visible;
+  }
+  if (!was_visible) {
+    SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE));
+  } else if (activate && !(w->style & WS_DISABLED)) {
+    Activate(w, WA_ACTIVE);
+  }
+  if (keep.alive() && target == ShowState::Minimized && Sys().active == w) WindowLeaving(w);
+  return was_visible;
+}
+
+}  // namespace user
+
+using namespace user;
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (w->desktop) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return SetWindowPosInternal(w, hWndInsertAfter, X, Y, cx, cy, uFlags & ~(kSwpFromHost | kSwpStateChanged));
+}
+
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (w->desktop) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  WindowRef keep(w);
+  const BOOL ok = SetWindowPosInternal(w, nullptr, X, Y, nWidth, nHeight,
+                                       SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+  if (ok && bRepaint && keep.alive()) PaintNow(w, true);
+  return ok;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (w->desktop) return TRUE;
+  return ShowWindowInternal(w, nCmdShow);
+}
+
+BOOL BringWindowToTop(HWND hWnd) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (w->desktop) return TRUE;
+  WindowRef keep(w);
+  SetWindowPosInternal(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (keep.alive() && !IsTop(w)) {
+    Window* top = TopLevelOf(w);
+    if (VisibleInTree(top) && !(top->style & WS_DISABLED)) Activate(top, WA_ACTIVE);
+  }
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (!lpRect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const POINT o = WindowOrigin(w);
+  *lpRect = RECT{o.x, o.y, o.x + Width(w->window), o.y + Height(w->window)};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (!lpRect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *lpRect = ClientRectIn(w);
+  return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  Window* w = CheckWindow(hWnd);
+  if (!w || !lpPoint) return FALSE;
+  const POINT o = ClientOrigin(w);
+  lpPoint->x += o.x;
+  lpPoint->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  Window* w = CheckWindow(hWnd);
+  if (!w || !lpPoint) return FALSE;
+  const POINT o = ClientOrigin(w);
+  lpPoint->x -= o.x;
+  lpPoint->y -= o.y;
+  return TRUE;
+}
+
+int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
+  System& sys = Sys();
+  Window* from = hWndFrom ? CheckWindow(hWndFrom) : sys.desktop;
+  Window* to = hWndTo ? CheckWindow(hWndTo) : sys.desktop;
+  if (!from || !to) return 0;
+  const POINT a = ClientOrigin(from), b = ClientOrigin(to);
+  const int dx = a.x - b.x, dy = a.y - b.y;
+  if (lpPoints) {
+    for (UINT i = 0; i < cPoints; ++i) {
+      lpPoints[i].x += dx;
+      lpPoints[i].y += dy;
+    }
+  }
+  SetLastError(ERROR_SUCCESS);
+  return MAKELONG(dx, dy);
+}
+
+HWND WindowFromPoint(POINT Point) {
+  System& sys = Sys();
+  std::vector<Window*> tops = sys.desktop->children;
+  for (Window* top : tops) {
+    if (!(top->style & WS_VISIBLE) || (top->style & WS_DISABLED) || top->state == ShowState::Minimized) continue;
+    const POINT o = WindowOrigin(top);
+    if (!RectContains(RECT{o.x, o.y, o.x + Width(top->window), o.y + Height(top->window)}, Point)) continue;
+    int hit = HTNOWHERE;
+    if (Window* found = HitTestTree(top, Point, &hit)) return found->handle;
+  }
+  return nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) {
+  Window* parent = CheckWindow(hWndParent);
+  if (!parent) return nullptr;
+  if (!RectContains(ClientRectIn(parent), Point)) return nullptr;
+  for (Window* child : parent->children) {
+    if (RectContains(child->window, Point)) return child->handle;
+  }
+  return parent->handle;
+}
