@@ -1,0 +1,67 @@
+// The system controls of the user library ("STATIC", "BUTTON") and the message box's
+// window class, and what they share: per-window state in the window's extra bytes,
+// notifications and colour requests to the parent, the control font and the
+// pictures a control shows. Everything goes through the public Win32 calls.
+#pragma once
+
+#include <string>
+
+#include "win32/gdi.h"
+#include "win32/user.h"
+
+namespace user::controls {
+
+void RegisterStaticClass();
+void RegisterButtonClass();
+void RegisterMessageBoxClass();
+
+// Controls keep a pointer to their state in the first bytes of the window's extra
+// bytes; classes register kStateBytes of them.
+inline constexpr int kStateBytes = sizeof(LONG_PTR);
+
+template <typename State>
+State* StateOf(HWND window) {
+  return reinterpret_cast<State*>(GetWindowLongPtrA(window, 0));
+}
+
+inline void SetStateOf(HWND window, void* state) {
+  SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
+}
+
+// The control's style bits as an unsigned value.
+inline DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
+
+// Sends WM_COMMAND (id in the low word, code in the high, lParam the control) to the
+// control's parent.
+void NotifyParent(HWND control, WORD code);
+
+// Asks the parent for the colours of a control about to be drawn (WM_CTLCOLORSTATIC,
+// WM_CTLCOLORBTN). The parent sets the DC's colours and returns the background brush;
+// without a parent, or if it returns none, the DC gets the system's default colours
+// (window text on the 3-D face) and the brush is the face's.
+HBRUSH ControlColors(HWND control, HDC dc, UINT message);
+
+// Selects the control's font, or SYSTEM_FONT when it has none; returns the previous font.
+HGDIOBJ SelectControlFont(HDC dc, HFONT font);
+
+std::string WindowText(HWND window);
+
+// Text as a disabled control shows it: once in the highlight colour one pixel down
+// and to the right, then in the shadow colour on top, in transparent mode. The DC's
+// colours and mode are restored afterwards.
+void DrawDisabledText(HDC dc, const char* text, int count, RECT* rect, UINT format);
+
+// Whether a handle is a picture of the type (IMAGE_BITMAP; IMAGE_ICON or IMAGE_CURSOR).
+bool IsImageOfType(HANDLE image, UINT type);
+
+// The picture's size; {0, 0} for a bad handle.
+SIZE ImageSize(HANDLE image, UINT type);
+
+// Draws a bitmap (copied from a memory DC) or an icon at (x, y), scaled to
+// width x height.
+void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y, int width, int height);
+
+// What WM_DRAWITEM carries for a control painted by its parent.
+void SendDrawItem(HWND control, HDC dc, UINT control_type, UINT item_state);
+
+}  // namespace user::controls

@@ -1,0 +1,927 @@
+// The "LISTBOX" class and "ComboLBox", the list that a combo box drops down.
+//
+// A list box keeps its items (text and item data) and one of three selection models:
+// single (one current item), LBS_MULTIPLESEL (each click toggles an item) and
+// LBS_EXTENDEDSEL (Shift extends from the anchor, Ctrl toggles). Items are one font
+// height tall, drawn in the parent's WM_CTLCOLORLISTBOX colours, the selected ones in
+// the highlight colours. WS_VSCROLL gives a scroll bar while the items do not fit.
+//
+// Choices where the platform leaves room: LBS_SORT orders by the lower-case forms of
+// the ANSI characters, byte by byte, and puts a new item after the items equal to it;
+// LB_SETCURSEL with an index out of range removes the selection, as -1 does; the text
+// stands two pixels inside the item.
+//
+// A ComboLBox is a top-level popup owned by its combo box. While it is open it holds
+// the mouse capture: the highlight follows the pointer, releasing the button on an
+// item picks it, and a press outside the list cancels; the combo box keeps the focus
+// and the keyboard, and is told of both outcomes with kComboListNotify.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "user/controls/controls.h"
+#include "user/controls/std_controls.h"
+
+#ifndef WM_VKEYTOITEM
+#define WM_VKEYTOITEM 0x002E
+#define WM_CHARTOITEM 0x002F
+#endif
+
+namespace user::controls {
+namespace {
+
+constexpr int kTextInset = 2;
+constexpr int kDefaultTabDialogUnits = 32;
+constexpr UINT_PTR kDragTimer = 1;
+constexpr UINT kDragTimerMs = 50;
+constexpr int kWheelDelta = 120;
+constexpr int kWheelLines = 3;
+
+struct Item {
+  std::string text;
+  ULONG_PTR data = 0;
+  bool selected = false;
+};
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+int ToInt(WPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
+
+class ListBox {
+ public:
+  ListBox(HWND window, const CREATESTRUCTA* create, bool combo_list)
+      : window_(window),
+        style_(create ? static_cast<DWORD>(create->style) : 0),
+        combo_(combo_list && create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
+
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+  void EndDrag();
+
+ private:
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Valid(int index) const { return index >= 0 && index < Count(); }
+  bool Multiple() const { return style_ & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+  bool Extended() const { return style_ & LBS_EXTENDEDSEL; }
+  bool NotifyStyle() const { return (style_ & LBS_NOTIFY) && !combo_; }
+  bool Alive() const { return IsWindow(window_) && StateOf<ListBox>(window_) == this; }
+  bool Selected(int index) const { return Multiple() ? items_[static_cast<size_t>(index)].selected : index == cur_; }
+
+  int VisibleRows() const;  // whole rows
+  int MaxTop() const { return std::max(0, Count() - VisibleRows()); }
+  int ItemAt(POINT p) const;  // -1 below the last item
+  RECT ItemRect(int index) const;
+
+  void Measure();
+  void FitHeight();
+  void Changed();  // content or view changed: scroll bar and repaint
+  void UpdateScrollBar();
+  void Redraw() {
+    if (redraw_) InvalidateRect(window_, nullptr, FALSE);
+  }
+  void RedrawItem(int index);
+  void SetTop(int top);
+  void ShowItem(int index);
+
+  LRESULT Insert(int index, const char* text);
+  LRESULT Delete(int index);
+  void Reset();
+  LRESULT Find(int start, const char* text, bool exact) const;
+
+  bool Notify(WORD code);
+  // Makes index the current item of a single-selection list; notifies the parent of
+  // a change when `user` says the user made it. False if a notification destroyed us.
+  bool SelectSingle(int index, bool user);
+  void SelectRange(int from, int to, bool keep_others);
+  bool MoveByKey(int target, bool shift, bool ctrl);
+  bool OnKeyDown(UINT vk);
+  void OnChar(char ch);
+  void OnButtonDown(POINT p, UINT keys, bool double_click);
+  void OnMouseMove(POINT p);
+  void OnScroll(int code);
+
+  // Combo list behaviour.
+  void TrackForCombo(bool open);
+  bool ComboMouse(UINT message, POINT p);
+  LRESULT ComboKey(UINT vk);
+
+  void Paint();
+  void DrawItemText(HDC dc, const Item& item, const RECT& rect);
+  int TabStopAfter(int x) const;
+
+  HWND window_;
+  DWORD style_;  // as created: the selection model and sorting never change
+  HWND combo_;   // the combo box this list serves, null for a plain list box
+  std::vector<Item> items_;
+  int cur_ = -1;     // the selection of a single-selection list
+  int caret_ = 0;    // the item with the focus rectangle
+  int anchor_ = -1;  // where an extended selection started
+  int top_ = 0;
+  HFONT font_ = nullptr;
+  int item_height_ = 16;
+  int ave_width_ = 8;
+  std::vector<int> tabs_;  // dialog units; empty: every kDefaultTabDialogUnits
+  bool focused_ = false;
+  bool redraw_ = true;
+  bool dragging_ = false;
+  bool fitting_ = false;
+  POINT drag_point_{};
+  // An open combo list: the item under the pointer, and whether the capture is
+  // being lent to the window system for the list's scroll bar.
+  bool dropped_ = false;
+  int hot_ = -1;
+  bool lending_capture_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+int ListBox::VisibleRows() const {
+  RECT client;
+  GetClientRect(window_, &client);
+  return std::max(1, static_cast<int>(client.bottom - client.top) / item_height_);
+}
+
+int ListBox::ItemAt(POINT p) const {
+  if (p.y < 0) return -1;
+  const int index = top_ + p.y / item_height_;
+  return index < Count() ? index : -1;
+}
+
+RECT ListBox::ItemRect(int index) const {
+  RECT client;
+  GetClientRect(window_, &client);
+  const int y = (index - top_) * item_height_;
+  return RECT{0, y, client.right, y + item_height_};
+}
+
+void ListBox::Measure() {
+  const HDC dc = GetDC(window_);
+  if (!dc) return;
+  const HGDIOBJ old = SelectControlFont(dc, font_);
+  TEXTMETRICA tm{};
+  if (GetTextMetricsA(dc, &tm)) {
+    item_height_ = std::max<int>(1, tm.tmHeight);
+    ave_width_ = std::max<int>(1, tm.tmAveCharWidth);
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+}
+
+// Without LBS_NOINTEGRALHEIGHT the list is cut to a whole number of items.
+void ListBox::FitHeight() {
+  if ((style_ & LBS_NOINTEGRALHEIGHT) || combo_ || fitting_) return;
+  RECT client, window;
+  GetClientRect(window_, &client);
+  GetWindowRect(window_, &window);
+  const int height = client.bottom - client.top;
+  const int extra = height % item_height_;
+  if (extra == 0 || height < item_height_) return;
+  fitting_ = true;
+  SetWindowPos(window_, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  fitting_ = false;
+}
+
+void ListBox::UpdateScrollBar() {
+  if (!(StyleOf(window_) & WS_VSCROLL) || !redraw_) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  if (style_ & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+  si.nMin = 0;
+  si.nMax = std::max(0, Count() - 1);
+  si.nPage = static_cast<UINT>(VisibleRows());
+  si.nPos = top_;
+  SetScrollInfo(window_, SB_VERT, &si, TRUE);
+}
+
+void ListBox::Changed() {
+  top_ = std::clamp(top_, 0, MaxTop());
+  UpdateScrollBar();
+  Redraw();
+}
+
+void ListBox::RedrawItem(int index) {
+  if (!redraw_ || !Valid(index)) return;
+  const RECT r = ItemRect(index);
+  InvalidateRect(window_, &r, FALSE);
+}
+
+void ListBox::SetTop(int top) {
+  top = std::clamp(top, 0, MaxTop());
+  if (top == top_) return;
+  top_ = top;
+  UpdateScrollBar();
+  Redraw();
+}
+
+void ListBox::ShowItem(int index) {
+  if (!Valid(index)) return;
+  if (index < top_) {
+    SetTop(index);
+  } else if (index >= top_ + VisibleRows()) {
+    SetTop(index - VisibleRows() + 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+LRESULT ListBox::Insert(int index, const char* text) {
+  if (!text) return LB_ERR;
+  if (index < 0) index = Count();
+  if (index > Count()) return LB_ERR;
+  try {
+    items_.insert(items_.begin() + index, Item{text, 0, false});
+  } catch (const std::bad_alloc&) {
+    return LB_ERRSPACE;
+  }
+  if (cur_ >= index) ++cur_;
+  if (anchor_ >= index) ++anchor_;
+  if (hot_ >= index) ++hot_;
+  if (caret_ >= index && Count() > 1) ++caret_;
+  Changed();
+  return index;
+}
+
+LRESULT ListBox::Delete(int index) {
+  if (!Valid(index)) return LB_ERR;
+  items_.erase(items_.begin() + index);
+  const auto shift = [index](int& value) {
+    if (value == index) {
+      value = -1;
+    } else if (value > index) {
+      --value;
+    }
+  };
+  shift(cur_);
+  shift(anchor_);
+  shift(hot_);
+  if (caret_ > index || caret_ >= Count()) caret_ = std::max(0, caret_ - 1);
+  Changed();
+  return Count();
+}
+
+void ListBox::Reset() {
+  items_.clear();
+  cur_ = -1;
+  anchor_ = -1;
+  hot_ = -1;
+  caret_ = 0;
+  top_ = 0;
+  Changed();
+}
+
+LRESULT ListBox::Find(int start, const char* text, bool exact) const {
+  if (!text || items_.empty()) return LB_ERR;
+  // The search begins after `start` and wraps around; -1 searches from the top.
+  const int first = Valid(start) ? start + 1 : 0;
+  for (int n = 0; n < Count(); ++n) {
+    const int i = (first + n) % Count();
+    const char* item = items_[static_cast<size_t>(i)].text.c_str();
+    if (exact ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) return i;
+  }
+  return LB_ERR;
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+bool ListBox::Notify(WORD code) {
+  NotifyParent(window_, code);
+  return Alive();
+}
+
+bool ListBox::SelectSingle(int index, bool user) {
+  const int old = cur_;
+  if (Valid(caret_)) RedrawItem(caret_);
+  cur_ = index;
+  if (Valid(index)) caret_ = index;
+  ShowItem(index);
+  if (old != index) {
+    RedrawItem(old);
+    RedrawItem(index);
+    if (user && NotifyStyle()) return Notify(LBN_SELCHANGE);
+  }
+  return true;
+}
+
+void ListBox::SelectRange(int from, int to, bool keep_others) {
+  if (from > to) std::swap(from, to);
+  for (int i = 0; i < Count(); ++i) {
+    bool& selected = items_[static_cast<size_t>(i)].selected;
+    if (i >= from && i <= to) {
+      selected = true;
+    } else if (!keep_others) {
+      selected = false;
+    }
+  }
+  Redraw();
+}
+
+bool ListBox::MoveByKey(int target, bool shift, bool ctrl) {
+  if (items_.empty()) return true;
+  target = std::clamp(target, 0, Count() - 1);
+  if (!Multiple()) return SelectSingle(target, true);
+  RedrawItem(caret_);
+  caret_ = target;
+  ShowItem(target);
+  RedrawItem(target);
+  // In a multiple-selection list the keys move only the focus rectangle.
+  if (!Extended() || ctrl) return true;
+  if (shift && Valid(anchor_)) {
+    SelectRange(anchor_, target, false);
+  } else {
+    anchor_ = target;
+    SelectRange(target, target, false);
+  }
+  return NotifyStyle() ? Notify(LBN_SELCHANGE) : true;
+}
+
+bool ListBox::OnKeyDown(UINT vk) {
+  if ((style_ & LBS_WANTKEYBOARDINPUT) && !combo_) {
+    const HWND parent = GetParent(window_);
+    if (parent) {
+      const LRESULT answer = SendMessageA(parent, WM_VKEYTOITEM, MAKEWPARAM(vk, caret_),
+                                          reinterpret_cast<LPARAM>(window_));
+      if (!Alive()) return false;
+      // -2: the parent did everything; -1: the list does the default; otherwise an item.
+      if (answer == -2) return true;
+      if (answer >= 0) return MoveByKey(static_cast<int>(answer), false, false);
+    }
+  }
+  const bool shift = KeyDown(VK_SHIFT);
+  const bool ctrl = KeyDown(VK_CONTROL);
+  const int page = std::max(1, VisibleRows() - 1);
+  const int from = Multiple() || Valid(cur_) ? caret_ : -1;
+  switch (vk) {
+    case VK_UP:
+    case VK_LEFT: return MoveByKey(from < 0 ? 0 : from - 1, shift, ctrl);
+    case VK_DOWN:
+    case VK_RIGHT: return MoveByKey(from + 1, shift, ctrl);
+    case VK_PRIOR: return MoveByKey(from - page, shift, ctrl);
+    case VK_NEXT: return MoveByKey(from + page, shift, ctrl);
+    case VK_HOME: return MoveByKey(0, shift, ctrl);
+    case VK_END: return MoveByKey(Count() - 1, shift, ctrl);
+    case VK_SPACE:
+      if (Multiple() && Valid(caret_)) {
+        Item& item = items_[static_cast<size_t>(caret_)];
+        item.selected = Extended() && !ctrl ? true : !item.selected;
+        anchor_ = caret_;
+        RedrawItem(caret_);
+        return NotifyStyle() ? Notify(LBN_SELCHANGE) : true;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+void ListBox::OnChar(char ch) {
+  if (static_cast<unsigned char>(ch) < 0x20) return;
+  // The next item whose text starts with the character, after the focus item.
+  const char prefix[2] = {ch, 0};
+  const LRESULT found = Find(Multiple() || Valid(cur_) ? caret_ : -1, prefix, false);
+  if (found != LB_ERR) MoveByKey(static_cast<int>(found), false, false);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void ListBox::OnButtonDown(POINT p, UINT keys, bool double_click) {
+  if (!combo_ && GetFocus() != window_) {
+    SetFocus(window_);
+    if (!Alive()) return;
+  }
+  dragging_ = true;
+  drag_point_ = p;
+  SetCapture(window_);
+  const int index = ItemAt(p);
+  if (index < 0) return;
+  if (!Multiple()) {
+    if (!SelectSingle(index, true)) return;
+  } else {
+    RedrawItem(caret_);
+    caret_ = index;
+    Item& item = items_[static_cast<size_t>(index)];
+    if (!Extended()) {
+      item.selected = !item.selected;
+    } else if (keys & MK_CONTROL) {
+      item.selected = !item.selected;
+      anchor_ = index;
+    } else if ((keys & MK_SHIFT) && Valid(anchor_)) {
+      SelectRange(anchor_, index, false);
+    } else {
+      anchor_ = index;
+      SelectRange(index, index, false);
+    }
+    RedrawItem(index);
+    if (NotifyStyle() && !Notify(LBN_SELCHANGE)) return;
+  }
+  if (double_click && NotifyStyle()) Notify(LBN_DBLCLK);
+}
+
+void ListBox::OnMouseMove(POINT p) {
+  if (!dragging_) return;
+  drag_point_ = p;
+  RECT client;
+  GetClientRect(window_, &client);
+  // Above or below the list the view keeps scrolling while the button is held.
+  if (p.y < 0 || p.y >= client.bottom) {
+    SetTimer(window_, kDragTimer, kDragTimerMs, nullptr);
+    return;
+  }
+  KillTimer(window_, kDragTimer);
+  const int index = ItemAt(p);
+  if (index < 0) return;
+  if (!Multiple()) {
+    SelectSingle(index, true);
+  } else if (Extended() && Valid(anchor_) && index != caret_) {
+    RedrawItem(caret_);
+    caret_ = index;
+    SelectRange(anchor_, index, false);
+    if (NotifyStyle()) Notify(LBN_SELCHANGE);
+  }
+}
+
+void ListBox::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  KillTimer(window_, kDragTimer);
+  if (GetCapture() == window_) ReleaseCapture();
+}
+
+void ListBox::OnScroll(int code) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_TRACKPOS;
+  GetScrollInfo(window_, SB_VERT, &si);
+  const int page = std::max(1, VisibleRows() - 1);
+  switch (code) {
+    case SB_LINEUP: SetTop(top_ - 1); break;
+    case SB_LINEDOWN: SetTop(top_ + 1); break;
+    case SB_PAGEUP: SetTop(top_ - page); break;
+    case SB_PAGEDOWN: SetTop(top_ + page); break;
+    case SB_TOP: SetTop(0); break;
+    case SB_BOTTOM: SetTop(MaxTop()); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(si.nTrackPos); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The list of a combo box
+
+void ListBox::TrackForCombo(bool open) {
+  if (open == dropped_) return;
+  dropped_ = open;
+  if (open) {
+    hot_ = cur_;
+    top_ = std::clamp(Valid(cur_) ? cur_ : 0, 0, MaxTop());
+    UpdateScrollBar();
+    SetCapture(window_);
+  } else {
+    hot_ = -1;
+    if (GetCapture() == window_) ReleaseCapture();
+  }
+  Redraw();
+}
+
+// Mouse input of an open combo list; false when it is not for the list at all.
+bool ListBox::ComboMouse(UINT message, POINT p) {
+  if (!combo_ || !dropped_) return false;
+  RECT client;
+  GetClientRect(window_, &client);
+  const bool inside = PtInRect(&client, p);
+  const auto set_hot = [this](int index) {
+    if (index == hot_ || index < 0) return;
+    RedrawItem(hot_);
+    hot_ = index;
+    RedrawItem(hot_);
+  };
+  switch (message) {
+    case WM_MOUSEMOVE:
+      if (inside) set_hot(ItemAt(p));
+      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (inside) {
+        set_hot(ItemAt(p));
+        return true;
+      }
+      POINT screen = p;
+      ClientToScreen(window_, &screen);
+      RECT frame;
+      GetWindowRect(window_, &frame);
+      if (PtInRect(&frame, screen)) {
+        // The list's own scroll bar: let the window system track it, then take the
+        // mouse back.
+        const LRESULT hit = SendMessageA(window_, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        lending_capture_ = true;
+        ReleaseCapture();
+        DefWindowProcA(window_, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+        if (!Alive()) return true;
+        lending_capture_ = false;
+        if (dropped_ && !GetCapture()) SetCapture(window_);
+        return true;
+      }
+      SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
+      return true;
+    }
+    case WM_LBUTTONUP:
+      // The release of the press that opened the list leaves it open, unless the
+      // pointer was dragged onto an item.
+      if (inside && ItemAt(p) >= 0) {
+        set_hot(ItemAt(p));
+        SendMessageA(combo_, kComboListNotify, kComboListChosen, 0);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT ListBox::ComboKey(UINT vk) {
+  if (items_.empty()) return LB_ERR;
+  const int page = std::max(1, VisibleRows() - 1);
+  const int from = Valid(hot_) ? hot_ : (Valid(cur_) ? cur_ : -1);
+  int target = from;
+  switch (vk) {
+    case VK_UP: target = from < 0 ? 0 : from - 1; break;
+    case VK_DOWN: target = from + 1; break;
+    case VK_PRIOR: target = from - page; break;
+    case VK_NEXT: target = from + page; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = Count() - 1; break;
+    default: break;
+  }
+  target = std::clamp(target, 0, Count() - 1);
+  RedrawItem(hot_);
+  hot_ = target;
+  ShowItem(target);
+  RedrawItem(hot_);
+  return hot_;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+int ListBox::TabStopAfter(int x) const {
+  const int unit = std::max(1, ave_width_);
+  const auto to_pixels = [unit](int dialog_units) { return dialog_units * unit / 4; };
+  if (tabs_.size() > 1) {
+    for (int stop : tabs_) {
+      if (to_pixels(stop) > x) return to_pixels(stop);
+    }
+  }
+  // One value repeats; none means every kDefaultTabDialogUnits.
+  const int step = std::max(1, to_pixels(tabs_.size() == 1 ? tabs_[0] : kDefaultTabDialogUnits));
+  return (x / step + 1) * step;
+}
+
+void ListBox::DrawItemText(HDC dc, const Item& item, const RECT& rect) {
+  const int x0 = rect.left + kTextInset;
+  if (!(style_ & LBS_USETABSTOPS) || item.text.find('\t') == std::string::npos) {
+    TextOutA(dc, x0, rect.top, item.text.data(), static_cast<int>(item.text.size()));
+    return;
+  }
+  int x = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t tab = item.text.find('\t', start);
+    const size_t end = tab == std::string::npos ? item.text.size() : tab;
+    const int count = static_cast<int>(end - start);
+    if (count > 0) {
+      TextOutA(dc, x0 + x, rect.top, item.text.data() + start, count);
+      SIZE size{};
+      GetTextExtentPoint32A(dc, item.text.data() + start, count, &size);
+      x += size.cx;
+    }
+    if (tab == std::string::npos) break;
+    x = TabStopAfter(x);
+    start = tab + 1;
+  }
+}
+
+void ListBox::Paint() {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window_, &ps);
+  if (!dc) return;
+  RECT client;
+  GetClientRect(window_, &client);
+  const bool disabled = StyleOf(window_) & WS_DISABLED;
+  // A combo box's list asks the combo box, which asks its own parent.
+  const HBRUSH brush = FieldColors(window_, dc, WM_CTLCOLORLISTBOX, combo_);
+  FillRect(dc, &client, brush);
+  const HGDIOBJ old_font = SelectControlFont(dc, font_);
+  const COLORREF text = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetTextColor(dc);
+  const int old_mode = SetBkMode(dc, TRANSPARENT);
+  const int rows = (client.bottom + item_height_ - 1) / item_height_;
+  for (int i = top_; i < Count() && i < top_ + rows; ++i) {
+    const RECT r = ItemRect(i);
+    if (r.bottom <= ps.rcPaint.top || r.top >= ps.rcPaint.bottom) continue;
+    const bool highlighted = dropped_ ? i == hot_ : Selected(i);
+    if (highlighted) {
+      FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+      SetTextColor(dc, text);
+    }
+    DrawItemText(dc, items_[static_cast<size_t>(i)], r);
+  }
+  if (focused_ && !combo_ && caret_ >= top_ && caret_ < top_ + rows) {
+    const RECT r = ItemRect(caret_);
+    DrawFocusRect(dc, &r);
+  }
+  SetBkMode(dc, old_mode);
+  SelectObject(dc, old_font);
+  EndPaint(window_, &ps);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ComboMouse(message, p)) return 0;
+  switch (message) {
+    case WM_CREATE:
+      Measure();
+      FitHeight();
+      UpdateScrollBar();
+      return 0;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SIZE:
+      FitHeight();
+      Changed();
+      return 0;
+    case WM_SETFONT:
+      font_ = reinterpret_cast<HFONT>(wparam);
+      Measure();
+      FitHeight();
+      Changed();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_SETREDRAW:
+      redraw_ = wparam != 0;
+      if (redraw_) Changed();
+      return 0;
+    case WM_ENABLE:
+      InvalidateRect(window_, nullptr, FALSE);
+      return 0;
+    case WM_SETFOCUS:
+      focused_ = true;
+      RedrawItem(caret_);
+      if (!combo_) Notify(LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      focused_ = false;
+      EndDrag();
+      RedrawItem(caret_);
+      if (!combo_) Notify(LBN_KILLFOCUS);
+      return 0;
+    case WM_MOUSEACTIVATE:
+      // An open combo list never takes the activation from the form.
+      if (combo_) return MA_NOACTIVATE;
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wparam));
+      return 0;
+    case WM_CHAR:
+      OnChar(static_cast<char>(wparam));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(p, static_cast<UINT>(wparam), message == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(p);
+      return 0;
+    case WM_LBUTTONUP:
+      EndDrag();
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lparam) != window_) {
+        dragging_ = false;
+        KillTimer(window_, kDragTimer);
+        if (combo_ && dropped_ && !lending_capture_) SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wparam == kDragTimer) {
+        if (!dragging_) {
+          KillTimer(window_, kDragTimer);
+        } else if (drag_point_.y < 0) {
+          SetTop(top_ - 1);
+          OnMouseMove(POINT{drag_point_.x, 0});
+          drag_point_.y = -1;
+        } else {
+          SetTop(top_ + 1);
+          RECT client;
+          GetClientRect(window_, &client);
+          OnMouseMove(POINT{drag_point_.x, client.bottom - 1});
+          drag_point_.y = client.bottom;
+        }
+        if (dragging_) SetTimer(window_, kDragTimer, kDragTimerMs, nullptr);
+      }
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int delta = static_cast<SHORT>(HIWORD(wparam));
+      SetTop(top_ - delta / kWheelDelta * kWheelLines);
+      return 0;
+    }
+    case WM_VSCROLL:
+      OnScroll(LOWORD(wparam));
+      return 0;
+
+    case LB_ADDSTRING: {
+      const char* text = reinterpret_cast<const char*>(lparam);
+      if (!text) return LB_ERR;
+      int index = Count();
+      if (style_ & LBS_SORT) {
+        const auto it = std::upper_bound(items_.begin(), items_.end(), text, [](const char* t, const Item& item) {
+          return CompareNoCase(t, item.text.c_str()) < 0;
+        });
+        index = static_cast<int>(it - items_.begin());
+      }
+      return Insert(index, text);
+    }
+    case LB_INSERTSTRING:
+      return Insert(ToInt(wparam), reinterpret_cast<const char*>(lparam));
+    case LB_DELETESTRING:
+      return Delete(ToInt(wparam));
+    case LB_RESETCONTENT:
+      Reset();
+      return LB_OKAY;
+    case LB_GETCOUNT:
+      return Count();
+    case LB_SETCURSEL: {
+      if (Multiple()) return LB_ERR;
+      const int index = ToInt(wparam);
+      if (!Valid(index)) {
+        SelectSingle(-1, false);
+        return LB_ERR;
+      }
+      SelectSingle(index, false);
+      return index;
+    }
+    case LB_GETCURSEL:
+      if (Multiple()) return caret_;
+      return Valid(cur_) ? cur_ : LB_ERR;
+    case LB_GETTEXT: {
+      const int index = ToInt(wparam);
+      char* out = reinterpret_cast<char*>(lparam);
+      if (!Valid(index) || !out) return LB_ERR;
+      const std::string& text = items_[static_cast<size_t>(index)].text;
+      std::memcpy(out, text.c_str(), text.size() + 1);
+      return static_cast<LRESULT>(text.size());
+    }
+    case LB_GETTEXTLEN: {
+      const int index = ToInt(wparam);
+      if (!Valid(index)) return LB_ERR;
+      return static_cast<LRESULT>(items_[static_cast<size_t>(index)].text.size());
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return Find(ToInt(wparam), reinterpret_cast<const char*>(lparam), message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      if (Multiple()) return LB_ERR;
+      const LRESULT found = Find(ToInt(wparam), reinterpret_cast<const char*>(lparam), false);
+      if (found != LB_ERR) SelectSingle(static_cast<int>(found), false);
+      return found;
+    }
+    case LB_SETITEMDATA: {
+      const int index = ToInt(wparam);
+      if (!Valid(index)) return LB_ERR;
+      items_[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lparam);
+      return LB_OKAY;
+    }
+    case LB_GETITEMDATA: {
+      const int index = ToInt(wparam);
+      if (!Valid(index)) return LB_ERR;
+      return static_cast<LRESULT>(items_[static_cast<size_t>(index)].data);
+    }
+    case LB_GETTOPINDEX:
+      return top_;
+    case LB_SETTOPINDEX: {
+      const int index = ToInt(wparam);
+      if (!Valid(index) && !(index == 0 && items_.empty())) return LB_ERR;
+      SetTop(index);
+      return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+      const int index = ToInt(wparam);
+      RECT* out = reinterpret_cast<RECT*>(lparam);
+      if (!out || !(Valid(index) || (index == 0 && items_.empty()))) return LB_ERR;
+      *out = ItemRect(index);
+      return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT:
+      return item_height_;
+    case LB_SETITEMHEIGHT: {
+      const int height = LOWORD(lparam);
+      if (height <= 0 || height > 255) return LB_ERR;
+      item_height_ = height;
+      Changed();
+      return LB_OKAY;
+    }
+    case LB_SETSEL: {
+      if (!Multiple()) return LB_ERR;
+      const int index = ToInt(lparam);
+      if (index == -1) {
+        for (Item& item : items_) item.selected = wparam != 0;
+        Redraw();
+        return LB_OKAY;
+      }
+      if (!Valid(index)) return LB_ERR;
+      items_[static_cast<size_t>(index)].selected = wparam != 0;
+      RedrawItem(index);
+      return LB_OKAY;
+    }
+    case LB_GETSEL: {
+      const int index = ToInt(wparam);
+      if (!Valid(index)) return LB_ERR;
+      return Selected(index) ? 1 : 0;
+    }
+    case LB_GETSELCOUNT:
+      if (!Multiple()) return LB_ERR;
+      return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.selected; });
+    case LB_GETSELITEMS: {
+      if (!Multiple()) return LB_ERR;
+      int* out = reinterpret_cast<int*>(lparam);
+      const int room = ToInt(wparam);
+      if (!out || room <= 0) return 0;
+      int n = 0;
+      for (int i = 0; i < Count() && n < room; ++i) {
+        if (items_[static_cast<size_t>(i)].selected) out[n++] = i;
+      }
+      return n;
+    }
+    case LB_SETTABSTOPS: {
+      const int count = ToInt(wparam);
+      const int* stops = reinterpret_cast<const int*>(lparam);
+      if (count < 0 || (count > 0 && !stops)) return FALSE;
+      tabs_.assign(stops, stops + count);
+      Redraw();
+      return TRUE;
+    }
+
+    case kComboListTrack:
+      TrackForCombo(wparam != 0);
+      return 0;
+    case kComboListKey:
+      return ComboKey(static_cast<UINT>(wparam));
+    case kComboListGetHot:
+      return Valid(hot_) ? hot_ : LB_ERR;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wparam, lparam);
+}
+
+template <bool kComboList>
+LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ListBox* list = StateOf<ListBox>(window);
+  if (!list) {
+    if (message == WM_NCCREATE) {
+      SetStateOf(window, new ListBox(window, reinterpret_cast<const CREATESTRUCTA*>(lparam), kComboList));
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  if (message == WM_NCDESTROY) {
+    list->EndDrag();
+    SetStateOf(window, nullptr);
+    delete list;
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  return list->Handle(message, wparam, lparam);
+}
+
+}  // namespace
+
+void RegisterListBoxClasses() {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = ListBoxProc<false>;
+  wc.cbWndExtra = kStateBytes;
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = "LISTBOX";
+  RegisterClassExA(&wc);
+
+  wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
+  wc.lpfnWndProc = ListBoxProc<true>;
+  wc.lpszClassName = kComboListClass;
+  RegisterClassExA(&wc);
+}
+
+}  // namespace user::controls

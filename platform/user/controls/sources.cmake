@@ -1,0 +1,17 @@
+# The system controls, the message box, the drawing helpers and the image loaders of
+# the user library, added to w32 from wherever this file is included.
+include_guard(GLOBAL)
+
+set(_user_dir ${CMAKE_CURRENT_LIST_DIR}/..)
+target_sources(w32 PRIVATE
+  ${_user_dir}/draw.cpp
+  ${_user_dir}/draw_text.cpp
+  ${_user_dir}/image_icon.cpp
+  ${_user_dir}/image_load.cpp
+  ${_user_dir}/image_system.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/static.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+)
+unset(_user_dir)

@@ -1,0 +1,348 @@
+// LoadBitmapA, LoadIconA, LoadCursorA and LoadImageA: pictures from a module's
+// resources, or drawn by the system when the instance is null.
+//
+// Bitmap resources are packed DIBs of any depth; the loaders turn them into 32-bit
+// display bitmaps. Icons come from an RT_GROUP_ICON directory whose entries name
+// RT_ICON images; the entry nearest the wanted size is taken (then the deepest), and
+// scaled when its size differs. Cursors are the same with RT_GROUP_CURSOR and
+// RT_CURSOR, whose images start with the hot spot.
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+
+#include "formats/bytes.h"
+#include "formats/ico.h"
+#include "user/image.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
+
+using namespace user::image;
+
+namespace {
+
+constexpr DWORD kErrorInvalidData = 13;  // ERROR_INVALID_DATA
+
+std::optional<std::span<const uint8_t>> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+  const HRSRC info = FindResourceA(instance, name, type);
+  if (!info) return std::nullopt;
+  const HGLOBAL data = LoadResource(instance, info);
+  const void* bytes = data ? LockResource(data) : nullptr;
+  const DWORD size = SizeofResource(instance, info);
+  if (!bytes) return std::nullopt;
+  return std::span<const uint8_t>(static_cast<const uint8_t*>(bytes), size);
+}
+
+// Resource names match regardless of case; integer ids match as numbers.
+struct NameKey {
+  uintptr_t id = 0;
+  std::string text;
+  auto operator<=>(const NameKey&) const = default;
+};
+
+NameKey KeyOf(LPCSTR name) {
+  NameKey key;
+  if (IS_INTRESOURCE(name)) {
+    key.id = reinterpret_cast<uintptr_t>(name);
+  } else {
+    for (const char* p = name; *p; ++p) key.text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*p))));
+  }
+  return key;
+}
+
+// Shared icons and cursors, loaded once per module, name, kind and size.
+using SharedKey = std::tuple<HINSTANCE, NameKey, UINT, int, int>;
+
+std::map<SharedKey, HICON>& SharedIcons() {
+  static std::map<SharedKey, HICON> shared;
+  return shared;
+}
+
+HICON FindShared(const SharedKey& key) {
+  auto& shared = SharedIcons();
+  const auto it = shared.find(key);
+  if (it == shared.end()) return nullptr;
+  SIZE size;
+  if (GetIconSize(it->second, &size)) return it->second;
+  shared.erase(it);
+  return nullptr;
+}
+
+HBITMAP BitmapFromDib(const formats::Dib& dib, int width, int height) {
+  std::vector<uint32_t> pixels = formats::ToXrgb(dib);
+  if (width == dib.width && height == dib.height) return CreateDisplayBitmap(width, height, pixels.data());
+  IconPixels source{dib.width, dib.height, std::move(pixels), {}};
+  source.transparent.assign(source.xrgb.size(), 0);
+  const IconPixels scaled = ScalePixels(source, width, height);
+  return CreateDisplayBitmap(width, height, scaled.xrgb.data());
+}
+
+HBITMAP LoadResourceBitmap(HINSTANCE instance, LPCSTR name, int width, int height) {
+  const auto bytes = ResourceBytes(instance, name, RT_BITMAP);
+  if (!bytes) return nullptr;
+  const formats::Result<formats::Dib> dib = formats::ParseDib(*bytes);
+  if (!dib) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  if (width <= 0) width = dib->width;
+  if (height <= 0) height = dib->height;
+  const HBITMAP bitmap = BitmapFromDib(*dib, width, height);
+  if (!bitmap) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return bitmap;
+}
+
+// The colour and mask of one icon image. A 32-bit image that carries alpha also
+// counts its transparent pixels (alpha below one half) as masked.
+IconPixels PixelsOf(const formats::IconImage& image) {
+  IconPixels pixels;
+  pixels.width = image.color.width;
+  pixels.height = image.color.height;
+  pixels.xrgb = formats::ToXrgb(image.color);
+  pixels.transparent.resize(pixels.xrgb.size());
+  bool has_alpha = false;
+  if (image.color.bit_count == 32 && image.color.compression == formats::kBiRgb) {
+    for (int32_t y = 0; y < pixels.height && !has_alpha; ++y) {
+      const uint8_t* row = image.color.Row(y);
+      for (int32_t x = 0; x < pixels.width; ++x) {
+        if (row[x * 4 + 3] != 0) {
+          has_alpha = true;
+          break;
+        }
+      }
+    }
+  }
+  for (int32_t y = 0; y < pixels.height; ++y) {
+    const uint8_t* row = has_alpha ? image.color.Row(y) : nullptr;
+    for (int32_t x = 0; x < pixels.width; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x);
+      bool clear = image.Transparent(x, y);
+      if (row && row[x * 4 + 3] < 128) clear = true;
+      pixels.transparent[i] = clear;
+      if (clear && row) pixels.xrgb[i] = 0;
+    }
+  }
+  return pixels;
+}
+
+struct GroupEntry {
+  int width = 0;
+  int height = 0;
+  int bit_count = 0;
+  uint16_t id = 0;
+};
+
+// GRPCURSORDIR entries: width and doubled height as words, planes, bit count, size, id.
+std::optional<std::vector<GroupEntry>> ParseCursorGroup(std::span<const uint8_t> bytes) {
+  if (bytes.size() < formats::kIconDirHeaderSize) return std::nullopt;
+  if (formats::LoadU16(bytes.data()) != 0 || formats::LoadU16(bytes.data() + 2) != 2) return std::nullopt;
+  const size_t count = formats::LoadU16(bytes.data() + 4);
+  if (count == 0 || bytes.size() < formats::kIconDirHeaderSize + count * formats::kIconGroupEntrySize) {
+    return std::nullopt;
+  }
+  std::vector<GroupEntry> entries;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes.data() + formats::kIconDirHeaderSize + i * formats::kIconGroupEntrySize;
+    entries.push_back({formats::LoadU16(p), formats::LoadU16(p + 2) / 2, formats::LoadU16(p + 6),
+                       formats::LoadU16(p + 12)});
+  }
+  return entries;
+}
+
+std::optional<std::vector<GroupEntry>> ParseGroup(std::span<const uint8_t> bytes, bool cursor) {
+  if (cursor) return ParseCursorGroup(bytes);
+  const auto group = formats::ParseIconGroup(bytes);
+  if (!group) return std::nullopt;
+  std::vector<GroupEntry> entries;
+  for (const formats::IconGroupEntry& e : *group) {
+    entries.push_back({e.entry.width, e.entry.height, e.entry.bit_count, e.id});
+  }
+  return entries;
+}
+
+// The entry nearest the wanted size; on a tie the larger one (it scales down better),
+// then the one with the most colours up to the display's 32 bits.
+const GroupEntry& PickEntry(const std::vector<GroupEntry>& entries, int width, int height) {
+  const GroupEntry* best = &entries.front();
+  auto score = [&](const GroupEntry& e) {
+    return std::make_tuple(-(std::abs(e.width - width) + std::abs(e.height - height)), e.width * e.height,
+                           e.bit_count <= 32 ? e.bit_count : -e.bit_count);
+  };
+  for (const GroupEntry& e : entries) {
+    if (score(e) > score(*best)) best = &e;
+  }
+  return *best;
+}
+
+HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, bool default_size,
+                       bool shared) {
+  const auto group_bytes = ResourceBytes(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  if (!group_bytes) return nullptr;
+  const auto entries = ParseGroup(*group_bytes, cursor);
+  if (!entries) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  const int system_w = cursor ? CursorWidth() : IconWidth();
+  const int system_h = cursor ? CursorHeight() : IconHeight();
+  const int want_w = width > 0 ? width : system_w;
+  const int want_h = height > 0 ? height : system_h;
+  const GroupEntry& entry = PickEntry(*entries, want_w, want_h);
+
+  const auto image_bytes =
+      ResourceBytes(instance, MAKEINTRESOURCEA(entry.id), cursor ? RT_CURSOR : RT_ICON);
+  if (!image_bytes) return nullptr;
+  std::span<const uint8_t> dib = *image_bytes;
+  POINT hotspot{};
+  if (cursor) {
+    if (dib.size() < 4) {
+      SetLastError(kErrorInvalidData);
+      return nullptr;
+    }
+    hotspot = {formats::LoadU16(dib.data()), formats::LoadU16(dib.data() + 2)};
+    dib = dib.subspan(4);
+  }
+  const formats::Result<formats::IconImage> image = formats::ParseIconImage(dib);
+  if (!image) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  IconPixels pixels = PixelsOf(*image);
+  // Without a size or LR_DEFAULTSIZE, the picked image keeps its own size.
+  const int out_w = width > 0 ? width : (default_size ? system_w : pixels.width);
+  const int out_h = height > 0 ? height : (default_size ? system_h : pixels.height);
+  if (out_w != pixels.width || out_h != pixels.height) {
+    hotspot.x = static_cast<LONG>(static_cast<int64_t>(hotspot.x) * out_w / pixels.width);
+    hotspot.y = static_cast<LONG>(static_cast<int64_t>(hotspot.y) * out_h / pixels.height);
+    pixels = ScalePixels(pixels, out_w, out_h);
+  }
+  if (!cursor) hotspot = {out_w / 2, out_h / 2};
+  return CreateIconFromPixels(std::move(pixels), !cursor, hotspot, shared);
+}
+
+HICON LoadSystemIcon(WORD id, int width, int height, bool shared) {
+  IconPixels pixels = DrawSystemIcon(id);
+  if (pixels.width == 0) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  if (width <= 0) width = IconWidth();
+  if (height <= 0) height = IconHeight();
+  if (width != pixels.width || height != pixels.height) pixels = ScalePixels(pixels, width, height);
+  return CreateIconFromPixels(std::move(pixels), true, POINT{width / 2, height / 2}, shared);
+}
+
+HICON LoadSystemCursor(WORD id, int width, int height, bool shared) {
+  IconPixels pixels;
+  POINT hotspot{};
+  if (!DrawSystemCursor(id, &pixels, &hotspot)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  if (width <= 0) width = CursorWidth();
+  if (height <= 0) height = CursorHeight();
+  if (width != pixels.width || height != pixels.height) {
+    hotspot.x = hotspot.x * width / pixels.width;
+    hotspot.y = hotspot.y * height / pixels.height;
+    pixels = ScalePixels(pixels, width, height);
+  }
+  return CreateIconFromPixels(std::move(pixels), false, hotspot, shared);
+}
+
+HANDLE LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, UINT flags) {
+  const bool shared = flags & LR_SHARED;
+  const bool default_size = flags & LR_DEFAULTSIZE;
+  if (!instance && !IS_INTRESOURCE(name)) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+  }
+  // A shared icon is the same handle for every load of the same picture and size;
+  // a size of 0 in the key stands for the picture's own size.
+  const int key_w = width > 0 ? width : (default_size ? (cursor ? CursorWidth() : IconWidth()) : 0);
+  const int key_h = height > 0 ? height : (default_size ? (cursor ? CursorHeight() : IconHeight()) : 0);
+  const SharedKey key{instance, KeyOf(name), cursor ? IMAGE_CURSOR : IMAGE_ICON, key_w, key_h};
+  if (shared) {
+    if (const HICON found = FindShared(key)) return found;
+  }
+  HICON icon;
+  if (!instance) {
+    const WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
+    const bool own_size = !default_size && width == 0 && height == 0;
+    icon = cursor ? LoadSystemCursor(id, own_size ? 32 : width, own_size ? 32 : height, shared)
+                  : LoadSystemIcon(id, own_size ? 32 : width, own_size ? 32 : height, shared);
+  } else {
+    icon = LoadResourceIcon(instance, name, cursor, width, height, default_size, shared);
+  }
+  if (icon && shared) SharedIcons()[key] = icon;
+  return icon;
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (!instance) {
+    if (!IS_INTRESOURCE(name)) {
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    const HBITMAP bitmap = CreateSystemBitmap(LOWORD(reinterpret_cast<uintptr_t>(name)));
+    if (!bitmap) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return bitmap;
+  }
+  return LoadResourceBitmap(instance, name, 0, 0);
+}
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return static_cast<HICON>(LoadIconOrCursor(instance, name, false, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return static_cast<HCURSOR>(LoadIconOrCursor(instance, name, true, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+}
+
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+  if (!name || width < 0 || height < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  // The program reads no files; pictures come from resources only.
+  if (flags & LR_LOADFROMFILE) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  switch (type) {
+    case IMAGE_BITMAP: {
+      if (!instance) {
+        if (!IS_INTRESOURCE(name)) {
+          SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+          return nullptr;
+        }
+        const HBITMAP bitmap = CreateSystemBitmap(LOWORD(reinterpret_cast<uintptr_t>(name)));
+        if (!bitmap) SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return bitmap;
+      }
+      return LoadResourceBitmap(instance, name, width, height);
+    }
+    case IMAGE_ICON:
+    case IMAGE_CURSOR:
+      return LoadIconOrCursor(instance, name, type == IMAGE_CURSOR, width, height, flags);
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+  }
+}
