@@ -18,8 +18,11 @@
 #include "controls/control_table.h"
 #include "controls/labels_buttons.h"
 #include "controls/menu_item_record.h"
+#include "controls/menus.h"
 #include "controls/object_pointers.h"
+#include "controls/other_kinds.h"
 #include "controls/properties.h"
+#include "controls/text_reads.h"
 #include "controls/window_creation.h"
 
 #include "graphics/bitmap_object.h"
