@@ -80,6 +80,11 @@ class Host {
   virtual void SetSurfaceTitle(SurfaceId id, const char* title) = 0;
   virtual void RaiseSurface(SurfaceId id) = 0;
   virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
+  // A host may hold presented rectangles back to show those of one frame together (the
+  // SDL host pays a round trip to the display server per showing). ShowPresented shows
+  // everything presented so far, and Wait does so before it blocks. The window system
+  // calls it when it has painted all it can without waiting (at the end of a peek).
+  virtual void ShowPresented() = 0;
 
   // Events: PollEvent takes one pending event without blocking. Wait blocks until an
   // event is pending, Wake() is called, or timeout_ms passes (negative: no timeout).

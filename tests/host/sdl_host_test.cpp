@@ -12,6 +12,10 @@
 #include "host/sdl/sdl_keyboard.h"
 #include "win32.h"
 
+// Last: the X11 headers define names (None, Bool, Status) that the ones above use.
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+
 namespace {
 
 using host::Event;
@@ -221,6 +225,45 @@ TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
     }
   }
   SDL_UnlockSurface(screen);
+}
+
+// What the display server holds of a window's pixels, 0x00RRGGBB.
+uint32_t DisplayPixel(SDL_Window* window, int x, int y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0xFFFFFFFF;
+  XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFF;
+  const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0x00FFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+TEST_F(SdlDisplayTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
+  SdlHost host;
+  const host::SurfaceId id = host.CreateSurface("shown", 0, 0, 16, 12, 0);
+  ASSERT_NE(id, 0u);
+  host.ShowSurface(id, true);
+  std::vector<uint32_t> pixels(16 * 12, 0x00102030);
+  const host::PixelView view{pixels.data(), 16, 12, 16 * 4};
+  host.Present(id, view, {0, 0, 16, 12});
+  std::fill(pixels.begin(), pixels.end(), 0x00C08040);
+  host.Present(id, view, {4, 3, 9, 7});
+  host.Present(id, view, {12, 10, 14, 11});
+  host.ShowPresented();
+
+  SDL_Window* window = host.WindowOf(id);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool inside = (x >= 4 && x < 9 && y >= 3 && y < 7) || (x >= 12 && x < 14 && y == 10);
+      const uint32_t want = inside ? 0xC08040u : 0x102030u;
+      const uint32_t got = DisplayPixel(window, x, y);
+      if (got != want) {
+        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x" << want;
+        return;
+      }
+    }
+  }
 }
 
 TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {

@@ -12,6 +12,11 @@
 #include "kernel/codepage.h"
 
 namespace host::sdl {
+namespace {
+
+constexpr size_t kMaxUnshown = 16;
+
+}  // namespace
 
 SdlHost::SdlHost() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -74,7 +79,7 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
   const SurfaceId id = ++lastId_;
-  surfaces_[id] = Surface{window, width, height};
+  surfaces_[id] = Surface{window, width, height, {}};
   return id;
 }
 
@@ -104,6 +109,8 @@ void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
   if (width == surface->width && height == surface->height) return;
   surface->width = width;
   surface->height = height;
+  // A new size makes a new window surface; what was copied into the old one is gone.
+  surface->unshown.clear();
   SDL_SetWindowSize(surface->window, std::max(width, 1), std::max(height, 1));
 }
 
@@ -138,11 +145,28 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
                     screen->format->format, target, screen->pitch);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 
-  const SDL_Rect shown{r.left, r.top, r.right - r.left, r.bottom - r.top};
-  SDL_UpdateWindowSurfaceRects(surface->window, &shown, 1);
+  const SDL_Rect copied{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  std::vector<SDL_Rect>& unshown = surface->unshown;
+  if (unshown.size() < kMaxUnshown) {
+    unshown.push_back(copied);
+  } else {
+    // A frame of many small paints: one rectangle around them all.
+    SDL_Rect bounds = copied;
+    for (const SDL_Rect& rect : unshown) SDL_UnionRect(&bounds, &rect, &bounds);
+    unshown.assign(1, bounds);
+  }
+}
+
+void SdlHost::ShowPresented() {
+  for (auto& [id, surface] : surfaces_) {
+    if (surface.unshown.empty()) continue;
+    SDL_UpdateWindowSurfaceRects(surface.window, surface.unshown.data(), static_cast<int>(surface.unshown.size()));
+    surface.unshown.clear();
+  }
 }
 
 void SdlHost::Wait(int timeout_ms) {
+  ShowPresented();
   if (EnsureVideo() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || display_.HasBufferedEvents())) return;
   if (DrainWakes()) return;
   const int timeout = timeout_ms < 0 ? -1 : timeout_ms;

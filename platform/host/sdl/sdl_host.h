@@ -3,6 +3,10 @@
 // at 10 Hz costs about 0.13 % of a core and 30 wake-ups a second this way, against
 // 2.7 % and 640 with it on). SDL's video subsystem starts on first use.
 //
+// Presents copy into the window surface at once; the rectangles go to the screen
+// together when the window system has painted a whole frame (ShowPresented, or Wait),
+// because SDL waits for the display server each time it shows some.
+//
 // Waiting blocks in poll() on the display connection and on an eventfd that Wake
 // writes, so a wake from another thread goes straight to the GUI thread without a trip
 // through the display server. (SDL's own wait wakes through the server: under Xvfb
@@ -16,6 +20,7 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "host/host.h"
 #include "host/sdl/sdl_display.h"
@@ -36,6 +41,7 @@ class SdlHost final : public Host {
   void SetSurfaceTitle(SurfaceId id, const char* title) override;
   void RaiseSurface(SurfaceId id) override;
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
+  void ShowPresented() override;
   bool PollEvent(Event* event) override;
   void Wait(int timeout_ms) override;
   void Wake() override;
@@ -47,7 +53,8 @@ class SdlHost final : public Host {
  private:
   struct Surface {
     SDL_Window* window = nullptr;
-    int width = 0, height = 0;  // the client size last set or reported
+    int width = 0, height = 0;      // the client size last set or reported
+    std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
   };
 
   bool EnsureVideo();

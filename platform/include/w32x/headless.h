@@ -53,6 +53,7 @@ class HeadlessHost final : public host::Host {
   void SetSurfaceTitle(host::SurfaceId id, const char* title) override;
   void RaiseSurface(host::SurfaceId id) override;
   void Present(host::SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) override;
+  void ShowPresented() override {}  // presents reach the screen copy at once
   bool PollEvent(host::Event* event) override;
   // Runs the idle handler if one is set and nothing is pending; otherwise blocks until
   // an event is injected, Wake() is called or timeout_ms passes on the clock (under the
