@@ -151,10 +151,7 @@ void HeadlessHost::RaiseSurface(SurfaceId id) {
 
 void HeadlessHost::Present(SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) {
   HeadlessSurface* surface = state_->Find(id);
-  if (!surface || !pixels.pixels || pixels.width <= 0 || pixels.height <= 0 ||
-      pixels.pitch < pixels.width * static_cast<int>(sizeof(uint32_t))) {
-    return;
-  }
+  if (!surface || !host::Readable(pixels)) return;
   const host::Rect r = host::ClipPresented(changed, pixels, surface->width, surface->height);
   if (r.left >= r.right || r.top >= r.bottom) return;
   const auto* source = reinterpret_cast<const uint8_t*>(pixels.pixels);

@@ -124,10 +124,7 @@ void SdlHost::RaiseSurface(SurfaceId id) {
 
 void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {
   Surface* surface = Find(id);
-  if (!surface || !pixels.pixels || pixels.width <= 0 || pixels.height <= 0 ||
-      pixels.pitch < pixels.width * static_cast<int>(sizeof(uint32_t))) {
-    return;
-  }
+  if (!surface || !Readable(pixels)) return;
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
   if (!screen) return;
