@@ -81,6 +81,27 @@ TEST_F(ButtonTest, SpaceBarAndBmClickClick) {
   EXPECT_EQ(Commands(), (std::vector<Command>{{2, BN_CLICKED, button}}));
 }
 
+// The second click of a double click presses the button again; BS_NOTIFY also reports
+// the double click itself.
+TEST_F(ButtonTest, DoubleClickClicksTwiceAndIsReportedWithNotify) {
+  const HWND plain = Child("BUTTON", "plain", BS_PUSHBUTTON, 10, 10, 80, 25, 1);
+  const HWND notify = Child("BUTTON", "notify", BS_PUSHBUTTON | BS_NOTIFY, 10, 50, 80, 25, 2);
+  Show();
+  w32x::Click(plain, 5, 5);
+  w32x::Click(plain, 5, 5);
+  Pump();
+  EXPECT_EQ(Commands(), (std::vector<Command>{{1, BN_CLICKED, plain}, {1, BN_CLICKED, plain}}));
+  Log().clear();
+  w32x::Click(notify, 5, 5);
+  w32x::Click(notify, 5, 5);
+  Pump();
+  // The focus moving from the first button to the second is reported too.
+  EXPECT_EQ(Commands(), (std::vector<Command>{{2, BN_SETFOCUS, notify},
+                                              {2, BN_CLICKED, notify},
+                                              {2, BN_DOUBLECLICKED, notify},
+                                              {2, BN_CLICKED, notify}}));
+}
+
 // The classic push button: a raised edge (highlight outermost at the top left, dark
 // shadow then shadow at the bottom right) on the 3-D face, centred black text.
 TEST_F(ButtonTest, PushButtonPixels) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 #include "controls/form_fixture.h"
 #include "w32x/headless.h"
@@ -213,6 +214,20 @@ TEST_F(MessageBoxTest, NullCaptionReadsErrorAndAnIconIsShown) {
 TEST_F(MessageBoxTest, RefusesAnUnknownTypeOrOwner) {
   EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", 0x0F), 0);
   EXPECT_EQ(MessageBoxA(reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0002)), "text", "caption", MB_OK), 0);
+  EXPECT_EQ(Box(), nullptr);
+}
+
+// The window system belongs to one thread; a box asked for on another cannot be made.
+TEST_F(MessageBoxTest, ReturnsZeroOnAnotherThread) {
+  int result = -1;
+  DWORD error = 0;
+  std::thread other([&] {
+    result = MessageBoxA(nullptr, "text", "caption", MB_OK);
+    error = GetLastError();
+  });
+  other.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_WINDOW_OF_OTHER_THREAD));
   EXPECT_EQ(Box(), nullptr);
 }
 

@@ -104,7 +104,9 @@ POINT ParentPos(HWND hwnd) {
 }
 
 TEST_F(StaticTest, SetImageResizesABitmapStaticToThePictureAndReturnsThePrevious) {
-  const HWND logo = Child("STATIC", "", SS_BITMAP | SS_NOTIFY, 10, 20, 480, 320, 1);
+  // Made as a text label, then given the bitmap style, as the run-time does it.
+  const HWND logo = Child("STATIC", "", SS_LEFT | SS_NOTIFY, 10, 20, 480, 320, 1);
+  SetWindowLongA(logo, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BITMAP));
   const HBITMAP first = SolidBitmap(80, 80, 0x00FF0000, 0x00FF0000);
   const HBITMAP second = SolidBitmap(30, 20, 0x0000FF00, 0x0000FF00);
   EXPECT_EQ(SendMessageA(logo, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(first)), 0);
@@ -202,6 +204,20 @@ TEST_F(StaticTest, TextAlignmentFollowsTheStyle) {
   EXPECT_GT(r.right, 116);
   EXPECT_NEAR((m.top + m.bottom) / 2.0, 30, 4) << "SS_CENTERIMAGE centres one line";
   EXPECT_LT(l.top, 6);
+}
+
+TEST_F(StaticTest, DisabledStaticGreysItsText) {
+  const HWND label = Child("STATIC", "Velnorix", SS_LEFT, 10, 10, 150, 20, 1);
+  Show();
+  const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
+  EXPECT_GT(InkBox(label, ink).right, 0);
+  EnableWindow(label, FALSE);
+  Pump();
+  EXPECT_EQ(InkBox(label, ink).right, 0);
+  EXPECT_GT(InkBox(label, GetSysColor(COLOR_GRAYTEXT)).right, 0);
+  EnableWindow(label, TRUE);
+  Pump();
+  EXPECT_GT(InkBox(label, ink).right, 0);
 }
 
 TEST_F(StaticTest, FramesAndRectanglesUseTheSystemColours) {

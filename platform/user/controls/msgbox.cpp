@@ -14,6 +14,7 @@
 // the top left, the text beside it (wrapped at three quarters of the screen width),
 // buttons of 75 x 23 pixels 6 apart, centred under both.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -34,6 +35,10 @@ constexpr int kButtonGap = 6;
 constexpr int kTextButtonGap = 14;
 constexpr int kCaptionReserve = 48;  // the close box and a little air beside the title
 constexpr UINT kTextFormat = DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
+
+// The thread the window system belongs to, where the class was registered. A box
+// asked for on another thread cannot be created there.
+std::atomic<DWORD> g_gui_thread{0};
 
 struct ButtonSpec {
   int id;
@@ -230,6 +235,7 @@ SIZE Layout(BoxState* state, const char* caption, int button_count) {
 }  // namespace
 
 void RegisterMessageBoxClass() {
+  g_gui_thread.store(GetCurrentThreadId());
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof(wc);
   wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
@@ -246,6 +252,11 @@ void RegisterMessageBoxClass() {
 using namespace user::controls;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  const DWORD gui_thread = g_gui_thread.load();
+  if (gui_thread != 0 && gui_thread != GetCurrentThreadId()) {
+    SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
+    return 0;
+  }
   const std::vector<ButtonSpec> specs = ButtonsOf(type);
   if (specs.empty() || (owner && !IsWindow(owner))) {
     SetLastError(owner && !IsWindow(owner) ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
