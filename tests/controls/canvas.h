@@ -78,26 +78,6 @@ class Canvas {
     if (box.right == 0) box = RECT{0, 0, 0, 0};
     return box;
   }
-  // The pixels as rows of characters, one per pixel, from a legend; '?' for colours
-  // outside it. Failing comparisons print as pictures.
-  std::string Picture(const std::string& legend_chars, const std::vector<uint32_t>& legend_colors) const {
-    std::string out;
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        char c = '?';
-        for (size_t i = 0; i < legend_colors.size(); ++i) {
-          if (At(x, y) == legend_colors[i]) {
-            c = legend_chars[i];
-            break;
-          }
-        }
-        out.push_back(c);
-      }
-      out.push_back('\n');
-    }
-    return out;
-  }
-
  private:
   int width_;
   int height_;
