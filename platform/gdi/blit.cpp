@@ -20,6 +20,11 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "gdi/blit.h"
 #include "gdi/paint.h"
 #include "gdi/record.h"
 
@@ -186,12 +191,46 @@ void RunSolidFill32(const Blit& b, const Rect& r) {
 bool MatchCopySame(const Blit& b) {
   return b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim && b.dst->format->bpp >= 8;
 }
+// Rows of a few hundred bytes: 16-byte moves in line are quicker than a call each.
+// The source never overlaps the destination here (blits within one bitmap read from
+// a snapshot).
+inline void CopyBytes(uint8_t* to, const uint8_t* from, size_t count) {
+#if defined(__SSE2__)
+  // Up to the first 16-byte boundary of the destination, then aligned stores.
+  const size_t head = std::min(count, static_cast<size_t>((16 - (reinterpret_cast<uintptr_t>(to) & 15)) & 15));
+  std::memcpy(to, from, head);
+  to += head;
+  from += head;
+  count -= head;
+  for (; count >= 64; count -= 64, from += 64, to += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 48));
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), a);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + 16), b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + 32), c);
+    _mm_store_si128(reinterpret_cast<__m128i*>(to + 48), d);
+  }
+  for (; count >= 16; count -= 16, from += 16, to += 16) {
+    _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+#endif
+  std::memcpy(to, from, count);
+}
+
 void RunCopySame(const Blit& b, const Rect& r) {
   const int bytes = b.dst->format->bpp / 8;
   const size_t count = static_cast<size_t>(r.right - r.left) * bytes;
-  for (int y = r.top; y < r.bottom; y++) {
-    const uint8_t* from = b.source.target->Row(static_cast<int>(y + b.sdy)) + (r.left + b.sdx) * bytes;
-    std::memmove(b.dst->Row(y) + static_cast<ptrdiff_t>(r.left) * bytes, from, count);
+  const uint8_t* from = b.source.target->Row(static_cast<int>(r.top + b.sdy)) + (r.left + b.sdx) * bytes;
+  uint8_t* to = b.dst->Row(r.top) + static_cast<ptrdiff_t>(r.left) * bytes;
+  const ptrdiff_t fromStride = b.source.target->stride, toStride = b.dst->stride;
+  for (int y = r.top; y < r.bottom; y++, from += fromStride, to += toStride) {
+    if (count >= 4096) {
+      std::memcpy(to, from, count);
+    } else {
+      CopyBytes(to, from, count);
+    }
   }
 }
 
@@ -323,6 +362,18 @@ BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcD
 std::string SourceName(HDC src) { return src ? rec::Object(src) : "NULL"; }
 
 }  // namespace
+
+void CopyPixels(const Target& src, int64_t sdx, int64_t sdy, const Target& dst, const Rect& area) {
+  if (area.Empty()) return;
+  Blit b;
+  b.rop = Rop3(SRCCOPY);
+  b.dst = &dst;
+  b.sdx = sdx;
+  b.sdy = sdy;
+  b.source.target = &src;
+  b.source.kind = SameLayout(*src.format, *dst.format) ? SourceMap::Kind::Verbatim : SourceMap::Kind::Convert;
+  RunBlit(b, area);
+}
 }  // namespace gdi
 
 using namespace gdi;

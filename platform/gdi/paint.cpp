@@ -41,9 +41,24 @@ void Painter::Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const {
 }
 
 void Painter::Fill(const Rect& area, const Ink& ink) const {
+  const bool solid32 = ink.rop2 == R2_COPYPEN && target_->format->bpp == 32 && FastPaths();
   for (const Rect& r : *clip_) {
     Rect part = Intersect(area, r);
     if (part.Empty()) continue;
+    if (solid32) {
+      // Fast path: rows through a pointer and the pitch, single columns stored directly.
+      const uint32_t value = ink.raw & target_->format->valueMask;
+      const int width = part.right - part.left;
+      uint8_t* row = target_->Row(part.top);
+      for (int y = part.top; y < part.bottom; y++, row += target_->stride) {
+        if (width == 1) {
+          reinterpret_cast<uint32_t*>(row)[part.left] = value;
+        } else {
+          FillRawRow(row, part.left, width, 32, value);
+        }
+      }
+      continue;
+    }
     for (int y = part.top; y < part.bottom; y++) FillRow(*target_, y, part.left, part.right, ink);
   }
 }

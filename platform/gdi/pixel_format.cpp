@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 // Nearest palette entries of recent colours, direct-mapped by a hash of the colour.
@@ -236,15 +240,42 @@ void WriteRawRow(uint8_t* row, int x, int n, int bpp, const uint32_t* in) {
   }
 }
 
+namespace {
+
+// n copies of a 16- or 32-bit value from p (aligned to its size): aligned 16-byte
+// stores for the bulk, as a memset does.
+template <class T>
+void FillWords(T* p, size_t n, T value) {
+#if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 15) != 0) {
+    *p++ = value;
+    n--;
+  }
+  const __m128i v = sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(value)) : _mm_set1_epi16(static_cast<short>(value));
+  constexpr size_t kPerStore = 16 / sizeof(T);
+  for (; n >= 4 * kPerStore; n -= 4 * kPerStore, p += 4 * kPerStore) {
+    auto* q = reinterpret_cast<__m128i*>(p);
+    _mm_store_si128(q, v);
+    _mm_store_si128(q + 1, v);
+    _mm_store_si128(q + 2, v);
+    _mm_store_si128(q + 3, v);
+  }
+  for (; n >= kPerStore; n -= kPerStore, p += kPerStore) _mm_store_si128(reinterpret_cast<__m128i*>(p), v);
+#endif
+  while (n-- > 0) *p++ = value;
+}
+
+}  // namespace
+
 void FillRawRow(uint8_t* row, int x, int n, int bpp, uint32_t raw) {
   if (n <= 0) return;
   switch (bpp) {
     case 32:
-      std::fill_n(reinterpret_cast<uint32_t*>(row) + x, n, raw);
+      FillWords(reinterpret_cast<uint32_t*>(row) + x, static_cast<size_t>(n), raw);
       break;
     case 16: {
       // Rows of 16-bit DIBs start on 4-byte boundaries, so a pixel is 2-byte aligned.
-      std::fill_n(reinterpret_cast<uint16_t*>(row) + x, n, static_cast<uint16_t>(raw));
+      FillWords(reinterpret_cast<uint16_t*>(row) + x, static_cast<size_t>(n), static_cast<uint16_t>(raw));
       break;
     }
     case 8:

@@ -47,12 +47,13 @@ Box SortedBox(int64_t l, int64_t t, int64_t r, int64_t b) {
 // both. The shape is symmetric about both axes and touches all four sides of the box.
 class EllipseRows {
  public:
-  EllipseRows(int64_t width, int64_t height) : a_(width - 1), b_(height - 1), h_(height) {}
+  EllipseRows(int64_t width, int64_t height)
+      : a_(width - 1), b_(height - 1), h_(height), narrow_(width <= (1 << 15) && height <= (1 << 15)) {}
 
   // Columns first..last (from the box's left) of row j; false when the row is empty.
   bool Row(int64_t j, int64_t* first, int64_t* last) const {
     if (j < 0 || j >= h_ || a_ < 0) return false;
-    int64_t half = HalfWidth(j);
+    const int64_t half = narrow_ ? HalfWidth<uint64_t>(j) : HalfWidth<u128>(j);
     if (half < 0) return false;
     *first = (a_ - half) / 2;
     *last = (a_ + half) / 2;
@@ -60,11 +61,12 @@ class EllipseRows {
   }
 
  private:
-  // The largest k >= 0 with B²k² <= r (B >= 1).
-  int64_t LargestK(u128 r) const {
-    int64_t k = static_cast<int64_t>(std::sqrt(static_cast<long double>(r)) / static_cast<long double>(b_));
+  // The largest k >= 0 with B²k² <= r (B >= 1), from a floating-point estimate.
+  template <class U>
+  int64_t LargestK(U r) const {
+    int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(r)) / static_cast<double>(b_));
     auto fits = [&](int64_t v) {
-      u128 bk = static_cast<u128>(b_) * static_cast<u128>(v);
+      const U bk = static_cast<U>(b_) * static_cast<U>(v);
       return bk * bk <= r;
     };
     while (fits(k + 1)) k++;
@@ -79,32 +81,34 @@ class EllipseRows {
     return v;
   }
 
+  // U holds A²B²: 64 bits for boxes up to 2^15 pixels a side, 128 beyond.
+  template <class U>
   int64_t HalfWidth(int64_t j) const {
     if (b_ == 0) return a_;  // a single row covers the whole width
     const int64_t y = 2 * j - b_;
-    const u128 a2 = static_cast<u128>(a_) * static_cast<u128>(a_);
-    const u128 b2 = static_cast<u128>(b_) * static_cast<u128>(b_);
-    const u128 y2 = static_cast<u128>(y) * static_cast<u128>(y);
+    const U a2 = static_cast<U>(a_) * static_cast<U>(a_);
+    const U b2 = static_cast<U>(b_) * static_cast<U>(b_);
+    const U y2 = static_cast<U>(y) * static_cast<U>(y);
     int64_t best = -1;
     // Along the row: the outermost X whose inner midpoint X - 1 is inside the curve.
-    int64_t x = OnGrid(LargestK(a2 * (b2 - y2)) + 1);
+    int64_t x = OnGrid(LargestK<U>(a2 * (b2 - y2)) + 1);
     if (x >= 1) best = x;
     // Along the columns: those whose nearest pixel reaches this row, i.e. whose curve
     // height passes the midpoint |Y| - 1 below it.
     const int64_t inner = (y < 0 ? -y : y) - 1;
-    const u128 inner2 = static_cast<u128>(inner) * static_cast<u128>(inner);
-    x = OnGrid(LargestK(a2 * (b2 - inner2)));
+    const U inner2 = static_cast<U>(inner) * static_cast<U>(inner);
+    x = OnGrid(LargestK<U>(a2 * (b2 - inner2)));
     if (x >= 0) best = std::max(best, x);
     return best;
   }
 
   int64_t a_, b_, h_;
+  bool narrow_;
 };
 
 // Rectangle in target coordinates (sorted, not empty): a ring of `penWidth` (0: no
-// pen) and the inside.
+// pen) as four bands, and the inside.
 void DrawBoxShape(const Painter& p, const Box& box, int penWidth, const Ink* pen, const Ink* brush) {
-  const Rect& clip = p.clipBox();
   if (penWidth == 0) {
     p.Fill(MakeRect(box.left, box.top, box.right, box.bottom), *brush);
     return;
@@ -112,58 +116,67 @@ void DrawBoxShape(const Painter& p, const Box& box, int penWidth, const Ink* pen
   const int64_t w = penWidth;
   const int64_t innerLeft = std::min(box.left + w, box.right);
   const int64_t innerRight = std::max(box.right - w, innerLeft);
-  const int64_t y0 = std::max<int64_t>(box.top, clip.top);
-  const int64_t y1 = std::min<int64_t>(box.bottom, clip.bottom);
-  for (int64_t y = y0; y < y1; y++) {
-    if (y < box.top + w || y >= box.bottom - w) {
-      p.Span(y, box.left, box.right, *pen);
-      continue;
-    }
-    p.Span(y, box.left, innerLeft, *pen);
-    if (brush && innerLeft < innerRight) p.Span(y, innerLeft, innerRight, *brush);
-    p.Span(y, innerRight, box.right, *pen);
-  }
+  const int64_t innerTop = std::min(box.top + w, box.bottom);
+  const int64_t innerBottom = std::max(box.bottom - w, innerTop);
+  p.Fill(MakeRect(box.left, box.top, box.right, innerTop), *pen);
+  p.Fill(MakeRect(box.left, innerBottom, box.right, box.bottom), *pen);
+  p.Fill(MakeRect(box.left, innerTop, innerLeft, innerBottom), *pen);
+  p.Fill(MakeRect(innerRight, innerTop, box.right, innerBottom), *pen);
+  if (brush) p.Fill(MakeRect(innerLeft, innerTop, innerRight, innerBottom), *brush);
 }
 
 // Ellipse in target coordinates (sorted, not empty). The ring is the shape of the box
 // minus the inside of the shape of the box inset by penWidth - 1; the inside of a
-// shape is its pixels whose four neighbours all belong to it.
+// shape is its pixels whose four neighbours all belong to it. Rows come in mirrored
+// pairs (j from the top, j from the bottom), computed once for both.
 void DrawEllipseShape(const Painter& p, const Box& box, int penWidth, const Ink* pen, const Ink* brush) {
   const Rect& clip = p.clipBox();
-  const EllipseRows outer(box.Width(), box.Height());
+  const int64_t height = box.Height();
+  const EllipseRows outer(box.Width(), height);
   const int64_t inset = penWidth > 0 ? penWidth - 1 : 0;
-  const int64_t innerW = box.Width() - 2 * inset, innerH = box.Height() - 2 * inset;
+  const int64_t innerW = box.Width() - 2 * inset, innerH = height - 2 * inset;
   const EllipseRows inner(std::max<int64_t>(innerW, 0), std::max<int64_t>(innerH, 0));
   const bool hasInner = innerW > 0 && innerH > 0;
 
-  const int64_t y0 = std::max<int64_t>(box.top, clip.top);
-  const int64_t y1 = std::min<int64_t>(box.bottom, clip.bottom);
-  for (int64_t y = y0; y < y1; y++) {
-    const int64_t j = y - box.top;
+  // Rows j (upper half) whose row or mirror row is inside the clip.
+  const int64_t half = (height + 1) / 2;
+  const int64_t visibleTop = std::max<int64_t>(clip.top - box.top, 0);
+  const int64_t visibleBottom = std::min<int64_t>(clip.bottom - box.top, height);  // rows visibleTop..visibleBottom-1
+  if (visibleTop >= visibleBottom) return;
+  const int64_t j0 = std::min(visibleTop, height - visibleBottom);
+  const int64_t j1 = std::min(half, std::max(visibleBottom, height - visibleTop));
+
+  for (int64_t j = std::max<int64_t>(j0, 0); j < j1; j++) {
+    const int64_t yUp = box.top + j, yDown = box.bottom - 1 - j;
+    const bool upVisible = yUp >= clip.top && yUp < clip.bottom;
+    const bool downVisible = yDown != yUp && yDown >= clip.top && yDown < clip.bottom;
+    if (!upVisible && !downVisible) continue;
     int64_t first, last;
     if (!outer.Row(j, &first, &last)) continue;
     const int64_t x0 = box.left + first, x1 = box.left + last + 1;
-    if (penWidth == 0) {
-      p.Span(y, x0, x1, *brush);
-      continue;
-    }
+    auto emit = [&](int64_t y, int64_t in0, int64_t in1) {
+      if (penWidth == 0) {
+        p.Span(y, x0, x1, *brush);
+      } else if (in0 > in1) {
+        p.Span(y, x0, x1, *pen);
+      } else {
+        p.Span(y, x0, box.left + in0, *pen);
+        if (brush) p.Span(y, box.left + in0, box.left + in1 + 1, *brush);
+        p.Span(y, box.left + in1 + 1, x1, *pen);
+      }
+    };
     // Inside of the inset shape on this row, in box columns.
     int64_t in0 = 1, in1 = 0;
     const int64_t k = j - inset;
     int64_t f, l, fa, la, fb, lb;
-    if (hasInner && inner.Row(k, &f, &l) && inner.Row(k - 1, &fa, &la) && inner.Row(k + 1, &fb, &lb)) {
+    if (penWidth > 0 && hasInner && inner.Row(k, &f, &l) && inner.Row(k - 1, &fa, &la) && inner.Row(k + 1, &fb, &lb)) {
       in0 = std::max({f + 1, fa, fb}) + inset;
       in1 = std::min({l - 1, la, lb}) + inset;
       in0 = std::max(in0, first + 1);
       in1 = std::min(in1, last - 1);
     }
-    if (in0 > in1) {
-      p.Span(y, x0, x1, *pen);
-      continue;
-    }
-    p.Span(y, x0, box.left + in0, *pen);
-    if (brush) p.Span(y, box.left + in0, box.left + in1 + 1, *brush);
-    p.Span(y, box.left + in1 + 1, x1, *pen);
+    if (upVisible) emit(yUp, in0, in1);
+    if (downVisible) emit(yDown, in0, in1);
   }
 }
 

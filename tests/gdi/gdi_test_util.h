@@ -42,7 +42,7 @@ inline DibInfo MakeDibInfo(int width, int height, int bpp, bool bitfields = fals
   if (bitfields) {
     DWORD masks[3] = {red, green, blue};
     std::memcpy(d.colours, masks, sizeof masks);
-  } else if (bpp <= 8) {
+  } else if (bpp >= 1 && bpp <= 8) {
     int n = 1 << bpp;
     for (int i = 0; i < n; i++) {
       BYTE v = static_cast<BYTE>(i * 255 / (n - 1));
