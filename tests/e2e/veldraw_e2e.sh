@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# End to end: runs the real veldraw in a real X window, answers its message box, clicks
+# its button, watches the animations through screenshots and closes it with Alt+F4.
+#
+#   veldraw_e2e.sh <veldraw> <veldraw-snapshot> <work folder>
+#
+# The window's pixels are also compared with what veldraw-snapshot draws on the
+# headless host for the same state: the same window system and fonts draw both.
+#
+# Needs an X server in DISPLAY (the test command starts Xvfb when there is none),
+# xdotool and ImageMagick; without them it exits 77, which ctest reports as skipped.
+set -uo pipefail
+
+veldraw="$1"
+snapshot="$2"
+work="$3"
+main_title="Velnorix Draw Test 1.7"
+box_title="veldraw"
+
+for tool in xdotool import compare convert; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "skipped: no DISPLAY"; exit 77; }
+xdotool getmouselocation >/dev/null 2>&1 || { echo "skipped: cannot reach the X server at $DISPLAY"; exit 77; }
+
+rm -rf "$work"
+mkdir -p "$work"
+pid=""
+cleanup() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi; }
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Whether veldraw has ended (a child that has ended stays a zombie until waited for).
+ended() { [ ! -e "/proc/$pid" ] || [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = Z ]; }
+
+# The id of the one visible window whose title is exactly $1, waiting up to 20 s.
+wait_window() {
+  local id=""
+  for _ in $(seq 200); do
+    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    ended && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 10 s until no visible window has the title $1.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+shot() { import -window "$main" "$work/$1.png" || fail "could not take the screenshot $1"; }
+
+# How many pixels differ between two pictures inside a region WxH+X+Y.
+differing() {
+  convert "$work/$1.png" -crop "$3" +repage "$work/crop_a.png"
+  convert "$work/$2.png" -crop "$3" +repage "$work/crop_b.png"
+  compare -metric AE "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | cut -d' ' -f1
+}
+
+# Canvas 1's scene below the logo and the button, and the button.
+scene=210x134+0+95
+button=100x30+100+10
+
+# The colour of one pixel, as ImageMagick names it (for the log).
+pixel() { convert "$work/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+
+"$snapshot" "$work/headless_shown.png" || fail "veldraw-snapshot failed"
+"$snapshot" --clicks 1 "$work/headless_hidden.png" || fail "veldraw-snapshot --clicks 1 failed"
+
+"$veldraw" &
+pid=$!
+
+box="$(wait_window "$box_title")" || fail "the message box \"$box_title\" did not appear"
+main="$(wait_window "$main_title")" || fail "the main window \"$main_title\" did not appear"
+echo "message box $box, main window $main"
+
+xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_gone "$box_title" || fail "Return did not dismiss the message box"
+
+# The button lies at (100, 10), 100 x 30 in the client area, which is the whole X
+# window. Canvas 1 covers x 0 to 219 of the client area; the region below the logo and
+# the button holds its ellipses, boxes and texts.
+sleep 0.5
+shot shown
+xdotool mousemove --window "$main" 150 25 click 1
+sleep 0.5
+shot hidden
+scene_changed="$(differing shown hidden $scene)"
+caption_changed="$(differing shown hidden $button)"
+echo "after the click: $scene_changed pixels of canvas 1's scene and $caption_changed of the button changed"
+[ "$scene_changed" -gt 0 ] 2>/dev/null || fail "canvas 1 still shows after the click"
+[ "$caption_changed" -gt 0 ] 2>/dev/null || fail "the button did not change"
+# Before the click the scene and "hide CANVAS" show as on the headless host; after
+# it, the form's face and "show CANVAS".
+for state in shown hidden; do
+  for region in $scene $button; do
+    off="$(differing $state headless_$state $region)"
+    [ "$off" = 0 ] || fail "$off pixels of $region differ from the headless picture when $state (see $work)"
+  done
+done
+echo "where the scene was, (100, 195) is now $(pixel hidden 100 195)"
+
+# The ball and the banner move every 100 ms: two screenshots 600 ms apart differ in
+# canvas 2 (210, 10, 190 wide) and in canvas 3 (410, 10, 80 x 80).
+shot early
+sleep 0.6
+shot late
+ball_moved="$(differing early late 190x200+210+10)"
+banner_moved="$(differing early late 80x80+410+10)"
+echo "in 600 ms: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 changed"
+[ "$ball_moved" -gt 0 ] 2>/dev/null || fail "the ball did not move"
+[ "$banner_moved" -gt 0 ] 2>/dev/null || fail "the banner did not slide"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+xdotool key alt+F4
+for _ in $(seq 100); do
+  ended && break
+  sleep 0.1
+done
+ended || fail "Alt+F4 did not end the program"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the exit code was $status, not 0"
+echo "PASS: exit code 0"
