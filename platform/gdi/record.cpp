@@ -58,6 +58,16 @@ void Global(const std::string& text) {
 
 void Detach(DcObj& dc) { dc.recording = nullptr; }
 
+bool IsRecording(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  return dc && Active(*dc);
+}
+
+void RecordCall(HDC hdc, const std::string& line) {
+  DcObj* dc = LookupDc(hdc);
+  if (dc && Active(*dc)) Line(*dc, line);
+}
+
 std::string Printf(const char* format, ...) {
   char buffer[512];
   va_list args;

@@ -32,4 +32,10 @@ std::string Bool(BOOL value);
 // Forgets a DC that is being deleted (its recording stays readable by handle).
 void Detach(DcObj& dc);
 
+// For the window system's drawing helpers (FillRect, DrawTextA, ...), which may record
+// their own calls in the same format: whether calls to a DC are being recorded, and
+// one line for it. Both do nothing for a bad handle.
+bool IsRecording(HDC dc);
+void RecordCall(HDC dc, const std::string& line);
+
 }  // namespace gdi::rec

@@ -235,6 +235,25 @@ TEST_F(SurfaceDc, ResetAndNewGeometry) {
   SelectObject(dc_, GetStockObject(WHITE_BRUSH));
 }
 
+TEST_F(SurfaceDc, BlitsToAndFromTheSurfaceAtTheClientOrigin) {
+  // An 8-bit picture onto the surface DC: converted, placed at the client origin and
+  // cut to the client's clip rectangle.
+  DibInfo info = MakeDibInfo(30, -4, 8);
+  info.colours[1] = RGBQUAD{0x30, 0x20, 0x10, 0};
+  Canvas picture(info, RGB(0x10, 0x20, 0x30));
+  EXPECT_TRUE(BitBlt(dc_, 0, 0, 30, 4, picture.dc(), 0, 0, SRCCOPY));
+  EXPECT_EQ(At(5, 8), 0x00102030u);
+  EXPECT_EQ(At(24, 11), 0x00102030u);
+  EXPECT_EQ(At(25, 8), 0x00123456u);  // outside the clip
+  EXPECT_EQ(At(5, 12), 0x00123456u);
+
+  // And back: the surface DC as the source reads client coordinates.
+  Canvas copy(4, 4, RGB(0, 0, 0));
+  EXPECT_TRUE(BitBlt(copy.dc(), 0, 0, 4, 4, dc_, 2, 2, SRCCOPY));
+  EXPECT_EQ(copy.At(0, 0), RGB(0x10, 0x20, 0x30));  // client (2, 2)
+  EXPECT_EQ(copy.At(0, 3), RGB(0x12, 0x34, 0x56));  // client (2, 5): not drawn
+}
+
 TEST(SurfaceDcWithoutPixels, DrawsNothing) {
   HDC dc = gdi::CreateSurfaceDC(host::PixelView{}, POINT{0, 0}, nullptr, 0);
   ASSERT_NE(dc, nullptr);

@@ -47,8 +47,9 @@
 // GetTextExtentPoint32A, ...); the calls a DC receives as the source of a blit are
 // recorded for it too. Object creation and deletion (Create*, DeleteObject) are
 // recorded in every running recording, whichever DC they concern. GetStockObject is
-// not recorded. The window system records its own drawing helpers (FillRect, DrawTextA
-// and others) in the same format through platform/gdi/record.h.
+// not recorded. The window system's drawing helpers (FillRect, DrawTextA and others)
+// reach the DC through these same calls; they may add lines of their own in the same
+// format through platform/gdi/record.h (gdi::rec::RecordCall).
 #pragma once
 
 #include <cstdint>
