@@ -268,6 +268,7 @@ TEST_F(PaintTest, ChildBordersAndEdgesArePaintedInTheParentsSurface) {
 }
 
 TEST_F(PaintTest, TheMenuBarSitsAtTheTopOfTheSurface) {
+  user::SetMenuBarHooks({});  // no menu module: an empty bar
   HWND top = MakeTop(0x00CA0000, 0, 0, 300, 200);
   SetMenu(top, reinterpret_cast<HMENU>(1));
   ShowWindow(top, SW_SHOWNORMAL);
@@ -283,6 +284,48 @@ TEST_F(PaintTest, TheMenuBarSitsAtTheTopOfTheSurface) {
   EXPECT_EQ(bar.top, 3 + 19);
   EXPECT_EQ(bar.right, 297);
   EXPECT_EQ(bar.bottom, 3 + 19 + 19);
+}
+
+struct HookCalls {
+  std::vector<RECT> painted;
+  std::vector<POINT> pressed;
+  HWND window = nullptr;
+};
+HookCalls g_hook_calls;
+
+TEST_F(PaintTest, TheMenuModuleDrawsAndTracksTheBarThroughItsHooks) {
+  g_hook_calls = HookCalls{};
+  user::MenuBarHooks hooks;
+  hooks.paint = [](HWND w, HDC dc, const RECT& bar) {
+    g_hook_calls.window = w;
+    g_hook_calls.painted.push_back(bar);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all{-100, -100, 1000, 1000};
+    FillRect(dc, &all, blue);  // clipped to the bar
+    DeleteObject(blue);
+  };
+  hooks.mouse_down = [](HWND, POINT p) { g_hook_calls.pressed.push_back(p); };
+  user::SetMenuBarHooks(hooks);
+  HWND top = MakeTop(0x00CA0000, 0, 0, 300, 200);
+  SetMenu(top, reinterpret_cast<HMENU>(1));
+  ShowWindow(top, SW_SHOWNORMAL);
+  UpdateWindow(top);
+  ASSERT_EQ(g_hook_calls.painted.size(), 1u);
+  EXPECT_EQ(g_hook_calls.window, top);
+  EXPECT_EQ(g_hook_calls.painted[0].right, 294);
+  EXPECT_EQ(g_hook_calls.painted[0].bottom, 19);
+  EXPECT_EQ(AsColorref(HostSurface().ScreenPixel(293, 18)), kBlue);
+  EXPECT_EQ(AsColorref(HostSurface().ScreenPixel(293, 19)), kFace);
+  DrawMenuBar(top);
+  EXPECT_EQ(g_hook_calls.painted.size(), 2u);
+  // A press on the bar (above the client area) reaches the hook in bar coordinates.
+  w32x::Click(top, 40, -10);
+  Run();
+  ASSERT_EQ(g_hook_calls.pressed.size(), 1u);
+  EXPECT_EQ(g_hook_calls.pressed[0].x, 40);
+  EXPECT_EQ(g_hook_calls.pressed[0].y, 9);
+  EXPECT_EQ(EntriesOf(top, WM_NCLBUTTONDOWN).at(0).wparam, static_cast<WPARAM>(HTMENU));
+  user::SetMenuBarHooks({});
 }
 
 TEST_F(PaintTest, MoveWindowWithRepaintPaintsAtOnce) {

@@ -1,6 +1,7 @@
 // Classes, creation and destruction, the window tree, geometry, styles and window data.
 #include <cstring>
 
+#include "user/menu_bar.h"
 #include "user_fixture.h"
 
 namespace usertest {
@@ -482,6 +483,7 @@ TEST_F(WindowTest, EnableWindowSendsEnableAndReportsThePreviousState) {
 }
 
 TEST_F(WindowTest, SetMenuShrinksTheClientAreaAndSendsSize) {
+  user::SetMenuBarHooks({});  // no menu module: any handle is a menu
   HWND h = MakeTop(0x00CA0000, 0, 0, 508, 254);
   ClearLog();
   EXPECT_TRUE(SetMenu(h, reinterpret_cast<HMENU>(0x1234)));
@@ -497,6 +499,16 @@ TEST_F(WindowTest, SetMenuShrinksTheClientAreaAndSendsSize) {
   EXPECT_EQ(GetMenu(child), nullptr);
   EXPECT_TRUE(SetMenu(h, nullptr));
   EXPECT_TRUE(SameRect(ClientRect(h), RECT{0, 0, 502, 229}));
+
+  // With a menu module, it decides what a menu is.
+  user::MenuBarHooks hooks;
+  hooks.is_menu = [](HMENU m) -> BOOL { return m == reinterpret_cast<HMENU>(0x77); };
+  user::SetMenuBarHooks(hooks);
+  SetLastError(0);
+  EXPECT_FALSE(SetMenu(h, reinterpret_cast<HMENU>(0x1234)));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+  EXPECT_TRUE(SetMenu(h, reinterpret_cast<HMENU>(0x77)));
+  user::SetMenuBarHooks({});
 }
 
 TEST_F(WindowTest, SetParentMovesAChildUnderAnotherWindow) {
