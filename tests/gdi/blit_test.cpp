@@ -15,13 +15,20 @@ class Blits : public BothPaths {};
 // 32-bit DDB and a monochrome DDB.
 struct Format {
   const char* name;
-  int bpp;       // 0: monochrome DDB, -32: 32-bit DDB
-  bool bitfields = false;
+  int bpp;  // 0: monochrome DDB, -32: 32-bit DDB
+  uint32_t masks[3] = {0, 0, 0};  // BI_BITFIELDS when set
 };
 
 const Format kFormats[] = {
-    {"mono DDB", 0},       {"1 bpp", 1},        {"4 bpp", 4},      {"8 bpp", 8},
-    {"16 bpp", 16},        {"565", 16, true},   {"24 bpp", 24},    {"32 bpp", 32},
+    {"mono DDB", 0},
+    {"1 bpp", 1},
+    {"4 bpp", 4},
+    {"8 bpp", 8},
+    {"16 bpp", 16},
+    {"565", 16, {0xF800, 0x07E0, 0x001F}},
+    {"24 bpp", 24},
+    {"32 bpp", 32},
+    {"32 bpp, blue high", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}},
     {"32-bit DDB", -32},
 };
 
@@ -35,7 +42,8 @@ class Surface {
     } else if (f.bpp == -32) {
       bitmap_ = CreateBitmap(w, h, 1, 32, nullptr);
     } else {
-      DibInfo info = f.bitfields ? MakeDibInfo(w, h, f.bpp, true, 0xF800, 0x07E0, 0x001F) : MakeDibInfo(w, h, f.bpp);
+      DibInfo info = f.masks[0] ? MakeDibInfo(w, h, f.bpp, true, f.masks[0], f.masks[1], f.masks[2])
+                                : MakeDibInfo(w, h, f.bpp);
       bitmap_ = CreateDIBSection(dc_, info.info(), DIB_RGB_COLORS, nullptr, nullptr, 0);
     }
     old_ = SelectObject(dc_, bitmap_);
@@ -197,7 +205,7 @@ TEST_P(Blits, BannerBlitPastTheRightEdge) {
 }
 
 TEST_P(Blits, OverlappingBlitsWithinOneBitmapReadTheSourceAsItWas) {
-  for (const Format& f : {kFormats[1], kFormats[3], kFormats[6], kFormats[7]}) {
+  for (const Format& f : {kFormats[1], kFormats[3], kFormats[6], kFormats[7], kFormats[8]}) {
     for (auto [dx, dy] : {std::pair{3, 2}, {-3, -2}, {5, 0}, {-5, 0}, {0, 4}, {0, -4}, {1, -1}}) {
       Surface s(f, 24, 16), copy(f, 24, 16);
       for (int y = 0; y < 16; y++)
