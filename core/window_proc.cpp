@@ -93,10 +93,12 @@ LRESULT SizeRoute(const WindowMessage& m) {
 LRESULT PaintRoute(const WindowMessage& m) {
   const ControlRecord* record = FindRecordByHandle(m.window);
   if (!record || !record->OnPaint) return m.Default();
-  FillEventContext(*record, m.message, m.wParam, m.lParam);
   CanvasDc = BeginPaint(m.window, &PaintInfo);
   // A nested paint inside the handler reuses PaintInfo; this paint ends with its own.
   const PAINTSTRUCT own = PaintInfo;
+  // BeginPaint sends WM_ERASEBKGND, which may run OnMessage: the context is written
+  // after it, immediately before OnPaint, so that OnPaint finds its own WM_PAINT.
+  FillEventContext(*record, m.message, m.wParam, m.lParam);
   record->OnPaint();
   EndPaint(m.window, &own);
   CanvasDc = nullptr;
