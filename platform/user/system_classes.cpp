@@ -1,6 +1,8 @@
 #include "user/system_classes.h"
 
 #include "user/controls/controls.h"
+#include "user/controls/std_controls.h"
+#include "user/menu_model.h"
 
 namespace user {
 
@@ -9,6 +11,12 @@ void RegisterSystemClasses() {
   controls::RegisterStaticClass();
   controls::RegisterButtonClass();
   controls::RegisterMessageBoxClass();
+  controls::RegisterEditClass();
+  controls::RegisterListBoxClasses();
+  controls::RegisterComboBoxClass();
+  controls::RegisterScrollBarClass();
+  controls::RegisterRichEditLibrary();
+  menus::RegisterMenuBar();
 }
 
 }  // namespace user

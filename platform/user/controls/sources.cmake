@@ -13,5 +13,12 @@ target_sources(w32 PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/static.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/msgbox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/std_common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit_buffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/richedit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listbox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/combobox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scrollbar.cpp
 )
 unset(_user_dir)

@@ -1,0 +1,748 @@
+// Popup menus and the modal menu loop: a press on a bar entry that opens a popup, and
+// TrackPopupMenu.
+//
+// Each open popup is a top-level WS_POPUP window of the class "#32768", topmost and
+// never activated, that shows the items of one menu: text with its accelerator after
+// a tab, separators, check marks, grey items and an arrow for items with a submenu;
+// the item under the pointer is highlighted. While the loop runs a hidden window of
+// its own holds the mouse capture, so every mouse message comes to the loop, which
+// takes them and the keyboard messages out of the queue before anyone else sees them
+// and dispatches the rest as usual. The owner gets WM_ENTERMENULOOP, WM_INITMENU,
+// WM_INITMENUPOPUP before each popup opens, WM_MENUSELECT as the highlight moves and
+// WM_EXITMENULOOP; a chosen item is posted to it as WM_COMMAND (id in the low word,
+// 0 in the high word, lParam 0), or returned by TrackPopupMenu with TPM_RETURNCMD.
+//
+// Releasing the button over an item chooses it; a press outside every popup and the
+// bar closes the loop and is taken by it; a press on the open bar entry closes it too.
+// Esc closes the innermost popup, the arrows move the highlight (Left and Right go to
+// the neighbouring bar entry), Enter chooses, and a mnemonic letter picks its item.
+//
+// Choices where the platform leaves room: a submenu opens as soon as its item is
+// highlighted; items are four pixels taller than the font, separators nine pixels;
+// the check column and the arrow column are 16 pixels wide; owner-drawn items show
+// nothing and menu breaks do not start new columns.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "user/menu_bar.h"
+#include "user/menu_model.h"
+#include "win32/kernel.h"
+
+#ifndef TPM_CENTERALIGN
+#define TPM_CENTERALIGN 0x0004L
+#define TPM_RIGHTALIGN 0x0008L
+#define TPM_VCENTERALIGN 0x0010L
+#define TPM_BOTTOMALIGN 0x0020L
+#define TPM_NONOTIFY 0x0080L
+#endif
+#ifndef ERROR_POPUP_ALREADY_ACTIVE
+#define ERROR_POPUP_ALREADY_ACTIVE 1446
+#endif
+#ifndef WM_NCRBUTTONDOWN
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#endif
+
+namespace user::menus {
+namespace {
+
+constexpr char kPopupClass[] = "#32768";
+constexpr char kCaptureClass[] = "MenuLoopCapture";
+constexpr int kFrame = 3;  // the raised edge and one pixel of the menu colour
+constexpr int kCheckColumn = 16;
+constexpr int kArrowColumn = 16;
+constexpr int kAcceleratorGap = 12;
+constexpr int kItemPadding = 4;
+constexpr int kSeparatorHeight = 9;
+
+// One open popup: its menu, window and highlighted item, and where its items lie.
+struct PopupView {
+  HMENU menu = nullptr;
+  HWND window = nullptr;
+  int hot = -1;
+  int opened_from = 0;  // the item's position in the menu above (or the bar)
+  std::vector<RECT> items;  // client coordinates
+  int accelerator_x = 0;
+  SIZE size{};
+};
+
+bool IsMouseMessage(UINT m) {
+  return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= 0x00A9);
+}
+
+bool IsKeyMessage(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+
+// The mnemonic of a label: the character after a single '&', 0 for none.
+char Mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1];
+    ++i;
+  }
+  return 0;
+}
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+class MenuLoop {
+ public:
+  MenuLoop(HWND owner, UINT flags) : owner_(owner), flags_(flags) {}
+
+  // From the bar: the popup of `entry` opens at once.
+  void RunFromBar(HMENU bar, int entry);
+  // TrackPopupMenu; false if the popup could not open.
+  bool RunPopup(HMENU menu, int x, int y);
+  bool has_choice() const { return has_choice_; }
+  UINT chosen() const { return chosen_; }
+
+  HWND owner() const { return owner_; }
+  int bar_entry() const { return bar_entry_; }
+
+ private:
+  bool Notifies() const { return !(flags_ & TPM_NONOTIFY); }
+  void Notify(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (Notifies() && IsWindow(owner_)) SendMessageA(owner_, message, wparam, lparam);
+  }
+  void Loop();
+  void Finish();
+
+  bool Open(HMENU menu, int opened_from, const RECT& anchor, bool cascade);
+  bool Layout(PopupView* view);
+  void CloseFrom(size_t level);
+  void SetHot(size_t level, int item, bool open_submenu);
+  void SelectBarEntry(int entry);
+  void Choose(UINT id) {
+    chosen_ = id;
+    has_choice_ = true;
+    done_ = true;
+  }
+  void MenuSelect(HMENU menu, int index);
+
+  int LevelAt(POINT screen, int* item) const;
+  int BarEntryAtScreen(POINT screen) const;
+  void OnMouse(UINT message, POINT screen);
+  void OnKey(UINT vk);
+  void OnChar(char ch);
+  int NextSelectable(const Menu& menu, int from, int step) const;
+
+  HWND owner_;
+  UINT flags_;
+  HMENU bar_ = nullptr;
+  int bar_entry_ = -1;
+  std::vector<std::unique_ptr<PopupView>> levels_;
+  HWND capture_ = nullptr;
+  bool done_ = false;
+  bool has_choice_ = false;
+  UINT chosen_ = 0;
+};
+
+MenuLoop* g_loop = nullptr;  // one menu loop at a time
+
+// ---------------------------------------------------------------------------
+// Popups: layout, placement and painting
+
+bool MenuLoop::Layout(PopupView* view) {
+  const Menu* menu = FindMenu(view->menu);
+  if (!menu) return false;
+  const HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  const HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  const int item_height = std::max<int>(tm.tmHeight + kItemPadding, kCheckColumn);
+  int label_width = 0;
+  int accelerator_width = 0;
+  for (const MenuItem& item : menu->items) {
+    if (item.type & MFT_SEPARATOR) continue;
+    std::string label, accelerator;
+    SplitLabel(item.text, &label, &accelerator);
+    int w = LabelWidth(dc, label);
+    if ((item.type & MFT_BITMAP) && item.bitmap) {
+      BITMAP bm{};
+      if (GetObjectA(item.bitmap, sizeof(bm), &bm)) w = bm.bmWidth;
+    }
+    label_width = std::max(label_width, w);
+    accelerator_width = std::max(accelerator_width, LabelWidth(dc, accelerator));
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(nullptr, dc);
+
+  const int inner = kCheckColumn + label_width + (accelerator_width ? kAcceleratorGap + accelerator_width : 0) +
+                    kArrowColumn;
+  view->accelerator_x = kFrame + kCheckColumn + label_width + kAcceleratorGap;
+  view->items.clear();
+  int y = kFrame;
+  for (const MenuItem& item : menu->items) {
+    const int h = (item.type & MFT_SEPARATOR) ? kSeparatorHeight : item_height;
+    view->items.push_back(RECT{kFrame, y, kFrame + inner, y + h});
+    y += h;
+  }
+  view->size = SIZE{inner + 2 * kFrame, y + kFrame};
+  return true;
+}
+
+// Places a popup below (or, for a cascade, beside) the anchor, inside the screen.
+POINT Place(SIZE size, const RECT& anchor, bool cascade) {
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  const int sh = GetSystemMetrics(SM_CYSCREEN);
+  POINT p;
+  if (cascade) {
+    p = POINT{anchor.right - kFrame, anchor.top - kFrame};
+    if (p.x + size.cx > sw) p.x = anchor.left - size.cx + kFrame;
+    if (p.y + size.cy > sh) p.y = sh - size.cy;
+  } else {
+    p = POINT{anchor.left, anchor.bottom};
+    if (p.y + size.cy > sh && anchor.top - size.cy >= 0) p.y = anchor.top - size.cy;
+    if (p.x + size.cx > sw) p.x = sw - size.cx;
+  }
+  p.x = std::max<LONG>(0, p.x);
+  p.y = std::max<LONG>(0, p.y);
+  return p;
+}
+
+void DrawCheck(HDC dc, int x, int y, COLORREF color, bool radio) {
+  if (radio) {
+    const HBRUSH brush = CreateSolidBrush(color);
+    const HPEN pen = CreatePen(PS_SOLID, 1, color);
+    const HGDIOBJ old_brush = SelectObject(dc, brush);
+    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    Ellipse(dc, x + 1, y + 1, x + 6, y + 6);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return;
+  }
+  static const char* const kCheck[7] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
+  for (int row = 0; row < 7; ++row) {
+    for (int col = 0; col < 7; ++col) {
+      if (kCheck[row][col] == 'X') SetPixelV(dc, x + col, y + row, color);
+    }
+  }
+}
+
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
+  BITMAP bm{};
+  if (!GetObjectA(bitmap, sizeof(bm), &bm)) return;
+  const HDC source = CreateCompatibleDC(dc);
+  if (!source) return;
+  if (const HGDIOBJ old = SelectObject(source, bitmap)) {
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+  }
+  DeleteDC(source);
+}
+
+void DrawSubmenuArrow(HDC dc, const RECT& r, COLORREF color) {
+  const HBRUSH brush = CreateSolidBrush(color);
+  const int cx = r.right - kArrowColumn / 2 - 2;
+  const int cy = (r.top + r.bottom) / 2;
+  for (int i = 0; i < 4; ++i) {
+    const RECT column{cx + i, cy - 3 + i, cx + i + 1, cy + 4 - i};
+    FillRect(dc, &column, brush);
+  }
+  DeleteObject(brush);
+}
+
+void PaintPopup(HWND window, const PopupView& view) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  if (!dc) return;
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_MENU));
+  DrawEdge(dc, &client, EDGE_RAISED, BF_RECT);
+  const Menu* menu = FindMenu(view.menu);
+  if (!menu) {
+    EndPaint(window, &ps);
+    return;
+  }
+  const HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  const size_t count = std::min(menu->items.size(), view.items.size());
+  for (size_t i = 0; i < count; ++i) {
+    const MenuItem& item = menu->items[i];
+    const RECT r = view.items[i];
+    if (item.type & MFT_SEPARATOR) {
+      RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1, (r.top + r.bottom) / 2 + 1};
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+      continue;
+    }
+    const bool hot = static_cast<int>(i) == view.hot;
+    const bool grey = (item.state & MFS_GRAYED) != 0;
+    if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    const COLORREF color = GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    const COLORREF mark = grey ? GetSysColor(hot ? COLOR_GRAYTEXT : COLOR_BTNSHADOW) : color;
+    const int mark_y = (r.top + r.bottom) / 2 - 3;
+    if (item.state & MFS_CHECKED) {
+      if (item.checked) {
+        DrawBitmap(dc, item.checked, r.left + 1, r.top + 1);
+      } else {
+        DrawCheck(dc, r.left + (kCheckColumn - 7) / 2, mark_y, mark, (item.type & MFT_RADIOCHECK) != 0);
+      }
+    } else if (item.unchecked) {
+      DrawBitmap(dc, item.unchecked, r.left + 1, r.top + 1);
+    }
+    if (item.type & MFT_OWNERDRAW) continue;
+    if ((item.type & MFT_BITMAP) && item.bitmap) {
+      DrawBitmap(dc, item.bitmap, r.left + kCheckColumn, r.top + 1);
+    } else {
+      std::string label, accelerator;
+      SplitLabel(item.text, &label, &accelerator);
+      const RECT text{r.left + kCheckColumn, r.top, view.accelerator_x - kAcceleratorGap, r.bottom};
+      DrawLabel(dc, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, grey, hot, color);
+      const RECT keys{view.accelerator_x, r.top, r.right - kArrowColumn, r.bottom};
+      DrawLabel(dc, accelerator, keys, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, grey, hot, color);
+    }
+    if (FindMenu(item.submenu)) DrawSubmenuArrow(dc, r, mark);
+  }
+  SelectObject(dc, old_font);
+  EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
+      SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_PAINT: {
+      const auto* view = reinterpret_cast<const PopupView*>(GetWindowLongPtrA(window, 0));
+      if (!view) break;
+      PaintPopup(window, *view);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// ---------------------------------------------------------------------------
+// The loop
+
+bool MenuLoop::Open(HMENU handle, int opened_from, const RECT& anchor, bool cascade) {
+  Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), MAKELPARAM(opened_from, FALSE));
+  if (!FindMenu(handle) || done_) return false;
+  auto view = std::make_unique<PopupView>();
+  view->menu = handle;
+  view->opened_from = opened_from;
+  if (!Layout(view.get())) return false;
+  const POINT at = Place(view->size, anchor, cascade);
+  HWND owner = owner_;
+  while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+  view->window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, nullptr, WS_POPUP, at.x, at.y,
+                                 view->size.cx, view->size.cy, owner, nullptr, nullptr, view.get());
+  if (!view->window) return false;
+  const HWND window = view->window;
+  levels_.push_back(std::move(view));
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  return true;
+}
+
+void MenuLoop::CloseFrom(size_t level) {
+  while (levels_.size() > level) {
+    if (levels_.back()->window) DestroyWindow(levels_.back()->window);
+    levels_.pop_back();
+  }
+}
+
+void MenuLoop::MenuSelect(HMENU handle, int index) {
+  const Menu* menu = FindMenu(handle);
+  if (!menu || index < 0 || static_cast<size_t>(index) >= menu->items.size()) return;
+  const MenuItem& item = menu->items[static_cast<size_t>(index)];
+  UINT flags = MF_HILITE | (item.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED));
+  if (item.type & MFT_SEPARATOR) flags |= MF_SEPARATOR;
+  const bool popup = FindMenu(item.submenu) != nullptr;
+  if (popup) flags |= MF_POPUP;
+  // A popup item is named by its position, any other by its id.
+  const UINT which = popup ? static_cast<UINT>(index) : item.id;
+  Notify(WM_MENUSELECT, MAKEWPARAM(which, flags), reinterpret_cast<LPARAM>(handle));
+}
+
+void MenuLoop::SetHot(size_t level, int item, bool open_submenu) {
+  if (level >= levels_.size()) return;
+  PopupView& view = *levels_[level];
+  const Menu* menu = FindMenu(view.menu);
+  if (!menu) {
+    done_ = true;
+    return;
+  }
+  if (item >= static_cast<int>(menu->items.size())) item = -1;
+  if (item >= 0 && (menu->items[static_cast<size_t>(item)].type & MFT_SEPARATOR)) item = -1;
+  if (item == view.hot) {
+    if (item < 0 || !open_submenu || levels_.size() > level + 1) return;
+  } else {
+    CloseFrom(level + 1);
+    view.hot = item;
+    InvalidateRect(view.window, nullptr, FALSE);
+    if (item >= 0) MenuSelect(view.menu, item);
+  }
+  if (item < 0 || !open_submenu) return;
+  const MenuItem& it = menu->items[static_cast<size_t>(item)];
+  if (!Selectable(it) || !FindMenu(it.submenu)) return;
+  RECT anchor = view.items[static_cast<size_t>(item)];
+  MapWindowPoints(view.window, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
+  Open(it.submenu, item, anchor, true);
+}
+
+void MenuLoop::SelectBarEntry(int entry) {
+  const Menu* bar = FindMenu(bar_);
+  if (!bar || entry < 0 || static_cast<size_t>(entry) >= bar->items.size()) return;
+  if (entry == bar_entry_ && !levels_.empty()) return;
+  CloseFrom(0);
+  bar_entry_ = entry;
+  DrawMenuBar(owner_);
+  MenuSelect(bar_, entry);
+  const MenuItem& item = bar->items[static_cast<size_t>(entry)];
+  RECT anchor;
+  if (Selectable(item) && FindMenu(item.submenu) && BarEntryScreenRect(owner_, entry, &anchor)) {
+    Open(item.submenu, entry, anchor, false);
+  }
+}
+
+int MenuLoop::LevelAt(POINT screen, int* item) const {
+  *item = -1;
+  for (size_t level = levels_.size(); level-- > 0;) {
+    const PopupView& view = *levels_[level];
+    RECT frame;
+    if (!GetWindowRect(view.window, &frame) || !PtInRect(&frame, screen)) continue;
+    POINT p = screen;
+    ScreenToClient(view.window, &p);
+    for (size_t i = 0; i < view.items.size(); ++i) {
+      if (PtInRect(&view.items[i], p)) {
+        *item = static_cast<int>(i);
+        break;
+      }
+    }
+    return static_cast<int>(level);
+  }
+  return -1;
+}
+
+int MenuLoop::BarEntryAtScreen(POINT screen) const {
+  if (!bar_) return -1;
+  RECT bar;
+  if (!GetMenuBarRect(owner_, &bar) || !PtInRect(&bar, screen)) return -1;
+  return BarEntryAt(owner_, POINT{screen.x - bar.left, screen.y - bar.top});
+}
+
+void MenuLoop::OnMouse(UINT message, POINT screen) {
+  int item = -1;
+  const int level = LevelAt(screen, &item);
+  const int entry = level < 0 ? BarEntryAtScreen(screen) : -1;
+  const bool right = (flags_ & TPM_RIGHTBUTTON) != 0;
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+      if (level >= 0) {
+        SetHot(static_cast<size_t>(level), item, true);
+      } else if (entry >= 0 && entry != bar_entry_) {
+        SelectBarEntry(entry);
+      } else if (entry < 0 && !levels_.empty() && levels_.back()->hot >= 0) {
+        // Off the menus the innermost highlight goes, unless it holds a submenu open.
+        SetHot(levels_.size() - 1, -1, false);
+      }
+      return;
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      if (level >= 0) {
+        SetHot(static_cast<size_t>(level), item, true);
+      } else if (entry >= 0) {
+        if (entry == bar_entry_) {
+          done_ = true;
+        } else {
+          SelectBarEntry(entry);
+        }
+      } else {
+        done_ = true;
+      }
+      return;
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+      if (!right) return;
+      [[fallthrough]];
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: {
+      if (level >= 0 && item >= 0) {
+        const Menu* menu = FindMenu(levels_[static_cast<size_t>(level)]->menu);
+        if (!menu || static_cast<size_t>(item) >= menu->items.size()) return;
+        const MenuItem& it = menu->items[static_cast<size_t>(item)];
+        if (Selectable(it) && !FindMenu(it.submenu)) Choose(it.id);
+        return;
+      }
+      // A bar entry without a popup is chosen where the button is released on it.
+      const Menu* bar = FindMenu(bar_);
+      if (bar && entry >= 0 && entry == bar_entry_ && levels_.empty()) {
+        const MenuItem& it = bar->items[static_cast<size_t>(entry)];
+        if (Selectable(it) && !FindMenu(it.submenu)) Choose(it.id);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+int MenuLoop::NextSelectable(const Menu& menu, int from, int step) const {
+  const int count = static_cast<int>(menu.items.size());
+  if (count == 0) return -1;
+  int i = from;
+  for (int n = 0; n < count; ++n) {
+    i = ((i + step) % count + count) % count;
+    if (!(menu.items[static_cast<size_t>(i)].type & MFT_SEPARATOR)) return i;
+  }
+  return -1;
+}
+
+void MenuLoop::OnKey(UINT vk) {
+  const Menu* bar = FindMenu(bar_);
+  const auto neighbour_entry = [&](int step) {
+    if (!bar || bar->items.empty()) return;
+    const int next = NextSelectable(*bar, bar_entry_ < 0 ? 0 : bar_entry_, step);
+    if (next < 0) return;
+    SelectBarEntry(next);
+    if (!levels_.empty()) {
+      const Menu* menu = FindMenu(levels_[0]->menu);
+      if (menu) SetHot(0, NextSelectable(*menu, -1, 1), false);
+    }
+  };
+  PopupView* inner = levels_.empty() ? nullptr : levels_.back().get();
+  const Menu* menu = inner ? FindMenu(inner->menu) : nullptr;
+  switch (vk) {
+    case VK_ESCAPE:
+      if (levels_.size() > 1) {
+        CloseFrom(levels_.size() - 1);
+      } else {
+        done_ = true;
+      }
+      return;
+    case VK_MENU:
+    case VK_F10:
+      done_ = true;
+      return;
+    case VK_UP:
+    case VK_DOWN:
+      if (menu) SetHot(levels_.size() - 1, NextSelectable(*menu, inner->hot < 0 && vk == VK_DOWN ? -1 : inner->hot,
+                                                          vk == VK_UP ? -1 : 1), false);
+      return;
+    case VK_LEFT:
+      if (levels_.size() > 1) {
+        CloseFrom(levels_.size() - 1);
+      } else {
+        neighbour_entry(-1);
+      }
+      return;
+    case VK_RIGHT:
+      if (menu && inner->hot >= 0 && FindMenu(menu->items[static_cast<size_t>(inner->hot)].submenu)) {
+        SetHot(levels_.size() - 1, inner->hot, true);
+        if (levels_.back().get() != inner) {
+          const Menu* sub = FindMenu(levels_.back()->menu);
+          if (sub) SetHot(levels_.size() - 1, NextSelectable(*sub, -1, 1), false);
+        }
+      } else {
+        neighbour_entry(1);
+      }
+      return;
+    case VK_RETURN:
+      if (menu && inner->hot >= 0) {
+        const MenuItem& it = menu->items[static_cast<size_t>(inner->hot)];
+        if (!Selectable(it)) return;
+        if (FindMenu(it.submenu)) {
+          OnKey(VK_RIGHT);
+        } else {
+          Choose(it.id);
+        }
+      } else if (bar && levels_.empty() && bar_entry_ >= 0) {
+        const MenuItem& it = bar->items[static_cast<size_t>(bar_entry_)];
+        if (Selectable(it)) Choose(it.id);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void MenuLoop::OnChar(char ch) {
+  if (static_cast<unsigned char>(ch) < 0x20) return;
+  const auto find = [ch](const Menu& menu) {
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+      const char m = Mnemonic(menu.items[i].text);
+      if (m && Fold(m) == Fold(ch)) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  if (!levels_.empty()) {
+    const Menu* menu = FindMenu(levels_.back()->menu);
+    if (!menu) return;
+    const int index = find(*menu);
+    if (index < 0) return;
+    const MenuItem& it = menu->items[static_cast<size_t>(index)];
+    SetHot(levels_.size() - 1, index, true);
+    if (Selectable(it) && !FindMenu(it.submenu)) Choose(it.id);
+    return;
+  }
+  if (const Menu* bar = FindMenu(bar_)) {
+    const int index = find(*bar);
+    if (index >= 0) SelectBarEntry(index);
+  }
+}
+
+void MenuLoop::Loop() {
+  capture_ = CreateWindowExA(0, kCaptureClass, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  if (!capture_) return;
+  SetCapture(capture_);
+  MSG msg;
+  while (!done_) {
+    if (!IsWindow(owner_) || GetCapture() != capture_) break;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (IsMouseMessage(msg.message)) {
+      POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      const bool nc = msg.message >= WM_NCMOUSEMOVE && msg.message <= 0x00A9;
+      if (!nc && msg.message != WM_MOUSEWHEEL) ClientToScreen(msg.hwnd, &p);
+      OnMouse(msg.message, p);
+      continue;
+    }
+    if (IsKeyMessage(msg.message)) {
+      if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+        TranslateMessage(&msg);
+        OnKey(static_cast<UINT>(msg.wParam));
+      } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
+        OnChar(static_cast<char>(msg.wParam));
+      }
+      continue;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  const HWND capture = capture_;
+  capture_ = nullptr;
+  if (GetCapture() == capture) ReleaseCapture();
+  DestroyWindow(capture);
+}
+
+void MenuLoop::Finish() {
+  CloseFrom(0);
+  const bool had_bar = bar_entry_ >= 0;
+  bar_entry_ = -1;
+  if (had_bar && IsWindow(owner_)) DrawMenuBar(owner_);
+  Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  Notify(WM_EXITMENULOOP, bar_ ? FALSE : TRUE, 0);
+}
+
+void MenuLoop::RunFromBar(HMENU bar, int entry) {
+  bar_ = bar;
+  Notify(WM_ENTERMENULOOP, FALSE, 0);
+  Notify(WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  if (FindMenu(bar) && IsWindow(owner_)) {
+    SelectBarEntry(entry);
+    if (!levels_.empty()) Loop();
+  }
+  Finish();
+  if (has_choice_ && IsWindow(owner_)) PostMessageA(owner_, WM_COMMAND, MAKEWPARAM(chosen_, 0), 0);
+}
+
+bool MenuLoop::RunPopup(HMENU menu, int x, int y) {
+  Notify(WM_ENTERMENULOOP, TRUE, 0);
+  Notify(WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  bool opened = false;
+  if (FindMenu(menu) && IsWindow(owner_)) {
+    // The alignment flags say which side of the popup (x, y) names.
+    PopupView probe;
+    probe.menu = menu;
+    if (Layout(&probe)) {
+      if (flags_ & TPM_RIGHTALIGN) {
+        x -= probe.size.cx;
+      } else if (flags_ & TPM_CENTERALIGN) {
+        x -= probe.size.cx / 2;
+      }
+      if (flags_ & TPM_BOTTOMALIGN) {
+        y -= probe.size.cy;
+      } else if (flags_ & TPM_VCENTERALIGN) {
+        y -= probe.size.cy / 2;
+      }
+      opened = Open(menu, 0, RECT{x, y, x, y}, false);
+    }
+  }
+  if (opened) Loop();
+  Finish();
+  return opened;
+}
+
+LRESULT CALLBACK CaptureProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+void RegisterPopupClass() {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_SAVEBITS | CS_GLOBALCLASS;
+  wc.lpfnWndProc = PopupProc;
+  wc.cbWndExtra = sizeof(LONG_PTR);
+  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  wc.lpszClassName = kPopupClass;
+  RegisterClassExA(&wc);
+
+  WNDCLASSEXA capture{};
+  capture.cbSize = sizeof(capture);
+  capture.lpfnWndProc = CaptureProc;
+  capture.lpszClassName = kCaptureClass;
+  RegisterClassExA(&capture);
+}
+
+int TrackedBarEntry(HWND window) { return g_loop && g_loop->owner() == window ? g_loop->bar_entry() : -1; }
+
+void TrackBar(HWND window, int entry) {
+  if (g_loop) return;
+  const HMENU bar = GetMenu(window);
+  const Menu* menu = FindMenu(bar);
+  if (!menu || entry < 0 || static_cast<size_t>(entry) >= menu->items.size()) return;
+  const MenuItem& item = menu->items[static_cast<size_t>(entry)];
+  if (!FindMenu(item.submenu)) {
+    // An entry without a popup is a command of its own.
+    if (Selectable(item)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
+    return;
+  }
+  if (!Selectable(item)) return;
+  MenuLoop loop(window, 0);
+  g_loop = &loop;
+  loop.RunFromBar(bar, entry);
+  g_loop = nullptr;
+}
+
+}  // namespace user::menus
+
+using namespace user::menus;
+
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect) {
+  if (!CheckMenu(hMenu)) return FALSE;
+  if (!IsWindow(hWnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  if (g_loop) {
+    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+    return FALSE;
+  }
+  MenuLoop loop(hWnd, uFlags);
+  g_loop = &loop;
+  const bool opened = loop.RunPopup(hMenu, x, y);
+  g_loop = nullptr;
+  if (uFlags & TPM_RETURNCMD) return loop.has_choice() ? static_cast<BOOL>(loop.chosen()) : 0;
+  if (loop.has_choice() && !(uFlags & TPM_NONOTIFY) && IsWindow(hWnd)) {
+    PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(loop.chosen(), 0), 0);
+  }
+  return opened ? TRUE : FALSE;
+}
