@@ -13,8 +13,13 @@ DcObj* LookupSurfaceDc(HDC hdc) {
 }
 
 void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count) {
-  dc.surfaceTarget = Target{reinterpret_cast<uint8_t*>(surface.pixels), surface.pitch, surface.width, surface.height,
-                            &DisplayFormat()};
+  // A surface whose rows would overlap or lose the alignment of their pixels is not
+  // drawn on at all.
+  const bool usable = surface.pixels && surface.width > 0 && surface.height > 0 && surface.pitch % 4 == 0 &&
+                      surface.pitch >= int64_t{surface.width} * 4;
+  dc.surfaceTarget = usable ? Target{reinterpret_cast<uint8_t*>(surface.pixels), surface.pitch, surface.width,
+                                     surface.height, &DisplayFormat()}
+                            : Target{};
   dc.origin = origin;
   dc.systemClip.clear();
   for (int i = 0; clip_rects && i < clip_count; i++) {

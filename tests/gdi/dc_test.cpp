@@ -255,14 +255,21 @@ TEST_F(SurfaceDc, BlitsToAndFromTheSurfaceAtTheClientOrigin) {
 }
 
 TEST(SurfaceDcWithoutPixels, DrawsNothing) {
-  HDC dc = gdi::CreateSurfaceDC(host::PixelView{}, POINT{0, 0}, nullptr, 0);
-  ASSERT_NE(dc, nullptr);
-  EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));
-  EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
-  RECT box;
-  EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
-  EXPECT_TRUE(gdi::DeleteSurfaceDC(dc));
-  EXPECT_FALSE(gdi::DeleteSurfaceDC(dc));
+  uint32_t pixels[4 * 4] = {};
+  RECT all{0, 0, 4, 4};
+  // No pixels, rows overlapping, rows out of alignment.
+  for (host::PixelView view : {host::PixelView{}, host::PixelView{pixels, 4, 4, 8}, host::PixelView{pixels, 3, 4, 14}}) {
+    HDC dc = gdi::CreateSurfaceDC(view, POINT{0, 0}, &all, 1);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));
+    EXPECT_TRUE(PatBlt(dc, 0, 0, 4, 4, WHITENESS));
+    EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
+    RECT box;
+    EXPECT_EQ(GetClipBox(dc, &box), NULLREGION);
+    EXPECT_TRUE(gdi::DeleteSurfaceDC(dc));
+    EXPECT_FALSE(gdi::DeleteSurfaceDC(dc));
+  }
+  for (uint32_t p : pixels) EXPECT_EQ(p, 0u);
 }
 
 }  // namespace
