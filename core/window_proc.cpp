@@ -34,7 +34,8 @@ void Call(Handler handler, const ControlRecord& record, uint32_t message, WPARAM
   handler();
 }
 
-// Route 13.
+// The default route: the record's OnMessage first, then default processing unless it
+// handled the message.
 LRESULT DefaultRoute(const WindowMessage& m) {
   const ControlRecord* record = FindRecordByHandle(m.window);
   if (!record || !record->OnMessage) return m.Default();
