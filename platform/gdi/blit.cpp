@@ -420,7 +420,7 @@ namespace {
 // Nearest-neighbour stretching: destination pixel i of a run of dn takes source pixel
 // ((2i + 1) sn) / (2 dn) of a run of sn, counted from the other end when mirrored.
 int64_t StretchIndex(int64_t i, int64_t dn, int64_t sn, bool mirror) {
-  int64_t k = ((2 * i + 1) * sn) / (2 * dn);
+  const int64_t k = static_cast<int64_t>((static_cast<__int128>(2 * i + 1) * sn) / (2 * dn));
   return mirror ? sn - 1 - k : k;
 }
 

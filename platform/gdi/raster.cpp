@@ -26,6 +26,8 @@ using u128 = unsigned __int128;
 
 // Largest side of an ellipse: keeps the ellipse arithmetic within 128 bits.
 constexpr int64_t kMaxEllipseSide = int64_t{1} << 28;
+// Most points a polygon may have (Polygon fails beyond).
+constexpr int kMaxPolygonPoints = 1 << 20;
 
 struct Box {
   int64_t left, top, right, bottom;
@@ -413,7 +415,8 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
     for (int i = 0; i + 1 < cpt; i++) PenLine(*dc, p, apt[i].x, apt[i].y, apt[i + 1].x, apt[i + 1].y);
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, "Polyline(" + (apt && cpt > 0 ? Points(apt, cpt) : rec::Printf("NULL,%d", cpt)) + ")" + (ok ? "" : " -> FALSE"));
+    rec::Line(*dc, "Polyline(" + (ok ? Points(apt, cpt) : rec::Printf("%s,%d", apt ? "ptr" : "NULL", cpt)) + ")" +
+                       (ok ? "" : " -> FALSE"));
   }
   return ok;
 }
@@ -421,7 +424,7 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
-  BOOL ok = apt != nullptr && cpt >= 2;
+  BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {
     Painter p(*dc);
     if (!p.Empty()) {
@@ -441,7 +444,8 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
     }
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, "Polygon(" + (apt && cpt > 0 ? Points(apt, cpt) : rec::Printf("NULL,%d", cpt)) + ")" + (ok ? "" : " -> FALSE"));
+    rec::Line(*dc, "Polygon(" + (ok ? Points(apt, cpt) : rec::Printf("%s,%d", apt ? "ptr" : "NULL", cpt)) + ")" +
+                       (ok ? "" : " -> FALSE"));
   }
   return ok;
 }

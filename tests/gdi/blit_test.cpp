@@ -1,6 +1,7 @@
 // BitBlt, PatBlt and StretchBlt: format conversions, monochrome rules, clipping at
 // every edge, sources past their bitmap, overlapping blits, raster operations. Every
 // case runs with the fast paths and with the general path alone.
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -309,6 +310,20 @@ TEST_P(Blits, StretchBltNearestNeighbourAndMirror) {
   Canvas small(1, 1);
   EXPECT_TRUE(StretchBlt(small.dc(), 0, 0, 1, 1, src.dc(), 0, 0, 2, 2, SRCCOPY));
   EXPECT_EQ(small.At(0, 0), RGB(255, 255, 255));  // the centre sample falls on (1, 1)
+}
+
+TEST_P(Blits, ExtremeCoordinatesAreClippedNotWrapped) {
+  const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  Canvas src(2, 1), dst(20, 20, RGB(1, 2, 3));
+  SetPixelV(src.dc(), 0, 0, RGB(255, 0, 0));
+  SetPixelV(src.dc(), 1, 0, RGB(0, 255, 0));
+  EXPECT_TRUE(BitBlt(dst.dc(), hi - 5, 0, 100, 100, src.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dst.dc(), 0, 0, hi, hi, src.dc(), lo, lo, SRCCOPY));
+  EXPECT_TRUE(PatBlt(dst.dc(), lo, lo, -5, -5, BLACKNESS));
+  EXPECT_TRUE(dst.Where(RGB(1, 2, 3), true).empty());
+  // The left half of a stretch 2^30 pixels wide shows the first source pixel.
+  EXPECT_TRUE(StretchBlt(dst.dc(), 0, 0, 1 << 30, 1 << 30, src.dc(), 0, 0, 2, 1, SRCCOPY));
+  EXPECT_EQ(dst.Where(RGB(255, 0, 0)).size(), 400u);
 }
 
 // Identical pixels fast or general: a busy scene through every path, compared.

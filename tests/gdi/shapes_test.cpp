@@ -2,6 +2,7 @@
 // raster operations, on memory DCs.
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "gdi/gdi_test_util.h"
 
@@ -489,6 +490,29 @@ TEST_P(Shapes, PaletteFormatsTakeTheNearestEntry) {
     EXPECT_EQ(canvas.At(11, 11), RGB(0, 0, 0)) << bpp;
     EXPECT_EQ(SetPixel(canvas.dc(), 0, 0, colour), RGB(best, best, best)) << bpp;
   }
+}
+
+TEST_P(Shapes, ExtremeCoordinatesAreClippedNotWrapped) {
+  const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  Canvas canvas(20, 20, kBack);
+  Draw(canvas.dc(), false, {lo, lo, hi, hi}, Style::Filled);
+  EXPECT_EQ(canvas.Where(kBrush).size(), 400u);
+
+  canvas.Clear(kBack);
+  EXPECT_FALSE(Ellipse(canvas.dc(), lo, lo, hi, hi));  // larger than ellipses may be
+  EXPECT_TRUE(canvas.Where(kBack, true).empty());
+  // 100000 pixels a side, centred on the canvas: all inside the ring.
+  Draw(canvas.dc(), true, {10 - 50000, 10 - 50000, 10 + 50000, 10 + 50000}, Style::Both);
+  EXPECT_EQ(canvas.Where(kBrush).size(), 400u);
+
+  canvas.Clear(kBack);
+  Owned<HPEN> pen(CreatePen(PS_SOLID, 0, kPen));
+  Selected p(canvas.dc(), pen);
+  MoveToEx(canvas.dc(), lo, lo, nullptr);
+  LineTo(canvas.dc(), hi, hi);
+  PointSet diagonal;
+  for (int i = 0; i < 20; i++) diagonal.insert({i, i});
+  EXPECT_EQ(canvas.Where(kPen), diagonal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Shapes, ::testing::Bool(), PathName);
