@@ -70,11 +70,13 @@ int GetBitmapObject(const BitmapObj& b, int size, void* out) {
   bm.bmBitsPixel = static_cast<WORD>(b.format.bpp);
   bm.bmBits = b.dibSection ? b.bits : nullptr;
   if (b.dibSection) {
+    // A DIB section's whole description is a DIBSECTION: that is the size asked for.
     if (!out) return sizeof(DIBSECTION);
     if (size >= static_cast<int>(sizeof(DIBSECTION))) {
       DIBSECTION ds{};
       ds.dsBm = bm;
       ds.dsBmih = b.header;
+      // The channel masks of 16- and 32-bit sections, BI_RGB ones included.
       if (b.format.bpp == 16 || b.format.bpp == 32) {
         for (int c = 0; c < 3; c++) ds.dsBitfields[c] = b.format.masks[c];
       }

@@ -61,6 +61,13 @@ TEST(Bitmaps, CompatibleBitmapOfADcHoldingADibSectionIsADibSectionOfItsFormat) {
   EXPECT_EQ(GetObjectA(made, sizeof only, &only), static_cast<int>(sizeof only));
   EXPECT_EQ(only.bmBits, ds.dsBm.bmBits);
   EXPECT_EQ(GetObjectA(made, 0, nullptr), static_cast<int>(sizeof(DIBSECTION)));
+  // A buffer between the two sizes (84 bytes is the 32-bit platform's DIBSECTION) gets
+  // the BITMAP only, and nothing is written past it.
+  unsigned char short84[84];
+  std::memset(short84, 0xAB, sizeof short84);
+  EXPECT_EQ(GetObjectA(made, sizeof short84, short84), static_cast<int>(sizeof(BITMAP)));
+  EXPECT_EQ(short84[sizeof(BITMAP)], 0xAB);
+  EXPECT_EQ(short84[83], 0xAB);
 
   SelectObject(dc, initial);
   DeleteObject(made);
