@@ -2,6 +2,9 @@
 // object selection and the device capabilities.
 #include "gdi/dc.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "gdi/record.h"
 #include "gdi/stock.h"
 
@@ -36,6 +39,14 @@ const RectList& DcObj::Clip() {
   }
   clipBox = Bounds(clip);
   clipValid = true;
+  // Every primitive trusts the clip to keep it inside the pixel memory; a clip that
+  // does not would let it write anywhere.
+  if (!clip.empty() && (!t || clipBox.left < 0 || clipBox.top < 0 || clipBox.right > t->width ||
+                        clipBox.bottom > t->height)) {
+    std::fprintf(stderr, "gdi: clip (%d,%d,%d,%d) outside the target\n", clipBox.left, clipBox.top, clipBox.right,
+                 clipBox.bottom);
+    std::abort();
+  }
   return clip;
 }
 
