@@ -1,5 +1,9 @@
 // Input: the host's events become queued mouse and keyboard messages.
 //
+// Events are taken from the host as they come but translated one at a time, when the
+// queue is read and holds no input message that matches: a press that sets the
+// capture thus decides where the release that followed it goes, as on the platform.
+//
 // Mouse messages go to the capture window, or else to the window under the cursor
 // (hit testing with WM_NCHITTEST, passing through HTTRANSPARENT windows and skipping
 // hidden and disabled children), in its client coordinates; non-client hits give the
@@ -56,9 +60,12 @@ bool IsExtendedKey(UINT vk) {
          vk == VK_RMENU;
 }
 
+// The time of the host event being translated.
+DWORD g_event_time = 0;
+
 void Queue(Window* w, UINT msg, WPARAM wparam, LPARAM lparam, POINT screen, char ch = 0) {
   System& sys = Sys();
-  InputMessage im{MSG{w->handle, msg, wparam, lparam, GetTickCount(), screen}, ch};
+  InputMessage im{MSG{w->handle, msg, wparam, lparam, g_event_time, screen}, ch};
   // Moves that nobody has taken yet collapse into the latest one.
   if ((msg == WM_MOUSEMOVE || msg == WM_NCMOUSEMOVE) && !sys.input.empty()) {
     InputMessage& last = sys.input.back();
@@ -200,7 +207,7 @@ void MouseButton(const host::Event& e) {
   if (eat) return;
 
   // A second press of the same button on the same window, soon and near enough.
-  const DWORD now = GetTickCount();
+  const DWORD now = g_event_time;
   const bool nc = hit != HTCLIENT;
   const bool is_double = sys.click_hwnd == target->handle && sys.click_msg == b->down &&
                          now - sys.click_time <= kDoubleClickMs &&
@@ -243,7 +250,7 @@ void MouseWheel(const host::Event& e) {
         MAKELPARAM(p.x, p.y), p);
 }
 
-void Key(const host::Event& e) {
+void Key(const host::Event& e, char ch) {
   System& sys = Sys();
   const UINT vk = e.vk & 0xFF;
   const bool was_down = (sys.async_keys[vk] & 0x80) != 0;
@@ -260,23 +267,12 @@ void Key(const host::Event& e) {
   if (alt) lparam |= 1u << 29;
   if (!e.down || was_down || e.repeat) lparam |= 1u << 30;
   if (!e.down) lparam |= 1u << 31;
-  Queue(target, msg, vk, static_cast<LPARAM>(static_cast<int32_t>(lparam)), CursorPos());
+  Queue(target, msg, vk, static_cast<LPARAM>(static_cast<int32_t>(lparam)), CursorPos(), e.down ? ch : 0);
 }
 
-// The character of a key press: given to the press that is still waiting in the queue,
-// or, when that press has been taken already, delivered as WM_CHAR of its own.
+// Text that no key press took (typed by other means than a key): WM_CHAR of its own.
 void Text(const host::Event& e) {
-  System& sys = Sys();
   if (!e.ch) return;
-  for (auto it = sys.input.rbegin(); it != sys.input.rend(); ++it) {
-    const UINT m = it->msg.message;
-    if (m == WM_KEYUP || m == WM_SYSKEYUP) break;
-    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) {
-      if (it->ch) break;
-      it->ch = e.ch;
-      return;
-    }
-  }
   bool has_focus = false;
   Window* target = KeyboardTarget(&has_focus);
   if (target) Queue(target, WM_CHAR, static_cast<unsigned char>(e.ch), 1, CursorPos());
@@ -345,12 +341,24 @@ void FocusLost(const host::Event& e) {
   if (top && top == Sys().active) DeactivateApp();
 }
 
-void Translate(const host::Event& e) {
+// Translates the oldest waiting host event. The character a key press types comes as a
+// Text event right behind it and travels with the press.
+void TranslateNext() {
+  System& sys = Sys();
+  const host::Event e = sys.raw_input.front();
+  sys.raw_input.pop_front();
+  char ch = 0;
+  if (e.kind == host::EventKind::Key && e.down && !sys.raw_input.empty() &&
+      sys.raw_input.front().kind == host::EventKind::Text) {
+    ch = sys.raw_input.front().ch;
+    sys.raw_input.pop_front();
+  }
+  g_event_time = e.time;
   switch (e.kind) {
     case host::EventKind::MouseMove: MouseMove(e); break;
     case host::EventKind::MouseButton: MouseButton(e); break;
     case host::EventKind::MouseWheel: MouseWheel(e); break;
-    case host::EventKind::Key: Key(e); break;
+    case host::EventKind::Key: Key(e, ch); break;
     case host::EventKind::Text: Text(e); break;
     case host::EventKind::CloseRequest: CloseRequest(e); break;
     case host::EventKind::Moved: Moved(e); break;
@@ -404,32 +412,38 @@ Window* HitTestTree(Window* root, POINT screen, int* hit) {
 void PumpHostEvents() {
   System& sys = Sys();
   host::Event e;
-  while (sys.host->PollEvent(&e)) Translate(e);
+  while (sys.host->PollEvent(&e)) sys.raw_input.push_back(e);
 }
 
 bool TakeInput(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, bool remove) {
   if (thread_only) return false;
   System& sys = Sys();
-  for (auto it = sys.input.begin(); it != sys.input.end();) {
-    if (!FromHandle(it->msg.hwnd)) {
-      it = sys.input.erase(it);
-      continue;
+  for (;;) {
+    for (auto it = sys.input.begin(); it != sys.input.end();) {
+      if (!FromHandle(it->msg.hwnd)) {
+        it = sys.input.erase(it);
+        continue;
+      }
+      if (!MatchesFilter(it->msg, filter, min, max)) {
+        ++it;
+        continue;
+      }
+      *out = it->msg;
+      if (remove) {
+        const char ch = it->ch;
+        sys.input.erase(it);
+        NoteRetrievedInput(*out);
+        RecordRetrieved(*out, ch);
+      }
+      return true;
     }
-    if (!MatchesFilter(it->msg, filter, min, max)) {
-      ++it;
-      continue;
-    }
-    *out = it->msg;
-    if (remove) {
-      const char ch = it->ch;
-      sys.input.erase(it);
-      NoteRetrievedInput(*out);
-      RecordRetrieved(*out, ch);
-    }
-    return true;
+    if (sys.raw_input.empty()) return false;
+    TranslateNext();
+    // A filter window that the translation destroyed matches nothing any more.
+    if (filter && filter->destroyed) return false;
   }
-  return false;
 }
+
 
 void DropInputFor(Window* w) {
   std::erase_if(Sys().input, [&](const InputMessage& im) { return im.msg.hwnd == w->handle; });

@@ -168,12 +168,13 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
   System& sys = Sys();
   const bool thread_only = hwnd == reinterpret_cast<HWND>(-1);
   Window* filter = (hwnd && !thread_only) ? FromHandle(hwnd) : nullptr;
+  const WindowRef keep_filter(filter);
   const bool remove = (remove_flags & PM_REMOVE) != 0;
   SharedState& shared = Shared();
   for (;;) {
     RunCrossSends();
     ApplyPendingInvalidations();
-    if (hwnd && !thread_only && !FromHandle(hwnd)) return false;  // the filter window went away
+    if (filter && filter->destroyed) return false;  // the filter window went away
     if (TakePosted(msg, filter, thread_only, min, max, remove)) {
       if (remove) RecordRetrieved(*msg, 0);
       return true;

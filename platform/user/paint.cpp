@@ -73,9 +73,13 @@ void ApplyRedraw(Window* w, const RECT* rect, UINT flags) {
     if (VisibleInTree(w)) {
       InvalidateArea(w, rect ? *rect : ClientRectIn(w), (flags & RDW_ERASE) != 0, children);
       if ((flags & RDW_FRAME) && HasNonClientPaint(w)) w->ncpaint = true;
-      if (flags & RDW_INTERNALPAINT) w->internal_paint = true;
       UpdateNeedsPaint(w);
     }
+  }
+  // An internal paint asks for WM_PAINT without an update region.
+  if ((flags & RDW_INTERNALPAINT) && VisibleInTree(w)) {
+    w->internal_paint = true;
+    UpdateNeedsPaint(w);
   }
   if (flags & RDW_VALIDATE) {
     Validate(w, rect);

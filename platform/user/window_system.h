@@ -225,6 +225,9 @@ struct System {
   Window* capture = nullptr;
   HCURSOR cursor = nullptr;
 
+  // Host events wait here and become messages only when the queue is read, so routing
+  // (hit testing, capture, focus) sees the state that the earlier messages left.
+  std::deque<host::Event> raw_input;
   std::deque<InputMessage> input;
   int windows_to_paint = 0;
   std::vector<DcRecord> dcs;
