@@ -80,8 +80,11 @@ TEST(Startup, BuildsTheFinalLayout) {
     EXPECT_EQ(FieldHeight, ClientHeight - 18);
     EXPECT_EQ(ProbeColour, Face);
 
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Canvas1.Handle, WM_GETFONT, 0, 0)), CanvasFont.FontHandle);
-    EXPECT_EQ(Canvas1.Font, CanvasFont.FontHandle);
+    // The font object's handle follows the 60-byte LOGFONTA unaligned: read it by value.
+    const HFONT font = CanvasFont.FontHandle;
+    EXPECT_NE(font, nullptr);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(Canvas1.Handle, WM_GETFONT, 0, 0)), font);
+    EXPECT_EQ(Canvas1.Font, font);
     EXPECT_STREQ(CanvasFont.LogFont.lfFaceName, "FixedSys");
 
     testsupport::Image banner = testsupport::Capture(Banner.MemoryDc);
