@@ -30,7 +30,8 @@ void Tick() {
 
     // The six draws in their fixed order: a direction and a step for x, for y and for
     // the radius. Each value starts from the painted set, so ticks that come while no
-    // paint happens replace one another instead of adding up.
+    // paint happens replace one another instead of adding up. The arithmetic is real,
+    // stored with RoundToInt32 like every real-to-integer store of the program.
     const long double prevX = PrevBallX;
     const int32_t directionX = DrawDirection();
     int32_t x = RoundToInt32(prevX + directionX * Random(16));

@@ -42,6 +42,9 @@ void WriteLabelPosition(ControlRecord& record, int32_t ControlRecord::*field, in
 
 }  // namespace
 
+// On the GUI thread RoundToInt32 rounds to nearest with ties to even (the state that
+// start-up puts the floating-point unit in): 1500 gives 2, 2500 gives 2 as well. A
+// count from 2^31 up is a negative number of seconds, stored as its 32 bits.
 uint32_t SeedFromTickCount(uint32_t tickCount) {
   const long double seconds = static_cast<long double>(static_cast<int32_t>(tickCount)) / 1000.0L;
   return static_cast<uint32_t>(RoundToInt32(seconds));

@@ -6,7 +6,9 @@
 // is limited, the lower bounds before the upper ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "program_view.h"
 

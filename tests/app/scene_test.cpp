@@ -2,6 +2,7 @@
 // client area's origin, so its points are client points).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "program_view.h"

@@ -6,7 +6,8 @@
 // The script answers the start-up message box, lets N timer periods pass (each one
 // painted before the next), clicks the toggle button N times, takes the snapshot and
 // closes the main window, so the program ends the normal way. The same arguments give
-// the same picture byte for byte.
+// the same picture byte for byte. Exit codes: 0 written, 1 the run or the file failed,
+// 2 bad arguments.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
