@@ -108,6 +108,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   }
   pos.hwnd = w->handle;
   flags = pos.flags;
+  after = pos.hwndInsertAfter;
   if (flags & SWP_NOSIZE) {
     pos.cx = Width(w->window);
     pos.cy = Height(w->window);

@@ -240,6 +240,14 @@ TEST_F(WindowTest, WindowPosChangingMayEditTheChange) {
   });
   SetWindowPos(child, nullptr, 0, 0, 200, 200, SWP_NOZORDER | SWP_NOMOVE);
   EXPECT_TRUE(SameRect(ClientRect(child), RECT{0, 0, 33, 200}));
+
+  HWND other = MakeChild(top, 2, 0, 0, 10, 10);
+  SetHook([&](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (h == other && m == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(lp)->hwndInsertAfter = HWND_TOP;
+    return std::nullopt;
+  });
+  SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), other);
 }
 
 TEST_F(WindowTest, RectanglesAndPointMapping) {
