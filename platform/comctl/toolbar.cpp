@@ -38,8 +38,8 @@ struct Button {
   BYTE state = TBSTATE_ENABLED;
   BYTE style = TBSTYLE_BUTTON;
   DWORD_PTR data = 0;
-  INT_PTR string = -1;  // as given: a TB_ADDSTRINGA index, -1, or (for a pointer) 0
-  std::string text;     // the text given by pointer, copied
+  INT_PTR string = -1;  // as given: a TB_ADDSTRINGA index, -1 for none, or a pointer
+  std::string text;     // the text a pointer pointed to, copied when the button came
 };
 
 bool IsIndex(INT_PTR value) { return value >= -1 && value < 0x10000; }
@@ -260,12 +260,8 @@ class Toolbar final : public Control {
       b.state = in.fsState;
       b.style = in.fsStyle;
       b.data = in.dwData;
-      if (IsIndex(in.iString)) {
-        b.string = in.iString;
-      } else {
-        b.string = 0;
-        b.text = reinterpret_cast<LPCSTR>(in.iString);
-      }
+      b.string = in.iString;
+      if (!IsIndex(in.iString)) b.text = reinterpret_cast<LPCSTR>(in.iString);
       added.push_back(std::move(b));
     }
     buttons_.insert(buttons_.begin() + index, added.begin(), added.end());
