@@ -697,6 +697,7 @@ void RegisterPopupClass() {
 
   WNDCLASSEXA capture{};
   capture.cbSize = sizeof(capture);
+  capture.style = CS_GLOBALCLASS;
   capture.lpfnWndProc = CaptureProc;
   capture.lpszClassName = kCaptureClass;
   RegisterClassExA(&capture);

@@ -50,6 +50,7 @@ class EditControl {
  public:
   EditControl(HWND window, DWORD style, bool rich)
       : window_(window),
+        created_style_(style),
         rich_(rich),
         multiline_(style & ES_MULTILINE),
         buffer_(multiline_, rich ? BreakStyle::Cr : BreakStyle::CrLf) {}
@@ -118,6 +119,7 @@ class EditControl {
   void SetLimit(size_t limit);
 
   HWND window_;
+  DWORD created_style_;  // the scroll bars it was given, which the window system may hide
   bool rich_;
   bool multiline_;
   EditBuffer buffer_;
@@ -255,7 +257,7 @@ bool EditControl::ScrollToCaret() {
 }
 
 void EditControl::UpdateScrollBars() {
-  const DWORD style = Style();
+  const DWORD style = created_style_;
   if (!multiline_) return;
   SCROLLINFO si{};
   si.cbSize = sizeof(si);

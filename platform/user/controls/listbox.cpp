@@ -184,7 +184,9 @@ void ListBox::FitHeight() {
 }
 
 void ListBox::UpdateScrollBar() {
-  if (!(StyleOf(window_) & WS_VSCROLL) || !redraw_) return;
+  // The window system takes WS_VSCROLL away while there is nothing to scroll, so the
+  // style the list was created with decides.
+  if (!(style_ & WS_VSCROLL) || !redraw_) return;
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_ALL;
