@@ -373,7 +373,8 @@ void MenuLoop::SetHot(size_t level, int item, bool open_submenu) {
     done_ = true;
     return;
   }
-  if (item >= static_cast<int>(menu->items.size())) item = -1;
+  // A menu changed while it is open may have fewer items than its layout.
+  if (item >= static_cast<int>(std::min(menu->items.size(), view.items.size()))) item = -1;
   if (item >= 0 && (menu->items[static_cast<size_t>(item)].type & MFT_SEPARATOR)) item = -1;
   if (item == view.hot) {
     if (item < 0 || !open_submenu || levels_.size() > level + 1) return;
@@ -516,6 +517,9 @@ void MenuLoop::OnKey(UINT vk) {
   };
   PopupView* inner = levels_.empty() ? nullptr : levels_.back().get();
   const Menu* menu = inner ? FindMenu(inner->menu) : nullptr;
+  const MenuItem* hot = menu && inner->hot >= 0 && static_cast<size_t>(inner->hot) < menu->items.size()
+                            ? &menu->items[static_cast<size_t>(inner->hot)]
+                            : nullptr;
   switch (vk) {
     case VK_ESCAPE:
       if (levels_.size() > 1) {
@@ -541,7 +545,7 @@ void MenuLoop::OnKey(UINT vk) {
       }
       return;
     case VK_RIGHT:
-      if (menu && inner->hot >= 0 && FindMenu(menu->items[static_cast<size_t>(inner->hot)].submenu)) {
+      if (hot && FindMenu(hot->submenu)) {
         SetHot(levels_.size() - 1, inner->hot, true);
         if (levels_.back().get() != inner) {
           const Menu* sub = FindMenu(levels_.back()->menu);
@@ -552,15 +556,14 @@ void MenuLoop::OnKey(UINT vk) {
       }
       return;
     case VK_RETURN:
-      if (menu && inner->hot >= 0) {
-        const MenuItem& it = menu->items[static_cast<size_t>(inner->hot)];
-        if (!Selectable(it)) return;
-        if (FindMenu(it.submenu)) {
+      if (hot) {
+        if (!Selectable(*hot)) return;
+        if (FindMenu(hot->submenu)) {
           OnKey(VK_RIGHT);
         } else {
-          Choose(it.id);
+          Choose(hot->id);
         }
-      } else if (bar && levels_.empty() && bar_entry_ >= 0) {
+      } else if (bar && levels_.empty() && bar_entry_ >= 0 && static_cast<size_t>(bar_entry_) < bar->items.size()) {
         const MenuItem& it = bar->items[static_cast<size_t>(bar_entry_)];
         if (Selectable(it)) Choose(it.id);
       }

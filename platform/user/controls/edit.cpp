@@ -62,8 +62,8 @@ class EditControl {
   DWORD Style() const { return StyleOf(window_); }
   bool ReadOnly() const { return Style() & ES_READONLY; }
   bool Password() const { return !multiline_ && (Style() & ES_PASSWORD); }
-  bool AutoHScroll() const { return (Style() & ES_AUTOHSCROLL) || (multiline_ && (Style() & WS_HSCROLL)); }
-  bool AutoVScroll() const { return multiline_ && ((Style() & ES_AUTOVSCROLL) || (Style() & WS_VSCROLL)); }
+  bool AutoHScroll() const { return (Style() & ES_AUTOHSCROLL) || (multiline_ && (created_style_ & WS_HSCROLL)); }
+  bool AutoVScroll() const { return multiline_ && ((Style() & ES_AUTOVSCROLL) || (created_style_ & WS_VSCROLL)); }
   bool Wraps() const { return multiline_ && !AutoHScroll(); }
   bool SelectionShown() const { return focused_ || (Style() & ES_NOHIDESEL); }
   bool Alive() const { return IsWindow(window_) && StateOf<EditControl>(window_) == this; }
@@ -243,7 +243,8 @@ bool EditControl::ScrollToCaret() {
   if (AutoHScroll()) {
     const int width = TextWidth();
     const int x = AlignOffset(line) + layout_.XOf(buffer_.Text(), line, caret, metrics_);
-    // The view jumps by a third of its width, so typing does not scroll at every key.
+    // Leaving the view on the left brings a third of the width into view beyond the
+    // caret; leaving it on the right does the same, never past the end of the text.
     const int step = std::max(1, width / 3);
     if (x < x_offset_) x_offset_ = std::max(0, x - step);
     if (x >= x_offset_ + width) x_offset_ = std::min(x - width + step, MaxXOffset());
