@@ -7,10 +7,6 @@
 #include "controls/form_fixture.h"
 #include "w32x/clock.h"
 
-#ifndef WM_VKEYTOITEM
-#define WM_VKEYTOITEM 0x002E
-#endif
-
 namespace controls_test {
 namespace {
 

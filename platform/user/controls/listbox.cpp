@@ -23,11 +23,6 @@
 #include "user/controls/controls.h"
 #include "user/controls/std_controls.h"
 
-#ifndef WM_VKEYTOITEM
-#define WM_VKEYTOITEM 0x002E
-#define WM_CHARTOITEM 0x002F
-#endif
-
 namespace user::controls {
 namespace {
 
