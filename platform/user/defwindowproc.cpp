@@ -158,6 +158,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       if (!IsTop(w) && !w->desktop) return Send(w->parent, WM_MOUSEWHEEL, wParam, lParam);
       return 0;
 
+    // A list box with LBS_WANTKEYBOARDINPUT asks its parent what a key should do; -1
+    // tells it to do its own default action.
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
+
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

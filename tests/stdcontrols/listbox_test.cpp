@@ -167,7 +167,9 @@ TEST_F(ListBoxTest, ItemDataStaysWithItsItem) {
 }
 
 TEST_F(ListBoxTest, KeyboardMovesTheSelectionAndTellsTheParent) {
-  const HWND list = List(kList & ~LBS_WANTKEYBOARDINPUT, 80);
+  // The run-time's own style: the list asks the form about each key, and the form's
+  // default processing tells it to do its own default action.
+  const HWND list = List(kList, 80);
   Add(list, {"apple", "banana", "cherry", "date", "elder", "fig", "grape", "kiwi", "lemon", "mango"});
   Show();
   SetFocus(list);
