@@ -49,16 +49,6 @@ struct Node {
   bool Expanded() const { return (state & TVIS_EXPANDED) != 0; }
 };
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-    const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-    if (ca != cb) return ca - cb;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 class TreeView final : public Control {
  public:
   explicit TreeView(HWND window) : Control(window) {}
