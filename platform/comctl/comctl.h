@@ -132,7 +132,7 @@ inline std::string TextFrom(LPCSTR text) {
 inline int CopyText(std::string_view text, LPSTR buffer, int capacity) {
   if (!buffer || capacity <= 0) return 0;
   const size_t n = std::min(text.size(), static_cast<size_t>(capacity - 1));
-  std::memcpy(buffer, text.data(), n);
+  if (n > 0) std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
 }

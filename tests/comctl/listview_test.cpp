@@ -444,4 +444,69 @@ TEST_F(ListViewTest, SortItemsOrdersByTheCallersComparison) {
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 3);
 }
 
+TEST_F(ListViewTest, AParentMayDestroyTheListInANotification) {
+  const HWND list = MakeReport();
+  Show();
+  SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == LVN_ITEMCHANGING) DestroyWindow(list);
+    return std::nullopt;
+  });
+  const POINT at = Middle(ItemRect(list, 1, LVIR_LABEL));
+  ASSERT_TRUE(w32x::Click(list, at.x, at.y));
+  Pump();
+  EXPECT_FALSE(IsWindow(list));
+}
+
+TEST_F(ListViewTest, ReportViewScrollsByRows) {
+  const HWND list = Create(WC_LISTVIEWA, 0x50010201, 10, 10, 300, 200, kId);
+  LVCOLUMNA column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 150;
+  SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "row " + std::to_string(i);
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPSTR>(name.c_str());
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  Show();
+  const int per_page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(per_page, 3);
+  ASSERT_LT(per_page, 30);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+  EXPECT_EQ(info.nMax, 29);
+  EXPECT_EQ(info.nPage, static_cast<UINT>(per_page));
+
+  SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 1);
+  const RECT first = ItemRect(list, 1, LVIR_BOUNDS);
+  EXPECT_EQ(first.top, ItemRect(list, 2, LVIR_BOUNDS).top - (first.bottom - first.top));
+  EXPECT_TRUE(SendMessageA(list, LVM_ENSUREVISIBLE, 29, FALSE));
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 30 - per_page);
+  SendMessageA(list, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 0);
+  SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), per_page);
+}
+
+TEST_F(ListViewTest, DraggingAColumnDividerResizesTheColumn) {
+  const HWND list = MakeReport();
+  Show();
+  const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_TRUE(w32x::MouseDown(header, 100, 8));
+  ASSERT_TRUE(w32x::MouseMove(header, 130, 8));
+  ASSERT_TRUE(w32x::MouseUp(header, 130, 8));
+  Pump();
+  EXPECT_EQ(SendMessageA(list, LVM_GETCOLUMNWIDTH, 0, 0), 130);
+  EXPECT_EQ(ItemRect(list, 0, LVIR_BOUNDS).right, 130 + 80 + 80);
+  // The header's notifications reach the list view's parent too.
+  const auto codes = Codes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), HDN_ENDTRACKA), codes.end());
+}
+
 }  // namespace

@@ -144,4 +144,17 @@ TEST_F(TabTest, TheSelectedTabStandsOutAndOpensIntoThePanel) {
   EXPECT_GT(CountPixels(tab, GetSysColor(COLOR_BTNTEXT), &second), 10) << "the tab's text";
 }
 
+TEST_F(TabTest, AParentMayDestroyTheTabsInANotification) {
+  const HWND tab = Make();
+  Show();
+  SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == TCN_SELCHANGING) DestroyWindow(tab);
+    return std::nullopt;
+  });
+  const RECT second = TabRect(tab, 1);
+  ASSERT_TRUE(w32x::Click(tab, second.left + 5, second.top + 5));
+  Pump();
+  EXPECT_FALSE(IsWindow(tab));
+}
+
 }  // namespace

@@ -228,4 +228,18 @@ TEST_F(ToolbarTest, ButtonsAreRaisedAndPressedOnesSunken) {
   EXPECT_EQ(w32x::ClientPixel(bar, 200, 1), light);
 }
 
+TEST_F(ToolbarTest, AParentMayDestroyTheToolbarOnItsCommand) {
+  const HWND bar = Make();
+  Show();
+  SetHook([&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (msg == WM_COMMAND) DestroyWindow(bar);
+    return std::nullopt;
+  });
+  const POINT at = Middle(ButtonRect(bar, 0));
+  ASSERT_TRUE(w32x::Click(bar, at.x, at.y));
+  Pump();
+  EXPECT_FALSE(IsWindow(bar));
+  EXPECT_TRUE(Messages(WM_NOTIFY).empty()) << "no NM_CLICK from a toolbar that is gone";
+}
+
 }  // namespace

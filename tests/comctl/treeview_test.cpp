@@ -315,4 +315,18 @@ TEST_F(TreeViewTest, DrawsLinesButtonsAndTheSelection) {
   EXPECT_GT(CountPixels(tree, shadow, &indent), 5);
 }
 
+TEST_F(TreeViewTest, AParentMayDestroyTheTreeInANotification) {
+  const HWND tree = Make();
+  Fill(tree);
+  Show();
+  SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == TVN_SELCHANGINGA) DestroyWindow(tree);
+    return std::nullopt;
+  });
+  const RECT label = ItemRect(tree, fruit);
+  ASSERT_TRUE(w32x::Click(tree, label.left + 5, (label.top + label.bottom) / 2));
+  Pump();
+  EXPECT_FALSE(IsWindow(tree));
+}
+
 }  // namespace

@@ -235,4 +235,33 @@ TEST_F(UpDownTest, DrawsTwoArrowButtons) {
   EXPECT_EQ(w32x::ClientPixel(spin, 8, 0), GetSysColor(COLOR_3DLIGHT));
 }
 
+TEST_F(UpDownTest, HoldingLongerStepsFaster) {
+  const HWND spin = Make();
+  SendMessageA(spin, UDM_SETRANGE32, 0, 1000);
+  Show();
+  ASSERT_TRUE(w32x::MouseDown(spin, 8, 4));
+  Pump();
+  Wait(500);
+  // From two seconds on, the default table steps by 5.
+  for (int i = 0; i < 15; ++i) Wait(100);
+  const int before = static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0));
+  EXPECT_EQ(before, 1 + 1 + 14 + 5);
+  Wait(100);
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), before + 5);
+  ASSERT_TRUE(w32x::MouseUp(spin, 8, 4));
+  Pump();
+}
+
+TEST_F(UpDownTest, AParentMayDestroyTheControlInANotification) {
+  const HWND spin = Make();
+  Show();
+  SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == UDN_DELTAPOS) DestroyWindow(spin);
+    return std::nullopt;
+  });
+  ASSERT_TRUE(w32x::Click(spin, 8, 4));
+  Pump();
+  EXPECT_FALSE(IsWindow(spin));
+}
+
 }  // namespace
