@@ -23,6 +23,7 @@ struct Tab {
   int image = -1;
   LPARAM param = 0;
   DWORD state = 0;
+  mutable int text_width = -1;  // measured once for its text and the font
 };
 
 class TabControl final : public Control {
@@ -42,6 +43,7 @@ class TabControl final : public Control {
       case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wparam);
         text_height_ = FontHeight(font_);
+        for (const Tab& tab : tabs_) tab.text_width = -1;
         if (LOWORD(lparam)) Invalidate();
         return 0;
       case WM_GETFONT:
@@ -137,7 +139,9 @@ class TabControl final : public Control {
 
   int TabWidth(int index) const {
     if ((Style() & TCS_FIXEDWIDTH) && fixed_width_ > 0) return fixed_width_;
-    return TextWidth(font_, tabs_[static_cast<size_t>(index)].text) + 2 * kTabPadding;
+    const Tab& tab = tabs_[static_cast<size_t>(index)];
+    if (tab.text_width < 0) tab.text_width = TextWidth(font_, tab.text);
+    return tab.text_width + 2 * kTabPadding;
   }
 
   RECT TabRect(int index, bool as_selected) const {
@@ -175,7 +179,10 @@ class TabControl final : public Control {
   }
 
   static void Apply(Tab& tab, const TCITEMA& in) {
-    if (in.mask & TCIF_TEXT) tab.text = TextFrom(in.pszText);
+    if (in.mask & TCIF_TEXT) {
+      tab.text = TextFrom(in.pszText);
+      tab.text_width = -1;
+    }
     if (in.mask & TCIF_IMAGE) tab.image = in.iImage;
     if (in.mask & TCIF_PARAM) tab.param = in.lParam;
     if (in.mask & TCIF_STATE) tab.state = (tab.state & ~in.dwStateMask) | (in.dwState & in.dwStateMask);

@@ -72,6 +72,7 @@ class Toolbar final : public Control {
       case WM_SETFONT:
         font_ = reinterpret_cast<HFONT>(wparam);
         text_height_ = FontHeight(font_);
+        size_valid_ = false;
         if (LOWORD(lparam)) Invalidate();
         return 0;
       case WM_GETFONT:
@@ -195,7 +196,10 @@ class Toolbar final : public Control {
     return {};
   }
 
+  // The size all buttons share, measured again after every change of buttons,
+  // texts, font or requested size.
   SIZE ButtonSize() const {
+    if (size_valid_) return button_size_;
     int width = button_width_;
     int height = button_height_;
     for (const Button& b : buttons_) {
@@ -204,7 +208,9 @@ class Toolbar final : public Control {
       width = std::max(width, TextWidth(font_, text) + 2 * kTextPadding);
       height = std::max(height, text_height_ + 8);
     }
-    return SIZE{width, height};
+    button_size_ = SIZE{width, height};
+    size_valid_ = true;
+    return button_size_;
   }
 
   int ButtonsTop() const { return ((Style() & CCS_NODIVIDER) ? 0 : kDivider) + kTopMargin; }
@@ -231,7 +237,10 @@ class Toolbar final : public Control {
     return -1;
   }
 
-  void Changed() { Invalidate(); }
+  void Changed() {
+    size_valid_ = false;
+    Invalidate();
+  }
 
   void AutoSize() {
     if (docking_) return;
@@ -489,6 +498,8 @@ class Toolbar final : public Control {
   bool pressing_ = false;
   bool created_ = false;
   bool docking_ = false;
+  mutable SIZE button_size_{};
+  mutable bool size_valid_ = false;
 };
 
 }  // namespace
