@@ -191,9 +191,10 @@ TEST_F(SdlDisplayTest, SurfacesAreWindowsCreatedHiddenWithTitleSizeAndFlags) {
 }
 
 TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
-  SdlHost host;
+  SdlHost host(SdlHost::PresentPath::WindowSurface);
   const host::SurfaceId id = host.CreateSurface("present", 0, 0, 16, 12, 0);
   ASSERT_NE(id, 0u);
+  EXPECT_FALSE(host.PresentsDirectly(id));
   host.ShowSurface(id, true);
 
   std::vector<uint32_t> pixels(16 * 12, 0x00102030);
@@ -239,10 +240,15 @@ uint32_t DisplayPixel(SDL_Window* window, int x, int y) {
   return pixel;
 }
 
-TEST_F(SdlDisplayTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
-  SdlHost host;
+// Both ways of presenting, each in a fresh host.
+class SdlPresentPathTest : public SdlDisplayTest, public ::testing::WithParamInterface<SdlHost::PresentPath> {};
+
+TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
+  SdlHost host(GetParam());
   const host::SurfaceId id = host.CreateSurface("shown", 0, 0, 16, 12, 0);
   ASSERT_NE(id, 0u);
+  // Xvfb's default visual takes our pixels as they are.
+  EXPECT_EQ(host.PresentsDirectly(id), GetParam() == SdlHost::PresentPath::Direct);
   host.ShowSurface(id, true);
   std::vector<uint32_t> pixels(16 * 12, 0x00102030);
   const host::PixelView view{pixels.data(), 16, 12, 16 * 4};
@@ -265,6 +271,12 @@ TEST_F(SdlDisplayTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentPathTest,
+                         ::testing::Values(SdlHost::PresentPath::Direct, SdlHost::PresentPath::WindowSurface),
+                         [](const ::testing::TestParamInfo<SdlHost::PresentPath>& info) {
+                           return info.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
+                         });
 
 TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {
   SdlHost host;

@@ -2,6 +2,8 @@
 // else should see.
 #include "host/sdl/sdl_display.h"
 
+#include <poll.h>
+
 #include <SDL_syswm.h>
 
 namespace host::sdl {
@@ -25,6 +27,18 @@ bool DisplayConnection::HasBufferedEvents() const {
   if (display_) return XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0;
 #endif
   return false;
+}
+
+bool DisplayConnection::Readable() const {
+  if (fd_ < 0) return false;
+  pollfd fds{fd_, POLLIN, 0};
+  return poll(&fds, 1, 0) > 0;
+}
+
+void DisplayConnection::Flush() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (display_) XFlush(static_cast<Display*>(display_));
+#endif
 }
 
 }  // namespace host::sdl

@@ -16,6 +16,10 @@ class DisplayConnection {
   // Events read from the connection already (while waiting for a reply, say) that
   // SDL has not taken yet: the connection will not become readable for them.
   bool HasBufferedEvents() const;
+  // Whether the connection has bytes to read now (events, most likely).
+  bool Readable() const;
+  // Sends the requests waiting in the connection's buffer.
+  void Flush();
 
  private:
   void* display_ = nullptr;  // the Xlib Display

@@ -35,8 +35,11 @@ Event Make(EventKind kind, SurfaceId surface, uint32_t modifiers) {
 
 bool SdlHost::PollEvent(Event* event) {
   if (pending_.empty() && videoReady_) {
+    PumpIfReadable();
     SDL_Event sdlEvent;
-    while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+    while (pending_.empty() && SDL_PeepEvents(&sdlEvent, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      Translate(sdlEvent);
+    }
   }
   if (pending_.empty()) return false;
   *event = pending_.front();

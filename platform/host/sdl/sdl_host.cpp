@@ -18,10 +18,13 @@ constexpr size_t kMaxUnshown = 16;
 
 }  // namespace
 
-SdlHost::SdlHost() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+SdlHost::SdlHost(PresentPath path) : presentPath_(path), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SdlHost::~SdlHost() {
-  for (auto& [id, surface] : surfaces_) SDL_DestroyWindow(surface.window);
+  for (auto& [id, surface] : surfaces_) {
+    surface.direct.reset();
+    SDL_DestroyWindow(surface.window);
+  }
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -65,6 +68,11 @@ SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
   return it == surfaces_.end() ? nullptr : it->second.window;
 }
 
+bool SdlHost::PresentsDirectly(SurfaceId id) const {
+  auto it = surfaces_.find(id);
+  return it != surfaces_.end() && it->second.direct;
+}
+
 SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int height, uint32_t flags) {
   if (!EnsureVideo()) return 0;
   width = ClampSurfaceSide(width);
@@ -78,14 +86,21 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
                                         std::max(height, 1), windowFlags);
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
+  std::unique_ptr<X11Presenter> direct;
+  if (presentPath_ == PresentPath::Direct) {
+    direct = std::make_unique<X11Presenter>();
+    if (!direct->Attach(window)) direct.reset();
+  }
   const SurfaceId id = ++lastId_;
-  surfaces_[id] = Surface{window, width, height, {}};
+  surfaces_[id] = Surface{window, width, height, {}, std::move(direct), false};
+  mayHaveEvents_ = true;
   return id;
 }
 
 void SdlHost::DestroySurface(SurfaceId id) {
   Surface* surface = Find(id);
   if (!surface) return;
+  surface->direct.reset();
   SDL_DestroyWindow(surface->window);
   surfaces_.erase(id);
 }
@@ -125,6 +140,13 @@ void SdlHost::RaiseSurface(SurfaceId id) {
 void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {
   Surface* surface = Find(id);
   if (!surface || !Readable(pixels)) return;
+  if (surface->direct) {
+    const Rect r = ClipPresented(changed, pixels, surface->width, surface->height);
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    surface->direct->Put(pixels, r);
+    surface->unflushed = true;
+    return;
+  }
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
   if (!screen) return;
@@ -154,16 +176,26 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
   }
 }
 
-void SdlHost::ShowPresented() {
+void SdlHost::ShowPresented() { ShowPending(); }
+
+bool SdlHost::ShowPending() {
+  bool flushed = false;
   for (auto& [id, surface] : surfaces_) {
+    if (surface.unflushed) {
+      // One flush sends the puts of every window on the connection.
+      if (!flushed) surface.direct->Flush();
+      flushed = true;
+      surface.unflushed = false;
+    }
     if (surface.unshown.empty()) continue;
     SDL_UpdateWindowSurfaceRects(surface.window, surface.unshown.data(), static_cast<int>(surface.unshown.size()));
     surface.unshown.clear();
   }
+  return flushed;
 }
 
 void SdlHost::Wait(int timeout_ms) {
-  ShowPresented();
+  const bool flushed = ShowPending();
   if (EnsureVideo() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || display_.HasBufferedEvents())) return;
   if (DrainWakes()) return;
   const int timeout = timeout_ms < 0 ? -1 : timeout_ms;
@@ -171,10 +203,19 @@ void SdlHost::Wait(int timeout_ms) {
     // Leaves the event in SDL's queue for PollEvent.
     SDL_WaitEventTimeout(nullptr, timeout);
   } else {
+    // Requests that SDL left in the connection's buffer go out before we sleep.
+    if (!flushed) display_.Flush();
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {display_.fd(), POLLIN, 0}};
-    poll(fds, 2, timeout);
+    if (poll(fds, 2, timeout) > 0 && fds[1].revents != 0) mayHaveEvents_ = true;
   }
   DrainWakes();
+}
+
+void SdlHost::PumpIfReadable() {
+  // Without a connection of our own to look at, SDL's pump decides.
+  if (display_.attached() && !mayHaveEvents_ && !display_.HasBufferedEvents() && !display_.Readable()) return;
+  mayHaveEvents_ = false;
+  SDL_PumpEvents();
 }
 
 bool SdlHost::DrainWakes() {

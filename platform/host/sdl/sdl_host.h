@@ -1,18 +1,28 @@
-// The SDL host: one SDL2 window per surface, drawn through the window surface with
-// SDL's framebuffer acceleration turned off (measured under Xvfb, a program animating
-// at 10 Hz costs about 0.13 % of a core and 30 wake-ups a second this way, against
-// 2.7 % and 640 with it on). SDL's video subsystem starts on first use.
+// The SDL host: one SDL2 window per surface. SDL creates the windows and delivers
+// their events; the pixels reach the screen one of two ways.
 //
-// Presents copy into the window surface at once; the rectangles go to the screen
-// together when the window system has painted a whole frame (ShowPresented, or Wait),
-// because SDL waits for the display server each time it shows some.
+// On X11 they go from the window system's surface straight to the window with
+// XPutImage, and a frame ends with a flush (sdl_x11_present.h): no copy into SDL's
+// window surface, no second copy of the surface in memory and no round trip to the
+// server per frame (SDL's XSync was one of the three sleeps of each 10 Hz frame of
+// veldraw under Xvfb).
+//
+// Elsewhere (or when asked) the window surface is used, with SDL's framebuffer
+// acceleration turned off (measured under Xvfb, a program animating at 10 Hz costs
+// about 0.13 % of a core and 30 wake-ups a second this way, against 2.7 % and 640
+// with it on). Presents copy into the window surface at once; the rectangles go to
+// the screen together when the window system has painted a whole frame
+// (ShowPresented, or Wait), because SDL waits for the display server each time it
+// shows some.
 //
 // Waiting blocks in poll() on the display connection and on an eventfd that Wake
 // writes, so a wake from another thread goes straight to the GUI thread without a trip
 // through the display server. (SDL's own wait wakes through the server: under Xvfb
 // that cost the waking thread most of its time and eight more context switches a
-// second at 10 Hz.) On a display whose connection SDL does not expose, SDL's wait is
-// used, and wakes reach it as SDL events. Nothing polls.
+// second at 10 Hz.) SDL's events are pumped from the connection only when the wait
+// saw it readable or Xlib holds events already read. On a display whose connection
+// SDL does not expose, SDL's wait is used, and wakes reach it as SDL events. Nothing
+// polls.
 #pragma once
 
 #include <SDL.h>
@@ -20,16 +30,23 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "host/host.h"
 #include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_x11_present.h"
 
 namespace host::sdl {
 
 class SdlHost final : public Host {
  public:
-  SdlHost();
+  enum class PresentPath {
+    Direct,         // XPutImage where the window is an X11 window, else the window surface
+    WindowSurface,  // always SDL's window surface
+  };
+
+  explicit SdlHost(PresentPath path = PresentPath::Direct);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -49,28 +66,40 @@ class SdlHost final : public Host {
 
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
+  // Whether a surface's presents go straight to its X11 window (for tests).
+  bool PresentsDirectly(SurfaceId id) const;
 
  private:
   struct Surface {
     SDL_Window* window = nullptr;
     int width = 0, height = 0;      // the client size last set or reported
     std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
+    std::unique_ptr<X11Presenter> direct;  // null where presents go through the window surface
+    bool unflushed = false;                // direct puts not yet sent
   };
 
   bool EnsureVideo();
   Surface* Find(SurfaceId id);
   SurfaceId SurfaceOfWindow(Uint32 windowId) const;
   bool DrainWakes();
+  // ShowPresented; true when it flushed the display connection.
+  bool ShowPending();
+  // Moves what the display connection brought into SDL's queue, when it brought any.
+  void PumpIfReadable();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
 
   // GUI thread only.
+  const PresentPath presentPath_;
   bool videoTried_ = false;
   bool videoReady_ = false;
   DisplayConnection display_;  // attached once a window shows which connection it is
   std::map<SurfaceId, Surface> surfaces_;
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
+  // The connection may have brought events SDL has not taken: at start, after a wait
+  // that saw it readable, and after calls that talk to the server.
+  bool mayHaveEvents_ = true;
 
   // Shared with the threads that call Wake.
   int wakeFd_ = -1;  // an eventfd: Wake adds to it, Wait drains it
