@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/wake_batch.h"
 #include "w32x/clock.h"
 #include "win32/kernel.h"
 
@@ -133,6 +134,8 @@ void AdvanceVirtualClock(uint32_t ms) {
 DWORD GetTickCount(void) { return static_cast<DWORD>(kernel::ClockNow()); }
 
 void Sleep(DWORD dwMilliseconds) {
+  // A timer callback that sleeps lets the GUI thread see what it asked for first.
+  kernel::SendHeldWakes();
   if (dwMilliseconds == INFINITE) {
     for (;;) pause();
   }

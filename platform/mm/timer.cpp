@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "kernel/clock.h"
+#include "kernel/wake_batch.h"
 #include "win32/mmsystem.h"
 
 namespace mm {
@@ -164,7 +165,11 @@ void TimerQueue::RunFirstLocked(std::unique_lock<std::mutex>& lock) {
 
   running_ = id;
   lock.unlock();
-  callback(id, 0, user, 0, 0);
+  {
+    // What the callback posts and invalidates reaches the GUI thread in one wake.
+    kernel::WakeBatch batch;
+    callback(id, 0, user, 0, 0);
+  }
   lock.lock();
   running_ = 0;
 

@@ -239,7 +239,7 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     wake = shared.gui_waiting;
     shared.gui_waiting = false;
   }
-  if (wake) WakeGui();
+  if (wake) WakeGuiSoon();
   return TRUE;
 }
 
@@ -253,7 +253,7 @@ void PostQuitMessage(int nExitCode) {
     wake = shared.gui_waiting;
     shared.gui_waiting = false;
   }
-  if (wake) WakeGui();
+  if (wake) WakeGuiSoon();
 }
 
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {

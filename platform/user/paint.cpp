@@ -234,7 +234,7 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
       wake = shared.gui_waiting;
       shared.gui_waiting = false;
     }
-    if (wake) WakeGui();
+    if (wake) WakeGuiSoon();
     return TRUE;
   }
   Sys();

@@ -2,6 +2,7 @@
 // and the coordinate helpers of the window tree.
 #include <cassert>
 
+#include "kernel/wake_batch.h"
 #include "user/system_classes.h"
 #include "user/window_system.h"
 
@@ -37,6 +38,8 @@ void SetCursorPosInternal(POINT p) {
 void WakeGui() {
   if (host::Host* h = Shared().host.load()) h->Wake();
 }
+
+void WakeGuiSoon() { kernel::WakeOrHold(&WakeGui); }
 
 System& Sys() {
   if (g_system) {

@@ -195,6 +195,10 @@ void SetCursorPosInternal(POINT p);
 bool OnGuiThread();
 // Wakes the GUI thread if it waits in the host (any thread).
 void WakeGui();
+// The same for a request that does not wait for the GUI thread (a post, an
+// invalidation): inside a timer callback the wake goes when the callback returns, so
+// all that one callback asks for is taken in one wake.
+void WakeGuiSoon();
 
 // One input message with what the host told us about it.
 struct InputMessage {

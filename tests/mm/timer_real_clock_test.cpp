@@ -3,10 +3,14 @@
 // switch their process to the virtual clock.)
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
+#include "kernel/wake_batch.h"
 #include "win32.h"
 
 namespace {
@@ -54,6 +58,36 @@ TEST(TimerRealClock, OneShotFiresOnce) {
   ASSERT_EQ(ticks.size(), 1u);
   EXPECT_GE(ticks[0] - start, 2u);
   EXPECT_EQ(timeKillEvent(once), MMSYSERR_INVALPARAM);
+}
+
+std::atomic<int> g_wakes{0};
+void CountWake() { ++g_wakes; }
+
+struct WakeLog {
+  std::atomic<int> seenInCallback{-1};
+  std::atomic<bool> fired{false};
+};
+
+// What a callback asks of the GUI thread (posts, invalidations) wakes it once, after
+// the callback has returned.
+void CALLBACK WakeTwice(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto* log = reinterpret_cast<WakeLog*>(user);
+  kernel::WakeOrHold(&CountWake);
+  kernel::WakeOrHold(&CountWake);
+  log->seenInCallback = g_wakes.load();
+  log->fired = true;
+}
+
+TEST(TimerRealClock, WakesSentFromACallbackGoOnceWhenItReturns) {
+  WakeLog log;
+  const UINT id = timeSetEvent(1, 1, WakeTwice, reinterpret_cast<DWORD_PTR>(&log), TIME_ONESHOT);
+  ASSERT_NE(id, 0u);
+  while (g_wakes.load() == 0) std::this_thread::yield();
+  // Room for a second wake, which would be wrong, to show.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(log.fired);
+  EXPECT_EQ(log.seenInCallback.load(), 0);
+  EXPECT_EQ(g_wakes.load(), 1);
 }
 
 }  // namespace
