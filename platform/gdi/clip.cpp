@@ -21,6 +21,54 @@ Rect Bounds(const RectList& list) {
   return box;
 }
 
+namespace {
+
+int64_t Area(const Rect& r) { return r.Empty() ? 0 : int64_t{r.right - r.left} * (r.bottom - r.top); }
+
+bool Encloses(const Rect& outer, const Rect& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+}  // namespace
+
+void DirtyRects::Add(const Rect& r) {
+  if (r.Empty()) return;
+  Rect grown = r;
+  // Joining may make the rectangle worth joining to another one: look again.
+  for (int i = 0; i < count_;) {
+    const Rect joined = Union(rects_[i], grown);
+    if (Encloses(rects_[i], grown)) return;
+    if (Area(joined) <= Area(rects_[i]) + Area(grown)) {
+      grown = joined;
+      rects_[i] = rects_[--count_];
+      i = 0;
+      continue;
+    }
+    ++i;
+  }
+  if (count_ < kMax) {
+    rects_[count_++] = grown;
+    return;
+  }
+  int best = 0;
+  int64_t bestGrowth = INT64_MAX;
+  for (int i = 0; i < count_; ++i) {
+    const int64_t growth = Area(Union(rects_[i], grown)) - Area(rects_[i]);
+    if (growth < bestGrowth) {
+      bestGrowth = growth;
+      best = i;
+    }
+  }
+  rects_[best] = Union(rects_[best], grown);
+}
+
+Rect DirtyRects::Bounds() const {
+  Rect box;
+  for (int i = 0; i < count_; ++i) box = Union(box, rects_[i]);
+  return box;
+}
+
 void IntersectList(const RectList& list, const Rect& r, RectList* out) {
   out->clear();
   for (const Rect& a : list) {

@@ -39,6 +39,26 @@ inline Rect Offset(const Rect& r, int64_t dx, int64_t dy) {
 Rect Union(const Rect& a, const Rect& b);
 Rect Bounds(const RectList& list);
 
+// What drawing through a DC touched: a few rectangles rather than their bounds, so
+// that a frame drawn around a small change does not count all it encloses. A new
+// rectangle joins one it costs no extra pixels to join (union no larger than the two
+// apart); past kMax it joins the one whose union grows least.
+class DirtyRects {
+ public:
+  static constexpr int kMax = 8;
+
+  void Add(const Rect& r);
+  bool Empty() const { return count_ == 0; }
+  int size() const { return count_; }
+  const Rect& operator[](int i) const { return rects_[i]; }
+  Rect Bounds() const;
+  void Clear() { count_ = 0; }
+
+ private:
+  Rect rects_[kMax];
+  int count_ = 0;
+};
+
 // out = list intersected with r (out may not be list).
 void IntersectList(const RectList& list, const Rect& r, RectList* out);
 // out = a intersected with b.

@@ -49,7 +49,7 @@ struct DcObj : Object {
   Target surfaceTarget;
   POINT origin{0, 0};
   RectList systemClip;
-  Rect dirty;
+  DirtyRects dirty;
 
   // The effective clip in target coordinates, recomputed after any change.
   RectList clip;
@@ -71,7 +71,7 @@ struct DcObj : Object {
   int64_t OffsetY() const { return int64_t{state.viewportOrg.y} + origin.y; }
   // Marks target pixels as drawn, for the window system's presentation.
   void Touch(const Rect& r) {
-    if (surface) dirty = Union(dirty, r);
+    if (surface) dirty.Add(r);
   }
 };
 

@@ -110,9 +110,14 @@ class EllipseRows {
 
 // Rectangle in target coordinates (sorted, not empty): a ring of `penWidth` (0: no
 // pen) as four bands, and the inside.
+// Touches what it fills: a frame around a small change leaves its inside unpresented.
 void DrawBoxShape(const Painter& p, const Box& box, int penWidth, const Ink* pen, const Ink* brush) {
+  const auto fill = [&p](const Rect& r, const Ink& ink) {
+    p.Touch(r);
+    p.Fill(r, ink);
+  };
   if (penWidth == 0) {
-    p.Fill(MakeRect(box.left, box.top, box.right, box.bottom), *brush);
+    fill(MakeRect(box.left, box.top, box.right, box.bottom), *brush);
     return;
   }
   const int64_t w = penWidth;
@@ -120,11 +125,11 @@ void DrawBoxShape(const Painter& p, const Box& box, int penWidth, const Ink* pen
   const int64_t innerRight = std::max(box.right - w, innerLeft);
   const int64_t innerTop = std::min(box.top + w, box.bottom);
   const int64_t innerBottom = std::max(box.bottom - w, innerTop);
-  p.Fill(MakeRect(box.left, box.top, box.right, innerTop), *pen);
-  p.Fill(MakeRect(box.left, innerBottom, box.right, box.bottom), *pen);
-  p.Fill(MakeRect(box.left, innerTop, innerLeft, innerBottom), *pen);
-  p.Fill(MakeRect(innerRight, innerTop, box.right, innerBottom), *pen);
-  if (brush) p.Fill(MakeRect(innerLeft, innerTop, innerRight, innerBottom), *brush);
+  fill(MakeRect(box.left, box.top, box.right, innerTop), *pen);
+  fill(MakeRect(box.left, innerBottom, box.right, box.bottom), *pen);
+  fill(MakeRect(box.left, innerTop, innerLeft, innerBottom), *pen);
+  fill(MakeRect(innerRight, innerTop, box.right, innerBottom), *pen);
+  if (brush) fill(MakeRect(innerLeft, innerTop, innerRight, innerBottom), *brush);
 }
 
 // Ellipse in target coordinates (sorted, not empty). The ring is the shape of the box
@@ -202,7 +207,6 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   const Box target{p.X(box.left), p.Y(box.top), p.X(box.right), p.Y(box.bottom)};
   const Rect bounds = MakeRect(target.left, target.top, target.right, target.bottom);
   if (Intersect(bounds, p.clipBox()).Empty()) return TRUE;
-  p.Touch(bounds);
 
   const Ink penInk = hasPen ? p.PenInk() : Ink{};
   const Ink brushInk = hasBrush ? p.BrushInk() : Ink{};
@@ -211,6 +215,7 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
   } else {
+    p.Touch(bounds);
     DrawEllipseShape(p, target, penWidth, &penInk, brush);
   }
   return TRUE;

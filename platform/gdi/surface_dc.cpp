@@ -66,10 +66,24 @@ BOOL DeleteSurfaceDC(HDC hdc) {
 RECT TakeDirtyRect(HDC hdc) {
   DcObj* dc = LookupSurfaceDc(hdc);
   if (!dc) return RECT{0, 0, 0, 0};
-  Rect d = dc->dirty;
-  dc->dirty = Rect{};
+  const Rect d = dc->dirty.Bounds();
+  dc->dirty.Clear();
   if (d.Empty()) return RECT{0, 0, 0, 0};
   return RECT{d.left, d.top, d.right, d.bottom};
+}
+
+static_assert(kMaxDirtyRects == DirtyRects::kMax);
+
+int TakeDirtyRects(HDC hdc, RECT* out) {
+  DcObj* dc = LookupSurfaceDc(hdc);
+  if (!dc) return 0;
+  const int count = dc->dirty.size();
+  for (int i = 0; i < count; ++i) {
+    const Rect& r = dc->dirty[i];
+    out[i] = RECT{r.left, r.top, r.right, r.bottom};
+  }
+  dc->dirty.Clear();
+  return count;
 }
 
 }  // namespace gdi

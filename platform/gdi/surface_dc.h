@@ -30,7 +30,12 @@ void ResetSurfaceDC(HDC dc);
 BOOL DeleteSurfaceDC(HDC dc);
 
 // The union of rectangles that drawing through the DC has touched since the last
-// call (in surface coordinates), then forgotten: the window system presents it.
+// call (in surface coordinates), then forgotten.
 RECT TakeDirtyRect(HDC dc);
+
+// The same as up to kMaxDirtyRects rectangles, which may overlap, in `out`; returns
+// how many. The window system presents these.
+inline constexpr int kMaxDirtyRects = 8;
+int TakeDirtyRects(HDC dc, RECT* out);
 
 }  // namespace gdi

@@ -60,9 +60,11 @@ void Aim(DcRecord& record) {
 }
 
 void Present(DcRecord& record) {
-  const RECT dirty = gdi::TakeDirtyRect(record.hdc);
-  if (RectEmpty(dirty) || record.window->desktop) return;
-  if (Window* top = TopLevelOf(record.window)) PresentRect(top, dirty);
+  RECT dirty[gdi::kMaxDirtyRects];
+  const int count = gdi::TakeDirtyRects(record.hdc, dirty);
+  if (count == 0 || record.window->desktop) return;
+  Window* top = TopLevelOf(record.window);
+  for (int i = 0; top && i < count; ++i) PresentRect(top, dirty[i]);
 }
 
 DcRecord* FindRecord(HDC hdc) {

@@ -200,6 +200,44 @@ TEST_F(SurfaceDc, DrawsAtTheClientOriginInsideTheClip) {
   DeleteObject(brush);
 }
 
+// A hollow frame counts as its four sides, not all it encloses; what touches or
+// overlaps without costing extra pixels joins into one rectangle.
+TEST_F(SurfaceDc, DirtyRectanglesOfAFrameAndOfOverlappingFills) {
+  SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  Rectangle(dc_, 0, 0, 20, 20);  // target 5..25 x 8..28
+  RECT dirty[gdi::kMaxDirtyRects];
+  int count = gdi::TakeDirtyRects(dc_, dirty);
+  ASSERT_EQ(count, 4);
+  int64_t area = 0;
+  for (int i = 0; i < count; ++i) area += int64_t{dirty[i].right - dirty[i].left} * (dirty[i].bottom - dirty[i].top);
+  EXPECT_EQ(area, 20 + 20 + 18 + 18);
+  EXPECT_EQ(gdi::TakeDirtyRects(dc_, dirty), 0);
+
+  SelectObject(dc_, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  Rectangle(dc_, 2, 2, 9, 9);  // fills 7..13 x 10..16
+  Rectangle(dc_, 3, 3, 10, 10);
+  count = gdi::TakeDirtyRects(dc_, dirty);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(dirty[0].left, 7);
+  EXPECT_EQ(dirty[0].top, 10);
+  EXPECT_EQ(dirty[0].right, 14);
+  EXPECT_EQ(dirty[0].bottom, 17);
+
+  // More pieces than are kept: they join, and still cover everything drawn.
+  for (int i = 0; i < 10; ++i) SetPixelV(dc_, 2 * i, i % 2 == 0 ? 0 : 19, RGB(1, 1, 1));
+  count = gdi::TakeDirtyRects(dc_, dirty);
+  EXPECT_LE(count, gdi::kMaxDirtyRects);
+  for (int i = 0; i < 10; ++i) {
+    const POINT at{5 + 2 * i, 8 + (i % 2 == 0 ? 0 : 19)};
+    bool covered = false;
+    for (int k = 0; k < count; ++k) covered = covered || PtInRect(&dirty[k], at);
+    EXPECT_TRUE(covered) << at.x << "," << at.y;
+  }
+  SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc_, GetStockObject(BLACK_PEN));
+}
+
 TEST_F(SurfaceDc, BelongsToTheWindowSystem) {
   EXPECT_FALSE(DeleteDC(dc_));
   HBITMAP bitmap = CreateCompatibleBitmap(dc_, 4, 4);
