@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "support/test_form.h"
 #include "w32x/testing.h"
 #include "win32.h"
 
@@ -26,7 +26,7 @@ struct Received {
 
 // A test's answer to a form message (nullopt: the default), called while the
 // message is being sent, so the structure behind lParam is still valid.
-using FormHook = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+using FormHook = testsupport::FormHook;
 
 class ComctlTest : public ::testing::Test {
  protected:

@@ -1,7 +1,8 @@
 #include "controls/form_fixture.h"
 
-#include <algorithm>
 #include <ostream>
+
+#include "support/test_form.h"
 
 namespace controls_test {
 namespace {
@@ -20,10 +21,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     r.item_pixel = GetPixel(item->hDC, 2, 2);
   }
   g_log.push_back(r);
-  if (g_hook) {
-    const FormHook hook = g_hook;
-    if (std::optional<LRESULT> answer = hook(hwnd, msg, wparam, lparam)) return *answer;
-  }
+  if (std::optional<LRESULT> answer = testsupport::AskHook(g_hook, hwnd, msg, wparam, lparam)) return *answer;
   if (msg == WM_DRAWITEM) {
     // The owner draws a black square at (5, 5) to (10, 10) of the item.
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
@@ -34,25 +32,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-void RegisterForm() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = FormProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = CreateSolidBrush(kFormColour);
-  wc.lpszClassName = kFormClass;
-  ASSERT_NE(RegisterClassExA(&wc), 0);
-}
-
 }  // namespace
 
 void FormTest::SetUp() {
   w32x::UseHeadlessTesting();
-  RegisterForm();
+  testsupport::RegisterFormClass(kFormClass, FormProc, kFormColour);
   g_hook = nullptr;
   g_log.clear();
   form = CreateWindowExA(0, kFormClass, "form", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100, 400, 300,
@@ -62,29 +46,17 @@ void FormTest::SetUp() {
 
 void FormTest::TearDown() {
   g_hook = nullptr;
-  for (HWND top : w32x::FindTopLevelWindows()) {
-    if (IsWindow(top)) DestroyWindow(top);
-  }
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
+  testsupport::DestroyAllWindows();
   g_log.clear();
 }
 
 HWND FormTest::Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
                      HWND parent) {
-  const HWND hwnd = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent ? parent : form,
-                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr),
-                                    nullptr);
-  EXPECT_NE(hwnd, nullptr) << cls;
-  return hwnd;
+  return testsupport::CreateChild(parent ? parent : form, cls, text, WS_CHILD | WS_VISIBLE | style, 0, x, y, w, h,
+                                 id);
 }
 
-void FormTest::Show() {
-  ShowWindow(form, SW_SHOWNORMAL);
-  UpdateWindow(form);
-  Pump();
-}
+void FormTest::Show() { testsupport::ShowForm(form); }
 
 std::vector<Received>& FormTest::Log() { return g_log; }
 
@@ -100,28 +72,10 @@ std::vector<Command> FormTest::Commands() {
   return out;
 }
 
-std::vector<Received> FormTest::Messages(UINT msg) {
-  std::vector<Received> out;
-  std::copy_if(g_log.begin(), g_log.end(), std::back_inserter(out), [&](const Received& r) { return r.msg == msg; });
-  return out;
-}
+std::vector<Received> FormTest::Messages(UINT msg) { return testsupport::MessagesOf(g_log, msg); }
 
 RECT FormTest::InkBox(HWND control, COLORREF colour, const RECT* within) {
-  RECT client;
-  GetClientRect(control, &client);
-  if (within) client = *within;
-  RECT box{client.right, client.bottom, 0, 0};
-  for (int y = client.top; y < client.bottom; ++y) {
-    for (int x = client.left; x < client.right; ++x) {
-      if (w32x::ClientPixel(control, x, y) != colour) continue;
-      box.left = std::min<LONG>(box.left, x);
-      box.top = std::min<LONG>(box.top, y);
-      box.right = std::max<LONG>(box.right, x + 1);
-      box.bottom = std::max<LONG>(box.bottom, y + 1);
-    }
-  }
-  if (box.right == 0) box = RECT{0, 0, 0, 0};
-  return box;
+  return testsupport::InkBox(control, colour, within);
 }
 
 std::ostream& operator<<(std::ostream& out, const Command& c) {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <vector>
 
+#include "support/test_form.h"
 #include "w32x/testing.h"
 #include "win32.h"
 
@@ -39,7 +39,7 @@ struct Command {
 std::ostream& operator<<(std::ostream& out, const Command& c);
 
 // A test's answer to a form message, or nullopt for the default.
-using FormHook = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+using FormHook = testsupport::FormHook;
 
 class FormTest : public ::testing::Test {
  protected:
