@@ -5,16 +5,15 @@
 //
 // caption reads an edit box with GetCaption, item a list box item with GetItemText,
 // listview a list view item with GetListViewItemText. It prints "reading" before the
-// read and "read back [TEXT]" after it (exit code 0). Whenever it is idle, which only
-// happens inside a message box, it prints the caption of the topmost window and every
-// text drawn since the read began, bracketed, then answers the box with Enter.
+// read and "read back [TEXT]" after it (exit code 0). A box it shows is printed with
+// the texts drawn since the read began and answered (support/box_answer.h).
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/runtime.h"
+#include "support/box_answer.h"
 #include "w32x/gdi_debug.h"
-#include "w32x/headless.h"
 #include "w32x/memory_faults.h"
 #include "w32x/testing.h"
 
@@ -22,36 +21,6 @@ namespace {
 
 ControlRecord Form;
 ControlRecord Control;
-
-// The first quoted argument of a recorded text call.
-bool QuotedText(const std::string& line, std::string* text) {
-  const size_t open = line.find('"');
-  if (open == std::string::npos) return false;
-  const size_t close = line.find('"', open + 1);
-  if (close == std::string::npos) return false;
-  *text = line.substr(open + 1, close - open - 1);
-  return true;
-}
-
-void AnswerBoxes() {
-  w32x::HeadlessHost& host = w32x::InstallHeadlessHost();
-  host.SetIdleHandler([&host] {
-    const auto surfaces = host.SurfacesTopFirst();
-    if (surfaces.empty()) std::_Exit(90);
-    const w32x::HeadlessSurface* box = host.FindSurface(surfaces.front());
-    std::printf("caption: [%s]\n", box->title.c_str());
-    for (const std::string& line : w32x::TakeDcRecording(nullptr)) {
-      std::string text;
-      if ((line.rfind("DrawTextA(", 0) == 0 || line.rfind("TextOutA(", 0) == 0 || line.rfind("ExtTextOutA(", 0) == 0) &&
-          QuotedText(line, &text)) {
-        std::printf("text: [%s]\n", text.c_str());
-      }
-    }
-    std::fflush(stdout);
-    host.InjectKey(box->id, VK_RETURN, true);
-    host.InjectKey(box->id, VK_RETURN, false);
-  });
-}
 
 void MakeControl(const std::string& read) {
   CurrentObject = &Control;
@@ -101,7 +70,7 @@ int main(int argc, char** argv) {
   ShowAndUpdate();
   DoEvents();
 
-  AnswerBoxes();
+  testsupport::AnswerBoxesPrintingThem();
   w32x::StartDcRecording(nullptr);
   std::printf("reading\n");
   std::fflush(stdout);

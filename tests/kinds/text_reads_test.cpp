@@ -4,13 +4,11 @@
 // controls reach OnClick.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "kinds_fixture.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -327,21 +325,10 @@ TEST_F(TextReadsTest, AComboBoxSelectionChangeCallsNoHandler) {
 // Running out of memory while a read reserves its temporary string ends the program:
 // the box "Insufficient memory" captioned "veldraw", then exit code 3. Each read runs in
 // a program of its own.
-struct Outcome {
-  std::string output;
-  int exitCode = -1;
-};
+using Outcome = testsupport::ChildOutcome;
 
 Outcome RunReadOutOfMemory(const std::string& read) {
-  Outcome outcome;
-  const std::string command = std::string(READ_OUT_OF_MEMORY_PROGRAM) + " " + read;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-  return outcome;
+  return testsupport::RunChild(std::string(READ_OUT_OF_MEMORY_PROGRAM) + " " + read);
 }
 
 TEST(TextReadsOutOfMemory, AFailedAllocationEndsTheProgramWithInsufficientMemory) {

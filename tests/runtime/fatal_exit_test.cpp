@@ -2,28 +2,16 @@
 // "veldraw", and the process ends with the index + 1 once the box is answered.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+
+#include "support/child_process.h"
 
 namespace {
 
-struct Outcome {
-  std::string output;
-  int exitCode = -1;
-};
+using Outcome = testsupport::ChildOutcome;
 
 Outcome RunFatalExit(const std::string& arguments) {
-  Outcome outcome;
-  const std::string command = std::string(FATAL_EXIT_PROGRAM) + " " + arguments;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) outcome.output += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-  return outcome;
+  return testsupport::RunChild(std::string(FATAL_EXIT_PROGRAM) + " " + arguments);
 }
 
 TEST(FatalError, ShowsTheTextInABoxCaptionedVeldrawAndExitsWithIndexPlusOne) {
