@@ -119,6 +119,35 @@ int FontHeight(HFONT font);
 // The width of a text in the font.
 int TextWidth(HFONT font, std::string_view text);
 
+// The messages the controls that draw text in their font answer alike: WM_ERASEBKGND
+// (their paint covers the client area), WM_PAINT (State::Paint), WM_SETFONT (the font
+// and its cell height kept, State::FontChanged for what depends on them, a repaint
+// when lParam asks) and WM_GETFONT. True, with the answer, for one of these.
+template <typename State>
+bool HandleFontAndPaint(State& state, UINT message, WPARAM wparam, LPARAM lparam, LRESULT* answer) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      *answer = TRUE;
+      return true;
+    case WM_PAINT:
+      state.Paint();
+      *answer = 0;
+      return true;
+    case WM_SETFONT:
+      state.font_ = reinterpret_cast<HFONT>(wparam);
+      state.text_height_ = FontHeight(state.font_);
+      state.FontChanged();
+      if (LOWORD(lparam)) state.Invalidate();
+      *answer = 0;
+      return true;
+    case WM_GETFONT:
+      *answer = reinterpret_cast<LRESULT>(state.font_);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A text from a caller: empty for null and for the callback marker (which the
 // controls here do not store as text).
 inline std::string TextFrom(LPCSTR text) {

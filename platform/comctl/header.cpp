@@ -28,22 +28,11 @@ class Header final : public Control {
   explicit Header(HWND window) : Control(window) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT answer; HandleFontAndPaint(*this, message, wparam, lparam, &answer)) return answer;
     switch (message) {
       case WM_CREATE:
         text_height_ = FontHeight(font_);
         return 0;
-      case WM_ERASEBKGND:
-        return TRUE;
-      case WM_PAINT:
-        Paint();
-        return 0;
-      case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wparam);
-        text_height_ = FontHeight(font_);
-        if (LOWORD(lparam)) Invalidate();
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
       case WM_LBUTTONDOWN:
         ButtonDown(PointFrom(lparam));
         return 0;
@@ -98,6 +87,11 @@ class Header final : public Control {
   }
 
  private:
+  template <typename State>
+  friend bool comctl::HandleFontAndPaint(State&, UINT, WPARAM, LPARAM, LRESULT*);
+
+  void FontChanged() {}
+
   bool Valid(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
   int Height() const { return text_height_ + kPadding; }
 

@@ -34,6 +34,7 @@ class StatusBar final : public Control {
   explicit StatusBar(HWND window) : Control(window) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT answer; HandleFontAndPaint(*this, message, wparam, lparam, &answer)) return answer;
     switch (message) {
       case WM_CREATE:
         text_height_ = FontHeight(font_);
@@ -51,19 +52,6 @@ class StatusBar final : public Control {
         Redock();
         Invalidate();
         return 0;
-      case WM_ERASEBKGND:
-        return TRUE;
-      case WM_PAINT:
-        Paint();
-        return 0;
-      case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wparam);
-        text_height_ = FontHeight(font_);
-        Redock();
-        if (LOWORD(lparam)) Invalidate();
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
       case WM_SETTEXT:
         SetPartText(ShownFirst(), 0, reinterpret_cast<LPCSTR>(lparam));
         DefWindowProcA(window(), message, wparam, lparam);
@@ -143,6 +131,11 @@ class StatusBar final : public Control {
   }
 
  private:
+  template <typename State>
+  friend bool comctl::HandleFontAndPaint(State&, UINT, WPARAM, LPARAM, LRESULT*);
+
+  void FontChanged() { Redock(); }
+
   int Height() const { return std::max(min_height_, text_height_ + 4) + kTopGap + 1; }
 
   void Redock() {

@@ -31,23 +31,11 @@ class TabControl final : public Control {
   explicit TabControl(HWND window) : Control(window) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT answer; HandleFontAndPaint(*this, message, wparam, lparam, &answer)) return answer;
     switch (message) {
       case WM_CREATE:
         text_height_ = FontHeight(font_);
         return 0;
-      case WM_ERASEBKGND:
-        return TRUE;
-      case WM_PAINT:
-        Paint();
-        return 0;
-      case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wparam);
-        text_height_ = FontHeight(font_);
-        for (const Tab& tab : tabs_) tab.text_width = -1;
-        if (LOWORD(lparam)) Invalidate();
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
       case WM_SETFOCUS:
       case WM_KILLFOCUS:
         Invalidate();
@@ -132,6 +120,13 @@ class TabControl final : public Control {
   }
 
  private:
+  template <typename State>
+  friend bool comctl::HandleFontAndPaint(State&, UINT, WPARAM, LPARAM, LRESULT*);
+
+  void FontChanged() {
+    for (const Tab& tab : tabs_) tab.text_width = -1;
+  }
+
   bool Valid(int index) const { return index >= 0 && index < static_cast<int>(tabs_.size()); }
   int TabHeight() const { return fixed_height_ > 0 ? fixed_height_ : text_height_ + 7; }
   // The top of the panel: the tabs stand above it.

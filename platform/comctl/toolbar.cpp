@@ -49,6 +49,7 @@ class Toolbar final : public Control {
   explicit Toolbar(HWND window) : Control(window) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (LRESULT answer; HandleFontAndPaint(*this, message, wparam, lparam, &answer)) return answer;
     switch (message) {
       case WM_CREATE:
         text_height_ = FontHeight(font_);
@@ -64,19 +65,6 @@ class Toolbar final : public Control {
         Invalidate();
         return 0;
       }
-      case WM_ERASEBKGND:
-        return TRUE;
-      case WM_PAINT:
-        Paint();
-        return 0;
-      case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wparam);
-        text_height_ = FontHeight(font_);
-        size_valid_ = false;
-        if (LOWORD(lparam)) Invalidate();
-        return 0;
-      case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(font_);
       case WM_LBUTTONDOWN:
         ButtonDown(PointFrom(lparam));
         return 0;
@@ -180,6 +168,11 @@ class Toolbar final : public Control {
   }
 
  private:
+  template <typename State>
+  friend bool comctl::HandleFontAndPaint(State&, UINT, WPARAM, LPARAM, LRESULT*);
+
+  void FontChanged() { size_valid_ = false; }
+
   bool Valid(int index) const { return index >= 0 && index < static_cast<int>(buttons_.size()); }
   static bool IsSeparator(const Button& b) { return (b.style & TBSTYLE_SEP) != 0; }
 
