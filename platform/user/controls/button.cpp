@@ -525,14 +525,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 void RegisterButtonClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ButtonProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "BUTTON";
-  RegisterClassExA(&wc);
+  RegisterControlClass("BUTTON", ButtonProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace user::controls

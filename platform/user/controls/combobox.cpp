@@ -666,14 +666,7 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 }  // namespace
 
 void RegisterComboBoxClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ComboBoxProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "COMBOBOX";
-  RegisterClassExA(&wc);
+  RegisterControlClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace user::controls

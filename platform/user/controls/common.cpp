@@ -4,6 +4,17 @@
 
 namespace user::controls {
 
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = style | CS_GLOBALCLASS;
+  wc.lpfnWndProc = proc;
+  wc.cbWndExtra = kStateBytes;
+  wc.hCursor = LoadCursorA(nullptr, cursor);
+  wc.lpszClassName = name;
+  RegisterClassExA(&wc);
+}
+
 void NotifyParent(HWND control, WORD code) {
   const HWND parent = GetParent(control);
   if (!parent) return;

@@ -28,6 +28,10 @@ inline void SetStateOf(HWND window, void* state) {
   SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
 }
 
+// Registers a global class of the system controls: `style` with CS_GLOBALCLASS, the
+// state bytes, the system cursor `cursor`, no background brush.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);
+
 // The control's style bits as an unsigned value.
 inline DWORD StyleOf(HWND window) { return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)); }
 

@@ -1057,14 +1057,7 @@ LRESULT CALLBACK PlainEditProc(HWND window, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 void RegisterEditClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = PlainEditProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-  wc.lpszClassName = "EDIT";
-  RegisterClassExA(&wc);
+  RegisterControlClass("EDIT", PlainEditProc, CS_DBLCLKS, IDC_IBEAM);
 }
 
 }  // namespace user::controls

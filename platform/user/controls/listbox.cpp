@@ -906,19 +906,8 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
 }  // namespace
 
 void RegisterListBoxClasses() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ListBoxProc<false>;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "LISTBOX";
-  RegisterClassExA(&wc);
-
-  wc.style = CS_GLOBALCLASS | CS_SAVEBITS;
-  wc.lpfnWndProc = ListBoxProc<true>;
-  wc.lpszClassName = kComboListClass;
-  RegisterClassExA(&wc);
+  RegisterControlClass("LISTBOX", ListBoxProc<false>, CS_DBLCLKS, IDC_ARROW);
+  RegisterControlClass(kComboListClass, ListBoxProc<true>, CS_SAVEBITS, IDC_ARROW);
 }
 
 }  // namespace user::controls

@@ -46,14 +46,7 @@ LRESULT CALLBACK RichEditProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 }
 
 void RegisterRichEditClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = RichEditProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
-  wc.lpszClassName = RICHEDIT_CLASSA;
-  RegisterClassExA(&wc);
+  RegisterControlClass(RICHEDIT_CLASSA, RichEditProc, CS_DBLCLKS, IDC_IBEAM);
 }
 
 }  // namespace

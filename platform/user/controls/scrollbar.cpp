@@ -466,14 +466,7 @@ LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wparam, LPARAM 
 }  // namespace
 
 void RegisterScrollBarClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = ScrollBarProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "SCROLLBAR";
-  RegisterClassExA(&wc);
+  RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, IDC_ARROW);
 }
 
 }  // namespace user::controls

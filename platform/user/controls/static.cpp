@@ -284,14 +284,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 void RegisterStaticClass() {
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = StaticProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.lpszClassName = "STATIC";
-  RegisterClassExA(&wc);
+  RegisterControlClass("STATIC", StaticProc, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace user::controls
