@@ -217,33 +217,34 @@ const HeadlessSurface* HeadlessHost::FindSurface(SurfaceId id) const {
 
 std::vector<SurfaceId> HeadlessHost::SurfacesTopFirst() const { return state_->stack; }
 
-void HeadlessHost::InjectMouseMove(SurfaceId surface, int x, int y) {
+namespace {
+
+// A mouse event at (x, y) of a surface; the caller adds what its kind carries.
+Event MouseEvent(EventKind kind, SurfaceId surface, int x, int y) {
   Event e;
-  e.kind = EventKind::MouseMove;
+  e.kind = kind;
   e.surface = surface;
   e.x = x;
   e.y = y;
-  state_->Queue(e);
+  return e;
+}
+
+}  // namespace
+
+void HeadlessHost::InjectMouseMove(SurfaceId surface, int x, int y) {
+  state_->Queue(MouseEvent(EventKind::MouseMove, surface, x, y));
 }
 
 void HeadlessHost::InjectMouseButton(SurfaceId surface, int button, bool down, int x, int y) {
-  Event e;
-  e.kind = EventKind::MouseButton;
-  e.surface = surface;
+  Event e = MouseEvent(EventKind::MouseButton, surface, x, y);
   e.button = button;
   e.down = down;
-  e.x = x;
-  e.y = y;
   state_->Queue(e);
 }
 
 void HeadlessHost::InjectMouseWheel(SurfaceId surface, int delta, int x, int y) {
-  Event e;
-  e.kind = EventKind::MouseWheel;
-  e.surface = surface;
+  Event e = MouseEvent(EventKind::MouseWheel, surface, x, y);
   e.delta = delta;
-  e.x = x;
-  e.y = y;
   state_->Queue(e);
 }
 
