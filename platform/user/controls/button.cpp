@@ -513,10 +513,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       Repaint(window);
       return reinterpret_cast<LRESULT>(previous);
     }
-    case BM_GETIMAGE: {
-      const UINT type = static_cast<UINT>(wparam) == IMAGE_CURSOR ? IMAGE_ICON : static_cast<UINT>(wparam);
-      return state->image && state->image_type == type ? reinterpret_cast<LRESULT>(state->image) : 0;
-    }
+    case BM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(ShownImage(state->image, state->image_type, wparam));
     default:
       return DefWindowProcA(window, message, wparam, lparam);
   }

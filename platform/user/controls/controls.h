@@ -61,6 +61,13 @@ bool IsImageOfType(HANDLE image, UINT type);
 // The picture's size; {0, 0} for a bad handle.
 SIZE ImageSize(HANDLE image, UINT type);
 
+// The picture a control shows, as BM_GETIMAGE and STM_GETIMAGE answer for the type
+// asked (IMAGE_CURSOR asks for the icon): null unless the picture is of that type.
+inline HANDLE ShownImage(HANDLE image, UINT image_type, WPARAM asked) {
+  const UINT type = static_cast<UINT>(asked) == IMAGE_CURSOR ? IMAGE_ICON : static_cast<UINT>(asked);
+  return image && image_type == type ? image : nullptr;
+}
+
 // Draws a bitmap (copied from a memory DC) or an icon at (x, y), scaled to
 // width x height.
 void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y, int width, int height);

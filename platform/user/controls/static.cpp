@@ -270,12 +270,10 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
           SetImage(window, state, static_cast<UINT>(wparam), reinterpret_cast<HANDLE>(lparam)));
     case STM_SETICON:
       return reinterpret_cast<LRESULT>(SetImage(window, state, IMAGE_ICON, reinterpret_cast<HANDLE>(wparam)));
-    case STM_GETIMAGE: {
-      const UINT type = static_cast<UINT>(wparam) == IMAGE_CURSOR ? IMAGE_ICON : static_cast<UINT>(wparam);
-      return state->image && state->image_type == type ? reinterpret_cast<LRESULT>(state->image) : 0;
-    }
+    case STM_GETIMAGE:
+      return reinterpret_cast<LRESULT>(ShownImage(state->image, state->image_type, wparam));
     case STM_GETICON:
-      return state->image && state->image_type == IMAGE_ICON ? reinterpret_cast<LRESULT>(state->image) : 0;
+      return reinterpret_cast<LRESULT>(ShownImage(state->image, state->image_type, IMAGE_ICON));
     default:
       return DefWindowProcA(window, message, wparam, lparam);
   }
