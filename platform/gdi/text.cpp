@@ -217,6 +217,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     }
     for (const Rect& c : clip) {
       const Rect part = Intersect(cell, c);
+      // A cell of no width has an empty mask, which must not be indexed at all.
+      if (part.Empty()) continue;
       for (int y = part.top; y < part.bottom; y++) {
         SelectRow32(reinterpret_cast<uint32_t*>(t.Row(y)) + part.left,
                     &cellMask[static_cast<size_t>(y - cell.top) * cw + (part.left - cell.left)], part.right - part.left,
