@@ -396,8 +396,12 @@ TEST_F(PictureTest, ButtonPicturesChangeOnlyTheTwoPictureBits) {
       {"bitmap", nullptr, "PICTURE", 0x50010080, IMAGE_BITMAP},
       {"both", IDI_APPLICATION, "PICTURE", 0x50010080, IMAGE_BITMAP},
   };
-  for (const auto& c : cases) {
-    ControlRecord button;
+  // The control table keeps every record for the rest of the process, as the
+  // program's own static records are kept.
+  static ControlRecord buttons[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    ControlRecord& button = buttons[i];
     CurrentObject = &button;
     CreateButton();
     EXPECT_EQ(button.Style, 0x50010000u);
@@ -409,7 +413,7 @@ TEST_F(PictureTest, ButtonPicturesChangeOnlyTheTwoPictureBits) {
     EXPECT_NE(Image(button.Handle, BM_GETIMAGE, c.type), 0) << c.what;
   }
   // Bits that application code set stay.
-  ControlRecord kept;
+  static ControlRecord kept;
   CurrentObject = &kept;
   CreateButton();
   kept.Style |= BS_NOTIFY;
