@@ -647,20 +647,9 @@ LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lp
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  ComboBox* combo = StateOf<ComboBox>(window);
-  if (!combo) {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      SetStateOf(window, new ComboBox(window, create ? static_cast<DWORD>(create->style) : 0));
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  if (message == WM_NCDESTROY) {
-    SetStateOf(window, nullptr);
-    delete combo;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return combo->Handle(message, wparam, lparam);
+  return StateWindowProc<ComboBox>(
+      window, message, wparam, lparam,
+      [&](const CREATESTRUCTA* create) { return new ComboBox(window, CreatedStyle(create)); }, [](ComboBox&) {});
 }
 
 }  // namespace

@@ -28,6 +28,29 @@ inline void SetStateOf(HWND window, void* state) {
   SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
 }
 
+// The window procedure of a control around its state object: `make` turns the
+// creation data into the state at WM_NCCREATE, State::Handle answers every later
+// message, and at WM_NCDESTROY `finish` lets the state give up what it still holds (a
+// timer, the capture) before it is deleted.
+template <typename State, typename Make, typename Finish>
+LRESULT StateWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, Make make, Finish finish) {
+  State* state = StateOf<State>(window);
+  if (!state) {
+    if (message == WM_NCCREATE) SetStateOf(window, make(reinterpret_cast<const CREATESTRUCTA*>(lparam)));
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  if (message == WM_NCDESTROY) {
+    finish(*state);
+    SetStateOf(window, nullptr);
+    delete state;
+    return DefWindowProcA(window, message, wparam, lparam);
+  }
+  return state->Handle(message, wparam, lparam);
+}
+
+// The style a window is created with; 0 without creation data.
+inline DWORD CreatedStyle(const CREATESTRUCTA* create) { return create ? static_cast<DWORD>(create->style) : 0; }
+
 // Registers a global class of the system controls: `style` with CS_GLOBALCLASS, the
 // state bytes, the system cursor `cursor`, no background brush.
 void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor);

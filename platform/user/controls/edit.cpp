@@ -1031,21 +1031,10 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool rich) {
-  EditControl* edit = StateOf<EditControl>(window);
-  if (!edit) {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      SetStateOf(window, new EditControl(window, create ? static_cast<DWORD>(create->style) : 0, rich));
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  if (message == WM_NCDESTROY) {
-    edit->EndDrag();
-    SetStateOf(window, nullptr);
-    delete edit;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return edit->Handle(message, wparam, lparam);
+  return StateWindowProc<EditControl>(
+      window, message, wparam, lparam,
+      [&](const CREATESTRUCTA* create) { return new EditControl(window, CreatedStyle(create), rich); },
+      [](EditControl& edit) { edit.EndDrag(); });
 }
 
 namespace {

@@ -887,20 +887,10 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 template <bool kComboList>
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  ListBox* list = StateOf<ListBox>(window);
-  if (!list) {
-    if (message == WM_NCCREATE) {
-      SetStateOf(window, new ListBox(window, reinterpret_cast<const CREATESTRUCTA*>(lparam), kComboList));
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  if (message == WM_NCDESTROY) {
-    list->EndDrag();
-    SetStateOf(window, nullptr);
-    delete list;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return list->Handle(message, wparam, lparam);
+  return StateWindowProc<ListBox>(
+      window, message, wparam, lparam,
+      [&](const CREATESTRUCTA* create) { return new ListBox(window, create, kComboList); },
+      [](ListBox& list) { list.EndDrag(); });
 }
 
 }  // namespace

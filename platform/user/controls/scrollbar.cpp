@@ -446,21 +446,10 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  ScrollBar* bar = StateOf<ScrollBar>(window);
-  if (!bar) {
-    if (message == WM_NCCREATE) {
-      const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-      SetStateOf(window, new ScrollBar(window, create ? static_cast<DWORD>(create->style) : 0));
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  if (message == WM_NCDESTROY) {
-    bar->EndTracking();
-    SetStateOf(window, nullptr);
-    delete bar;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return bar->Handle(message, wparam, lparam);
+  return StateWindowProc<ScrollBar>(
+      window, message, wparam, lparam,
+      [&](const CREATESTRUCTA* create) { return new ScrollBar(window, CreatedStyle(create)); },
+      [](ScrollBar& bar) { bar.EndTracking(); });
 }
 
 }  // namespace
