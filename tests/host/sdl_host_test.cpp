@@ -245,11 +245,14 @@ class SdlPresentPathTest : public SdlDisplayTest, public ::testing::WithParamInt
 
 TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
   SdlHost host(GetParam());
-  const host::SurfaceId id = host.CreateSurface("shown", 0, 0, 16, 12, 0);
+  // Away from the corner where the other window tests put theirs: what covers the
+  // window reads back as undefined.
+  const host::SurfaceId id = host.CreateSurface("shown", 700, 560, 16, 12, 0);
   ASSERT_NE(id, 0u);
   // Xvfb's default visual takes our pixels as they are.
   EXPECT_EQ(host.PresentsDirectly(id), GetParam() == SdlHost::PresentPath::Direct);
   host.ShowSurface(id, true);
+  host.RaiseSurface(id);
   std::vector<uint32_t> pixels(16 * 12, 0x00102030);
   const host::PixelView view{pixels.data(), 16, 12, 16 * 4};
   host.Present(id, view, {0, 0, 16, 12});
