@@ -205,7 +205,9 @@ bool TakeKey(HWND box, BoxState* state, const MSG& msg) {
 
 // The client size the text, the icon and the buttons need, and where each goes.
 SIZE Layout(BoxState* state, const char* caption, int button_count) {
-  const HDC dc = GetDC(nullptr);
+  // Measured on a memory DC: a screen DC would give the desktop its screen-sized
+  // pixels (3 MiB at 1024 x 768) only to lay out text.
+  const HDC dc = CreateCompatibleDC(nullptr);
   const HGDIOBJ old_font = SelectObject(dc, state->font);
   const int screen_width = GetSystemMetrics(SM_CXSCREEN);
   const int text_left = kMargin + (state->icon ? kIconSize + kIconTextGap : 0);
@@ -214,7 +216,7 @@ SIZE Layout(BoxState* state, const char* caption, int button_count) {
   SIZE title{};
   if (caption[0]) GetTextExtentPoint32A(dc, caption, static_cast<int>(std::strlen(caption)), &title);
   if (old_font) SelectObject(dc, old_font);
-  ReleaseDC(nullptr, dc);
+  DeleteDC(dc);
 
   int content_bottom = text.bottom;
   if (state->icon) {
