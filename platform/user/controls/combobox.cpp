@@ -40,8 +40,6 @@ constexpr int kEdge = 2;
 constexpr int kFieldPadding = 8;  // field height over the font height
 constexpr int kTextInset = 2;
 
-int ToInt(WPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
-
 // The edit of a CBS_DROPDOWN or CBS_SIMPLE box: an ordinary edit whose keys for the
 // list go to the combo box first.
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);

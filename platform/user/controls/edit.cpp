@@ -31,20 +31,11 @@ constexpr size_t kRichZeroLimit = 64000;
 constexpr int kMargin = 1;
 constexpr int kTabChars = 8;
 constexpr char kPasswordChar = '*';
-constexpr UINT_PTR kDragTimer = 1;
-constexpr UINT kDragTimerMs = 50;
-constexpr int kWheelDelta = 120;
-constexpr int kWheelLines = 3;
 
 std::string& Clipboard() {
   static std::string text;
   return text;
 }
-
-bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
-int ToInt(WPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
-int ToInt(LPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
 
 class EditControl {
  public:

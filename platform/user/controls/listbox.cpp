@@ -28,20 +28,12 @@ namespace {
 
 constexpr int kTextInset = 2;
 constexpr int kDefaultTabDialogUnits = 32;
-constexpr UINT_PTR kDragTimer = 1;
-constexpr UINT kDragTimerMs = 50;
-constexpr int kWheelDelta = 120;
-constexpr int kWheelLines = 3;
 
 struct Item {
   std::string text;
   ULONG_PTR data = 0;
   bool selected = false;
 };
-
-bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
-
-int ToInt(WPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
 
 class ListBox {
  public:

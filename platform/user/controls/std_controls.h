@@ -3,6 +3,8 @@
 // Like the other system controls they are written on the public Win32 calls only.
 #pragma once
 
+#include <cstdint>
+
 #include "win32/gdi.h"
 #include "win32/user.h"
 
@@ -18,6 +20,21 @@ void RegisterRichEditLibrary();
 // The edit window procedure; `rich` selects the rich edit variant (CR breaks, its own
 // background colour, notifications by event mask, no colour requests to the parent).
 LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool rich);
+
+// Input as the field controls take it: one wheel notch of kWheelDelta scrolls
+// kWheelLines lines, and a drag that leaves the field scrolls on the timer kDragTimer
+// every kDragTimerMs.
+inline constexpr int kWheelDelta = 120;
+inline constexpr int kWheelLines = 3;
+inline constexpr UINT_PTR kDragTimer = 1;
+inline constexpr UINT kDragTimerMs = 50;
+
+// Whether a key is down now (GetKeyState).
+inline bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+// A message parameter that carries a 32-bit signed number.
+inline int ToInt(WPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
+inline int ToInt(LPARAM value) { return static_cast<int>(static_cast<int32_t>(value)); }
 
 // Asks for the colours of a control's field (WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX,
 // WM_CTLCOLORSTATIC, WM_CTLCOLORSCROLLBAR): the parent, or `asked` when given. When no
