@@ -1,7 +1,5 @@
 #include "comctl/comctl_fixture.h"
 
-#include <string>
-
 #include "support/test_form.h"
 #include "w32x/clock.h"
 
@@ -71,11 +69,6 @@ RECT ComctlTest::InkBox(HWND control, COLORREF colour, const RECT* within) {
 
 int ComctlTest::CountPixels(HWND control, COLORREF colour, const RECT* within) {
   return testsupport::CountPixels(control, colour, within);
-}
-
-std::string RectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
 }
 
 }  // namespace comctl_test

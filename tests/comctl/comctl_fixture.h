@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/rect_text.h"
 #include "support/test_form.h"
 #include "w32x/testing.h"
 #include "win32.h"
@@ -55,6 +56,6 @@ class ComctlTest : public ::testing::Test {
   HWND form = nullptr;
 };
 
-std::string RectText(const RECT& r);
+using testsupport::RectText;
 
 }  // namespace comctl_test

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "support/rect_text.h"
 #include "win32.h"
 
 namespace controls_test {
@@ -87,9 +87,6 @@ class Canvas {
   uint32_t* bits_ = nullptr;
 };
 
-inline std::string RectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
+using testsupport::RectText;
 
 }  // namespace controls_test
