@@ -245,9 +245,10 @@ class SdlPresentPathTest : public SdlDisplayTest, public ::testing::WithParamInt
 
 TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
   SdlHost host(GetParam());
-  // Away from the corner where the other window tests put theirs: what covers the
-  // window reads back as undefined.
-  const host::SurfaceId id = host.CreateSurface("shown", 700, 560, 16, 12, 0);
+  // Away from the corner where the other window tests put theirs, and apart for each
+  // path, as the cases run side by side: what covers the window reads back as undefined.
+  const int x = GetParam() == SdlHost::PresentPath::Direct ? 700 : 760;
+  const host::SurfaceId id = host.CreateSurface("shown", x, 560, 16, 12, 0);
   ASSERT_NE(id, 0u);
   // Xvfb's default visual takes our pixels as they are.
   EXPECT_EQ(host.PresentsDirectly(id), GetParam() == SdlHost::PresentPath::Direct);
