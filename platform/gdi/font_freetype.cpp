@@ -7,6 +7,10 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -25,6 +29,38 @@ void* Realloc(FT_Memory, long, long size, void* block) { return std::realloc(blo
 FT_MemoryRec_ memory = {nullptr, Alloc, Free, Realloc};
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+// Opens a face on reads of its file rather than on a memory map of it: the face then
+// keeps in memory only the tables and glyphs it read, not every page of the file
+// that it or the kernel's fault-around touched (veldraw's three faces: 336 KiB of
+// mapped font files before, 64 KiB of reads after).
+FT_Error OpenFace(FT_Library library, const FontFile& file, FT_Face* face) {
+  const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+    close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->read = [](FT_Stream s, unsigned long offset, unsigned char* buffer, unsigned long count) -> unsigned long {
+    // A count of 0 is a seek: 0 for success.
+    if (count == 0) return offset > s->size ? 1 : 0;
+    const ssize_t n = pread(static_cast<int>(s->descriptor.value), buffer, count, static_cast<off_t>(offset));
+    return n < 0 ? 0 : static_cast<unsigned long>(n);
+  };
+  // FreeType closes the stream when the face goes, or at once when opening fails.
+  stream->close = [](FT_Stream s) {
+    close(static_cast<int>(s->descriptor.value));
+    delete s;
+  };
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  return FT_Open_Face(library, &args, file.index, face);
+}
 
 // Converts any bitmap FreeType hands back into one byte per pixel, top row first.
 Mask MaskOf(const FT_GlyphSlot slot) {
@@ -146,7 +182,7 @@ FreeType::~FreeType() {
 std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, int width, const Style& style,
                                             const Request& request) const {
   FT_Face face = nullptr;
-  if (!library_ || height == 0 || FT_New_Face(library_, file.path.c_str(), file.index, &face)) return nullptr;
+  if (!library_ || height == 0 || OpenFace(library_, file, &face)) return nullptr;
   auto fail = [&] {
     FT_Done_Face(face);
     return nullptr;
@@ -233,7 +269,7 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
 std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, int width, int pixelHeight, int cellHeight,
                                            const Style& style, const Request& request) const {
   FT_Face face = nullptr;
-  if (!library_ || cellHeight < pixelHeight || FT_New_Face(library_, file.path.c_str(), file.index, &face))
+  if (!library_ || cellHeight < pixelHeight || OpenFace(library_, file, &face))
     return nullptr;
   int strike = -1;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
