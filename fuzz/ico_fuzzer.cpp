@@ -117,7 +117,8 @@ void CheckGroupAndImage(Bytes input) {
   IconResources resources;
   resources.entries.push_back({nullptr, kRtGroupIcon, "FUZZ", 0, input.data(), static_cast<uint32_t>(input.size())});
   for (const uint16_t id : ids) {
-    if (id) resources.entries.push_back({nullptr, kRtIcon, nullptr, id, input.data(), static_cast<uint32_t>(input.size())});
+    if (id == 0) continue;
+    resources.entries.push_back({nullptr, kRtIcon, nullptr, id, input.data(), static_cast<uint32_t>(input.size())});
   }
   resources.Register();
   CheckLoader();

@@ -197,7 +197,8 @@ void Bound(WINDOWPOS& pos) {
   pos.cy = Coordinate(pos.cy);
 }
 void Bound(MINMAXINFO& info) {
-  for (POINT* p : {&info.ptReserved, &info.ptMaxSize, &info.ptMaxPosition, &info.ptMinTrackSize, &info.ptMaxTrackSize}) {
+  for (POINT* p : {&info.ptReserved, &info.ptMaxSize, &info.ptMaxPosition, &info.ptMinTrackSize,
+                   &info.ptMaxTrackSize}) {
     Bound(*p);
   }
 }
@@ -550,7 +551,8 @@ void SendShaped(FuzzedDataProvider& in, Params& p, HWND target) {
     case 17: {
       // The caption and frame, clicked where nothing starts a loop of its own: the
       // system menu, the menu bar, scroll bars and the close box do.
-      const WPARAM hit = in.PickValueInArray<WPARAM>({HTNOWHERE, HTCLIENT, HTCAPTION, HTBORDER, HTMINBUTTON, HTMAXBUTTON});
+      const WPARAM hit =
+          in.PickValueInArray<WPARAM>({HTNOWHERE, HTCLIENT, HTCAPTION, HTBORDER, HTMINBUTTON, HTMAXBUTTON});
       Send(target, in.ConsumeBool() ? WM_NCLBUTTONDOWN : WM_NCLBUTTONDBLCLK, hit, p.Point());
       break;
     }

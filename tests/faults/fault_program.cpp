@@ -99,7 +99,7 @@ void ReportBox(const std::string& which) {
 
 void AnswerBox() { w32x::PressKey(VK_RETURN, '\r'); }
 
-// Where the start-up box is up: report it and answer it.
+// While the start-up box is up: report it and answer it.
 w32x::ScriptStep AnswerProbeBox() {
   return [] {
     ReportBox("probe box");
@@ -110,7 +110,8 @@ w32x::ScriptStep AnswerProbeBox() {
 // Once the box is gone, the main routine has started the timer and entered its loop.
 w32x::ScriptStep ReportLoop() {
   return [] {
-    const bool running = w32x::FindTopLevelWindows("#32770").empty() && Timer.Enabled == 1 && IsWindowVisible(Canvas3.Handle);
+    const bool running =
+        w32x::FindTopLevelWindows("#32770").empty() && Timer.Enabled == 1 && IsWindowVisible(Canvas3.Handle);
     Report("message loop", running ? "reached" : "not reached");
   };
 }
