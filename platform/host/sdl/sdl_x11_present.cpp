@@ -4,13 +4,18 @@
 
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace host::sdl {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
+
+// The most a band of gathered rows holds: the banner's 80 x 80 pixels at once.
+constexpr int kBandBytes = 32 * 1024;
 
 // 32 bits a pixel at `depth`, the layout of our words, or the server would need them
 // converted (Xlib can, one pixel at a time).
@@ -63,24 +68,52 @@ void X11Presenter::Detach() {
 
 void X11Presenter::Put(const PixelView& pixels, const Rect& r) {
   if (!gc_) return;
+  const int width = r.right - r.left;
+  const auto* first = reinterpret_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(r.top) * pixels.pitch +
+                      static_cast<ptrdiff_t>(r.left) * 4;
+  // Rows that lie next to each other go as they are. Parts of rows Xlib would gather
+  // into a scratch buffer as large as the largest such rectangle ever shown, and keep
+  // for the life of the connection; we gather them in bands of bounded size instead.
+  if (pixels.pitch == width * 4) {
+    PutRows(reinterpret_cast<const uint32_t*>(first), width, r.bottom - r.top, pixels.pitch, r.left, r.top);
+    return;
+  }
+  // A row wider than a band makes a band of one row; the widest is a surface's.
+  const int rowsPerBand = std::max(1, kBandBytes / (width * 4));
+  const size_t bandPixels = static_cast<size_t>(std::max(kBandBytes / 4, width));
+  if (!band_ || bandPixels > bandPixels_) {
+    band_ = std::make_unique_for_overwrite<uint32_t[]>(bandPixels);
+    bandPixels_ = bandPixels;
+  }
+  for (int top = r.top; top < r.bottom; top += rowsPerBand) {
+    const int rows = std::min(rowsPerBand, r.bottom - top);
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(&band_[static_cast<size_t>(y) * width], first + static_cast<ptrdiff_t>(top - r.top + y) * pixels.pitch,
+                  static_cast<size_t>(width) * 4);
+    }
+    PutRows(band_.get(), width, rows, width * 4, r.left, top);
+  }
+}
+
+void X11Presenter::PutRows(const uint32_t* rows, int width, int height, int pitch, int x, int y) {
   XImage image{};
-  image.width = pixels.width;
-  image.height = pixels.height;
+  image.width = width;
+  image.height = height;
   image.format = ZPixmap;
-  image.data = reinterpret_cast<char*>(pixels.pixels);
+  image.data = const_cast<char*>(reinterpret_cast<const char*>(rows));
   image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   image.bitmap_unit = 32;
   image.bitmap_bit_order = image.byte_order;
   image.bitmap_pad = 32;
   image.depth = depth_;
-  image.bytes_per_line = pixels.pitch;
+  image.bytes_per_line = pitch;
   image.bits_per_pixel = 32;
   image.red_mask = 0xFF0000;
   image.green_mask = 0x00FF00;
   image.blue_mask = 0x0000FF;
   if (!XInitImage(&image)) return;
-  XPutImage(static_cast<Display*>(display_), window_, static_cast<GC>(gc_), &image, r.left, r.top, r.left, r.top,
-            static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+  XPutImage(static_cast<Display*>(display_), window_, static_cast<GC>(gc_), &image, 0, 0, x, y,
+            static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 void X11Presenter::Flush() {
@@ -92,6 +125,7 @@ void X11Presenter::Flush() {
 bool X11Presenter::Attach(SDL_Window*) { return false; }
 void X11Presenter::Detach() {}
 void X11Presenter::Put(const PixelView&, const Rect&) {}
+void X11Presenter::PutRows(const uint32_t*, int, int, int, int, int) {}
 void X11Presenter::Flush() {}
 
 #endif

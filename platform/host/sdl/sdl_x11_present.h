@@ -11,6 +11,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+
 #include "host/host.h"
 
 namespace host::sdl {
@@ -36,10 +39,15 @@ class X11Presenter {
   void Flush();
 
  private:
+  // One XPutImage of rows `pitch` bytes apart, shown at (x, y).
+  void PutRows(const uint32_t* rows, int width, int height, int pitch, int x, int y);
+
   void* display_ = nullptr;  // Display*
   unsigned long window_ = 0;
   void* gc_ = nullptr;  // GC
   int depth_ = 0;
+  std::unique_ptr<uint32_t[]> band_;  // parts of rows, gathered (Put); made on first use
+  size_t bandPixels_ = 0;
 };
 
 }  // namespace host::sdl
