@@ -197,14 +197,15 @@ bool SdlHost::ShowPending() {
 void SdlHost::Wait(int timeout_ms) {
   const bool flushed = ShowPending();
   if (EnsureVideo() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || display_.HasBufferedEvents())) return;
-  if (DrainWakes()) return;
   const int timeout = timeout_ms < 0 ? -1 : timeout_ms;
   if (wakeFd_ < 0 || (!display_.attached() && !surfaces_.empty())) {
+    if (DrainWakes()) return;
     // Leaves the event in SDL's queue for PollEvent.
     SDL_WaitEventTimeout(nullptr, timeout);
   } else {
     // Requests that SDL left in the connection's buffer go out before we sleep.
     if (!flushed) display_.Flush();
+    // A wake sent before we got here has left the eventfd readable: poll returns at once.
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {display_.fd(), POLLIN, 0}};
     if (poll(fds, 2, timeout) > 0 && fds[1].revents != 0) mayHaveEvents_ = true;
   }
