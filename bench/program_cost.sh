@@ -5,12 +5,14 @@
 # second and peak resident memory, over a fixed interval. Runs the program several
 # times and reports the median of each figure, with the range beside it.
 #
-#   bench/program_cost.sh [--runs N] [--seconds S] [--threads]
+#   bench/program_cost.sh [--runs N] [--seconds S] [--threads] [--no-window]
 #                         [--first-title T] [--main-title T] PROGRAM [ARGS...]
 #
 # --runs N      runs of the program (default 5); the figures are their medians
 # --seconds S   length of the measured interval of each run (default 10)
 # --threads     also print each run's figures per thread
+# --no-window   for a program without windows (bench/tools/floor_two_threads.c): no
+#               start-up figure, and the program is ended with SIGTERM
 #
 # Defaults fit veldraw: the first window is the box "veldraw", dismissed with Return;
 # the main window "Velnorix Draw Test 1.7" is closed with Alt+F4 at the end. Uses the
@@ -20,6 +22,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 runs=5
 seconds=10
 per_thread=0
+no_window=0
 first_title="veldraw"
 main_title="Velnorix Draw Test 1.7"
 while [ $# -gt 0 ]; do
@@ -27,6 +30,7 @@ while [ $# -gt 0 ]; do
     --runs) runs="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --threads) per_thread=1; shift ;;
+    --no-window) no_window=1; shift ;;
     --first-title) first_title="$2"; shift 2 ;;
     --main-title) main_title="$2"; shift 2 ;;
     *) break ;;
@@ -75,16 +79,22 @@ thread_sample() {
 # Runs the program once; prints "startup_ms cpu_percent wakeups_per_s peak_mib".
 measure_once() {
   local launched startup_ms box_window before after t0 t1 wall peak_kib main_window
-  mapfile -t launched < <("$tool_dir/launch_mapped" "$first_title" 10 "$@")
-  startup_ms="${launched[0]}"
-  box_window="${launched[1]}"
-  pid="${launched[2]}"
-  if [ "$startup_ms" = "-1" ]; then
-    echo "no window '$first_title' appeared" >&2
-    return 1
-  fi
-  if [ -n "$first_title" ] && [ "$first_title" != "$main_title" ]; then
-    xdotool windowfocus --sync "$box_window" key Return
+  if [ "$no_window" = 1 ]; then
+    "$@" >/dev/null &
+    pid=$!
+    startup_ms=0
+  else
+    mapfile -t launched < <("$tool_dir/launch_mapped" "$first_title" 10 "$@")
+    startup_ms="${launched[0]}"
+    box_window="${launched[1]}"
+    pid="${launched[2]}"
+    if [ "$startup_ms" = "-1" ]; then
+      echo "no window '$first_title' appeared" >&2
+      return 1
+    fi
+    if [ -n "$first_title" ] && [ "$first_title" != "$main_title" ]; then
+      xdotool windowfocus --sync "$box_window" key Return
+    fi
   fi
   sleep 1
 
@@ -96,12 +106,17 @@ measure_once() {
   wall=$((t1 - t0))
   peak_kib=$(awk '/^VmHWM/ {print $2}' /proc/"$pid"/status)
 
-  main_window=$(xdotool search --name "^${main_title}\$" | head -1 || true)
-  [ -n "$main_window" ] && { xdotool windowfocus --sync "$main_window" key alt+F4 || true; }
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then
+  if [ "$no_window" = 1 ]; then
     kill "$pid"
-    echo "the program did not exit after Alt+F4" >&2
+    wait "$pid" 2>/dev/null || true
+  else
+    main_window=$(xdotool search --name "^${main_title}\$" | head -1 || true)
+    [ -n "$main_window" ] && { xdotool windowfocus --sync "$main_window" key alt+F4 || true; }
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid"
+      echo "the program did not exit after Alt+F4" >&2
+    fi
   fi
   pid=""
 
@@ -125,7 +140,7 @@ for i in $(seq "$runs"); do
   [ "$per_thread" = 1 ] && echo "run $i: $(tail -1 "$results") (start ms, CPU %, wake-ups/s, peak MiB)" >&2
 done
 
-awk -v runs="$runs" -v seconds="$seconds" '
+awk -v runs="$runs" -v seconds="$seconds" -v no_window="$no_window" '
   function median(col,   n, i, j, v, t) {
     n = 0
     for (i = 1; i <= NR; i++) v[++n] = val[i, col]
@@ -136,7 +151,9 @@ awk -v runs="$runs" -v seconds="$seconds" '
   { for (c = 1; c <= 4; c++) val[NR, c] = $c }
   END {
     printf "median of %d runs, %s s each (range in brackets)\n", runs, seconds
-    m = median(1); printf "start to first window mapped: %.1f ms [%.1f .. %.1f]\n", m, lo[1], hi[1]
+    m = median(1)
+    if (no_window) print "start to first window mapped: n/a"
+    else printf "start to first window mapped: %.1f ms [%.1f .. %.1f]\n", m, lo[1], hi[1]
     m = median(2); printf "CPU while running:            %.3f %% of one core [%.3f .. %.3f]\n", m, lo[2], hi[2]
     m = median(3); printf "wake-ups:                     %.1f per second [%.1f .. %.1f]\n", m, lo[3], hi[3]
     m = median(4); printf "peak resident memory:         %.1f MiB [%.1f .. %.1f]\n", m, lo[4], hi[4]
