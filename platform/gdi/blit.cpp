@@ -185,7 +185,11 @@ void RunSolidFill32(const Blit& b, const Rect& r) {
   const uint32_t mask = b.dst->format->valueMask;
   uint32_t value = b.rop.code == 0xF0 ? b.pattern : b.rop.code == 0x0F ? ~b.pattern : b.rop.code == 0xFF ? ~0u : 0u;
   value &= mask;
-  for (int y = r.top; y < r.bottom; y++) FillRawRow(b.dst->Row(y), r.left, r.right - r.left, 32, value);
+  // The row pointer in a local: stores through it could otherwise alias the Blit.
+  uint8_t* row = b.dst->Row(r.top);
+  const ptrdiff_t stride = b.dst->stride;
+  const int width = r.right - r.left;
+  for (int y = r.top; y < r.bottom; y++, row += stride) FillRawRow(row, r.left, width, 32, value);
 }
 
 bool MatchCopySame(const Blit& b) {
