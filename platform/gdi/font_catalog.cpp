@@ -10,8 +10,6 @@
 
 namespace gdi::font {
 
-namespace {
-
 // One font folder and the caches that fc-cache keeps for the system's folders (read
 // only here; fontconfig scans a folder itself when its cache is stale). No
 // <selectfont> rule: bitmap faces stay in.
@@ -19,6 +17,8 @@ std::string ConfigFor(const char* folder) {
   return std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>") + folder +
          "</dir>\n  <cachedir>/var/cache/fontconfig</cachedir>\n</fontconfig>\n";
 }
+
+namespace {
 
 double NumberOf(FcPattern* p, const char* object, double fallback) {
   double d;
@@ -35,16 +35,27 @@ struct Candidate {
   std::tuple<int, int, int, double, double, double, std::string, int> rank;
 };
 
-int Cp1252Coverage(FcPattern* p) {
+std::bitset<256> AnsiOf(FcPattern* p) {
+  std::bitset<256> ansi;
   FcCharSet* set = nullptr;
-  if (FcPatternGetCharSet(p, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
-  int covered = 0;
-  for (int ch = 0x20; ch < 0x100; ++ch) {
+  if (FcPatternGetCharSet(p, FC_CHARSET, 0, &set) != FcResultMatch) return ansi;
+  for (int ch = 1; ch < 0x100; ++ch) {
     const char32_t u = Cp1252ToUnicode(uint8_t(ch));
-    if (u != 0 && FcCharSetHasChar(set, u)) ++covered;
+    if (u != 0 && FcCharSetHasChar(set, u)) ansi.set(size_t(ch));
   }
-  return covered;
+  return ansi;
 }
+
+// A family name as fontconfig's listing compares it: without its blanks, and then
+// without regard to case (FcStrCmpIgnoreCase, fontconfig's own case folding).
+std::string WithoutBlanks(const char* name) {
+  std::string out;
+  for (; *name; ++name)
+    if (*name != ' ') out += *name;
+  return out;
+}
+
+constexpr uint8_t kFalse = 1, kTrue = 2, kDontCare = 4;
 
 }  // namespace
 
@@ -52,71 +63,93 @@ Catalog::Catalog(const char* folder) {
   FcConfig* config = FcConfigCreate();
   if (!config) return;
   const std::string xml = ConfigFor(folder);
-  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) ||
-      !FcConfigBuildFonts(config)) {
-    FcConfigDestroy(config);
-    return;
-  }
-  FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
-  if (!fonts || fonts->nfont == 0) {
-    FcConfigDestroy(config);
-    return;
-  }
-  config_ = config;
-}
+  FcPattern* all = nullptr;
+  FcObjectSet* objects = nullptr;
+  FcFontSet* set = nullptr;
+  if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse) &&
+      FcConfigBuildFonts(config) && (all = FcPatternCreate()) &&
+      (objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_OUTLINE,
+                                  FC_PIXEL_SIZE, FC_SPACING, FC_CHARSET, nullptr)))
+    // A listing, not the fonts themselves: its family names come in the order that
+    // FcFontList gives them (the default language's name first).
+    set = FcFontList(config, all, objects);
+  if (objects) FcObjectSetDestroy(objects);
+  if (all) FcPatternDestroy(all);
 
-Catalog::~Catalog() {
-  if (config_) FcConfigDestroy(config_);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* p = set->fonts[i];
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(p, FC_FILE, 0, &path) != FcResultMatch) continue;
+    Font font;
+    font.file.path = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(p, FC_INDEX, 0, &font.file.index);
+    FcChar8* name = nullptr;
+    for (int k = 0; FcPatternGetString(p, FC_FAMILY, k, &name) == FcResultMatch; ++k) {
+      if (k == 0) font.file.family = reinterpret_cast<const char*>(name);
+      font.families.push_back(WithoutBlanks(reinterpret_cast<const char*>(name)));
+    }
+    font.weight = NumberOf(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    font.slant = NumberOf(p, FC_SLANT, FC_SLANT_ROMAN);
+    font.width = NumberOf(p, FC_WIDTH, FC_WIDTH_NORMAL);
+    font.file.bold = font.weight >= FC_WEIGHT_DEMIBOLD;
+    font.file.italic = font.slant != FC_SLANT_ROMAN;
+    font.file.ansi = AnsiOf(p);
+    for (size_t ch = 0x20; ch < 0x100; ++ch) font.coverage += font.file.ansi[ch];
+    int spacing = 0;
+    font.file.fixedAdvance = FcPatternGetInteger(p, FC_SPACING, 0, &spacing) == FcResultMatch &&
+                             (spacing == FC_MONO || spacing == FC_CHARCELL);
+    FcValue v;
+    for (int k = 0; FcPatternGet(p, FC_OUTLINE, k, &v) == FcResultMatch; ++k)
+      if (v.type == FcTypeBool) font.outline |= v.u.b == FcTrue ? kTrue : v.u.b == FcFalse ? kFalse : kDontCare;
+    for (int k = 0; FcPatternGet(p, FC_PIXEL_SIZE, k, &v) == FcResultMatch; ++k) {
+      double lo, hi;
+      if (v.type == FcTypeDouble) lo = hi = v.u.d;
+      else if (v.type == FcTypeInteger) lo = hi = v.u.i;
+      else if (v.type != FcTypeRange || !FcRangeGetDouble(v.u.r, &lo, &hi)) continue;
+      font.pixelSizes.emplace_back(lo, hi);
+    }
+    fonts_.push_back(std::move(font));
+  }
+  if (set) FcFontSetDestroy(set);
+  // Releases the caches' mappings along with the configuration.
+  FcConfigDestroy(config);
 }
 
 std::vector<FontFile> Catalog::List(const char* family, bool outline, int pixelSize, bool bold,
                                     bool italic) const {
-  std::vector<FontFile> files;
-  if (!config_) return files;
-
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return files;
-  if (family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddBool(pattern, FC_OUTLINE, outline ? FcTrue : FcFalse);
-  if (pixelSize > 0) FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-  FcObjectSet* objects =
-      FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_CHARSET, nullptr);
-  FcFontSet* set = objects ? FcFontList(config_, pattern, objects) : nullptr;
-  if (objects) FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  if (!set) return files;
+  // As FcFontList matches a pattern of these three: a name of the family equal
+  // without blanks and case, the outline flag equal (or the font's "don't care"),
+  // a pixel size inside one of the font's.
+  const std::string wanted = family ? WithoutBlanks(family) : std::string();
+  auto matches = [&](const Font& font) {
+    if (family && std::none_of(font.families.begin(), font.families.end(), [&](const std::string& name) {
+          return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(name.c_str()),
+                                    reinterpret_cast<const FcChar8*>(wanted.c_str())) == 0;
+        }))
+      return false;
+    if (!(font.outline & (kDontCare | (outline ? kTrue : kFalse)))) return false;
+    return pixelSize <= 0 || std::any_of(font.pixelSizes.begin(), font.pixelSizes.end(), [&](const auto& range) {
+             return range.first <= pixelSize && pixelSize <= range.second;
+           });
+  };
 
   const double wantWeight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
   const double wantSlant = italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
   std::vector<Candidate> candidates;
-  for (int i = 0; i < set->nfont; ++i) {
-    FcPattern* p = set->fonts[i];
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(p, FC_FILE, 0, &path) != FcResultMatch) continue;
-    FcChar8* name = nullptr;
-    FcPatternGetString(p, FC_FAMILY, 0, &name);
-    int index = 0;
-    FcPatternGetInteger(p, FC_INDEX, 0, &index);
-    const double weight = NumberOf(p, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    const double slant = NumberOf(p, FC_SLANT, FC_SLANT_ROMAN);
-    const double width = NumberOf(p, FC_WIDTH, FC_WIDTH_NORMAL);
-
+  for (const Font& font : fonts_) {
+    if (!matches(font)) continue;
     Candidate c;
-    c.file.path = reinterpret_cast<const char*>(path);
-    c.file.index = index;
-    c.file.family = name ? reinterpret_cast<const char*>(name) : "";
-    c.file.bold = weight >= FC_WEIGHT_DEMIBOLD;
-    c.file.italic = slant != FC_SLANT_ROMAN;
+    c.file = font.file;
     // Raster files come in several encodings of one design; the one that has the
     // most of Windows-1252 wins. Outline files all cover it.
-    const int coverage = outline ? 0 : Cp1252Coverage(p);
-    c.rank = {int(c.file.bold != bold), int(c.file.italic != italic), -coverage, std::fabs(width - FC_WIDTH_NORMAL),
-              std::fabs(weight - wantWeight), std::fabs(slant - wantSlant), c.file.path, index};
+    const int coverage = outline ? 0 : font.coverage;
+    c.rank = {int(c.file.bold != bold), int(c.file.italic != italic), -coverage, std::fabs(font.width - FC_WIDTH_NORMAL),
+              std::fabs(font.weight - wantWeight), std::fabs(font.slant - wantSlant), c.file.path, c.file.index};
     candidates.push_back(std::move(c));
   }
-  FcFontSetDestroy(set);
 
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+  std::vector<FontFile> files;
   files.reserve(candidates.size());
   for (Candidate& c : candidates) files.push_back(std::move(c.file));
   return files;

@@ -2,12 +2,18 @@
 // own: the system's font folders and caches, nothing else of the system's settings.
 // Debian's own configuration rejects bitmap faces; this one accepts them, and it
 // substitutes nothing, so every choice of family is made by the engine.
+//
+// The catalog copies what it matches on out of fontconfig when it is made and then
+// lets fontconfig go: the caches' mappings and the configuration (about 0.4 MiB
+// resident) are not kept for the life of the process. Its lists are those that
+// FcFontList gives for the same pattern.
 #pragma once
 
+#include <bitset>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
-
-struct _FcConfig;
 
 namespace gdi::font {
 
@@ -17,21 +23,29 @@ struct FontFile {
   std::string family;   // the family's first name
   bool bold = false;    // the file's own weight is bold (fontconfig demibold or more)
   bool italic = false;  // the file is italic or oblique
+  // The Windows-1252 bytes whose characters the file has (never the five bytes the
+  // code page leaves undefined, nor 0).
+  std::bitset<256> ansi;
+  // Every glyph has the same advance (fontconfig's mono or character-cell spacing).
+  bool fixedAdvance = false;
 };
 
 // Where Debian's font packages put their files.
 constexpr char kSystemFontFolder[] = "/usr/share/fonts";
 
+// The fontconfig configuration a catalog of `folder` reads: that folder and the
+// system's caches, no rules.
+std::string ConfigFor(const char* folder);
+
 class Catalog {
  public:
   // The fonts in `folder` and below (a plain path, no XML markup).
   explicit Catalog(const char* folder);
-  ~Catalog();
   Catalog(const Catalog&) = delete;
   Catalog& operator=(const Catalog&) = delete;
 
   // False when fontconfig could not be set up or found no font file at all.
-  bool usable() const { return config_ != nullptr; }
+  bool usable() const { return !fonts_.empty(); }
 
   // The outline file of a family (named without regard to case) that fits the style
   // best: same boldness, same slant, normal width, nearest weight. Empty path when
@@ -44,10 +58,22 @@ class Catalog {
   // known to fontconfig: the caller opens them to check.
   std::vector<FontFile> FindRaster(const char* family, int pixelSize, bool bold, bool italic) const;
 
- private:
+  // Every file of a family (null: any) that is an outline font or not and, when
+  // pixelSize > 0, has that pixel size, best first for the style as above.
   std::vector<FontFile> List(const char* family, bool outline, int pixelSize, bool bold, bool italic) const;
 
-  _FcConfig* config_ = nullptr;
+ private:
+  // A font as fontconfig listed it, with what List matches on.
+  struct Font {
+    FontFile file;
+    std::vector<std::string> families;  // every name of the family, blanks removed
+    double weight = 0, slant = 0, width = 0;
+    int coverage = 0;  // the Windows-1252 characters from 0x20 up that the file has
+    uint8_t outline = 0;  // kFalse, kTrue, kDontCare bits: the values of its outline flag
+    std::vector<std::pair<double, double>> pixelSizes;  // its sizes, each a range
+  };
+
+  std::vector<Font> fonts_;
 };
 
 }  // namespace gdi::font
