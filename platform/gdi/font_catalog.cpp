@@ -155,6 +155,28 @@ std::vector<FontFile> Catalog::List(const char* family, bool outline, int pixelS
   return files;
 }
 
+const FontFile* SmallerEncoding(const std::vector<FontFile>& files, const FontFile& file) {
+  const size_t slash = file.path.rfind('/');
+  const size_t dot = file.path.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot == std::string::npos || !file.fixedAdvance) return nullptr;
+  const std::string stem = file.path.substr(0, dot) + "-";
+  const std::string extension = file.path.substr(dot);
+  const FontFile* best = nullptr;
+  for (const FontFile& other : files) {
+    const std::string& path = other.path;
+    if (path.size() <= stem.size() + extension.size() || path.compare(0, stem.size(), stem) != 0 ||
+        path.compare(path.size() - extension.size(), extension.size(), extension) != 0)
+      continue;
+    const std::string encoding = path.substr(stem.size(), path.size() - stem.size() - extension.size());
+    if (encoding.find_first_of("./") != std::string::npos) continue;
+    if (other.bold != file.bold || other.italic != file.italic || !other.fixedAdvance) continue;
+    const size_t shared = (other.ansi & file.ansi).count();
+    if (shared == 0 || shared == file.ansi.count()) continue;
+    if (!best || shared > (best->ansi & file.ansi).count()) best = &other;
+  }
+  return best;
+}
+
 FontFile Catalog::FindOutline(const char* family, bool bold, bool italic) const {
   std::vector<FontFile> files = List(family, true, 0, bold, italic);
   return files.empty() ? FontFile{} : std::move(files.front());

@@ -37,6 +37,14 @@ constexpr char kSystemFontFolder[] = "/usr/share/fonts";
 // system's caches, no rules.
 std::string ConfigFor(const char* folder);
 
+// The file among `files` that holds the same bitmap design as `file` in a smaller
+// encoding (X11's misc fonts: 8x13-ISO8859-1.pcf.gz beside 8x13.pcf.gz, the same
+// folder and name with the encoding added): the same style, fixed advances in both,
+// some but not all of the Windows-1252 characters that `file` has. The one with the
+// most of them when several are; null when there is none. It may have characters
+// that `file` lacks (the Latin-1 files draw line pieces at 0x01-0x1F).
+const FontFile* SmallerEncoding(const std::vector<FontFile>& files, const FontFile& file);
+
 class Catalog {
  public:
   // The fonts in `folder` and below (a plain path, no XML markup).

@@ -167,8 +167,21 @@ std::unique_ptr<Face> Resolver::Create(const Request& request, const char* name)
 }
 
 std::unique_ptr<Face> Resolver::OpenRaster(int cell, const Style& style, const Request& request) {
-  for (const FontFile& file : catalog_.FindRaster(kRasterFamily, kRasterPixels, style.bold, style.italic))
-    if (auto face = freetype_.OpenStrike(file, kRasterWidth, kRasterPixels, cell, style, request)) return face;
+  const std::vector<FontFile> files = catalog_.FindRaster(kRasterFamily, kRasterPixels, style.bold, style.italic);
+  for (const FontFile& file : files) {
+    // The full-Unicode 8x13 file costs about 250 KiB of FreeType's tables, its
+    // Latin-1 encoding about 20: the face reads the Latin-1 file and opens the full
+    // one only for Windows-1252's other characters. One design has the same strikes
+    // in every encoding, so a file whose smaller encoding lacks the strike is not
+    // opened at all.
+    if (const FontFile* part = SmallerEncoding(files, file)) {
+      if (auto face = freetype_.OpenStrike(*part, &file, kRasterWidth, kRasterPixels, cell, style, request))
+        return face;
+      continue;
+    }
+    if (auto face = freetype_.OpenStrike(file, nullptr, kRasterWidth, kRasterPixels, cell, style, request))
+      return face;
+  }
   return nullptr;
 }
 

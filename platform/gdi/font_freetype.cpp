@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "win32/gdi.h"
 
@@ -152,6 +153,82 @@ class FreeTypeSource final : public GlyphSource {
   bool synthBold_, synthItalic_;
 };
 
+// A face of `file`'s strike of width x pixelHeight, selected; its index in
+// `*strikeIndex`. Null when the file cannot be opened or has no such strike.
+FT_Face OpenStrikeFace(FT_Library library, const FontFile& file, int width, int pixelHeight,
+                       int* strikeIndex = nullptr) {
+  FT_Face face = nullptr;
+  if (OpenFace(library, file, &face)) return nullptr;
+  int strike = -1;
+  for (int i = 0; i < face->num_fixed_sizes; ++i)
+    if (face->available_sizes[i].width == width && face->available_sizes[i].height == pixelHeight) strike = i;
+  if (strike < 0 || FT_Select_Size(face, strike)) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  if (strikeIndex) *strikeIndex = strike;
+  return face;
+}
+
+// The characters of a larger encoding of a design: from a smaller encoding where it
+// has them, else from the larger file, opened on first use. The larger file's glyphs
+// are named by their character until then; all of them have the advance of the
+// smaller file's (the catalog checked that both files' advances are fixed).
+// Characters that only the smaller file has are left out, as the larger file alone
+// would draw them: with the default glyph.
+class TwinSource final : public GlyphSource {
+ public:
+  TwinSource(std::unique_ptr<FreeTypeSource> part, FT_Library library, const FontFile& rest, int width,
+             int pixelHeight, bool synthBold, bool synthItalic)
+      : part_(std::move(part)), library_(library), rest_(rest), width_(width), pixelHeight_(pixelHeight),
+        synthBold_(synthBold), synthItalic_(synthItalic) {
+    for (int ch = 1; ch < 256; ++ch)
+      if (rest.ansi[size_t(ch)]) restChars_.push_back(Cp1252ToUnicode(uint8_t(ch)));
+    std::sort(restChars_.begin(), restChars_.end());
+    restAdvance_ = part_->Advance(part_->DefaultGlyph());
+  }
+
+  uint32_t GlyphOf(char32_t c) override {
+    if (!std::binary_search(restChars_.begin(), restChars_.end(), c)) return kNoGlyph;
+    const uint32_t glyph = part_->GlyphOf(c);
+    return glyph != kNoGlyph ? glyph : kRest | uint32_t(c);
+  }
+  uint32_t DefaultGlyph() override { return kRestDefault; }
+  int Advance(uint32_t glyph) override { return glyph & kRest ? restAdvance_ : part_->Advance(glyph); }
+
+  Mask Render(uint32_t glyph) override {
+    if (!(glyph & kRest)) return part_->Render(glyph);
+    GlyphSource* rest = Rest();
+    if (!rest) return part_->Render(part_->DefaultGlyph());
+    uint32_t id = glyph == kRestDefault ? rest->DefaultGlyph() : rest->GlyphOf(char32_t(glyph & ~kRest));
+    if (id == kNoGlyph) id = rest->DefaultGlyph();
+    return rest->Render(id);
+  }
+
+ private:
+  // Glyphs of the larger file: kRest with the character, or the default glyph.
+  static constexpr uint32_t kRest = 0x80000000u, kRestDefault = 0xFFFFFFFEu;
+
+  GlyphSource* Rest() {
+    if (!restOpened_) {
+      restOpened_ = true;
+      if (FT_Face face = OpenStrikeFace(library_, rest_, width_, pixelHeight_))
+        restSource_ = std::make_unique<FreeTypeSource>(face, FT_LOAD_DEFAULT, synthBold_, synthItalic_);
+    }
+    return restSource_.get();
+  }
+
+  std::unique_ptr<FreeTypeSource> part_;
+  FT_Library library_;
+  FontFile rest_;
+  int width_, pixelHeight_;
+  bool synthBold_, synthItalic_;
+  std::vector<char32_t> restChars_;
+  int restAdvance_ = 0;
+  bool restOpened_ = false;
+  std::unique_ptr<FreeTypeSource> restSource_;
+};
+
 CellLayout BaseLayout(const Style& style, FT_Face face) {
   CellLayout layout;
   layout.weight = style.bold ? FW_BOLD : FW_NORMAL;
@@ -266,18 +343,12 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
   return std::make_unique<Face>(std::move(source), layout, request);
 }
 
-std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, int width, int pixelHeight, int cellHeight,
-                                           const Style& style, const Request& request) const {
-  FT_Face face = nullptr;
-  if (!library_ || cellHeight < pixelHeight || OpenFace(library_, file, &face))
-    return nullptr;
-  int strike = -1;
-  for (int i = 0; i < face->num_fixed_sizes; ++i)
-    if (face->available_sizes[i].width == width && face->available_sizes[i].height == pixelHeight) strike = i;
-  if (strike < 0 || FT_Select_Size(face, strike)) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
+std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, const FontFile* rest, int width, int pixelHeight,
+                                           int cellHeight, const Style& style, const Request& request) const {
+  if (!library_ || cellHeight < pixelHeight) return nullptr;
+  int strike = 0;
+  FT_Face face = OpenStrikeFace(library_, file, width, pixelHeight, &strike);
+  if (!face) return nullptr;
 
   const int ascent = std::clamp(int((face->size->metrics.ascender + 32) >> 6), 0, pixelHeight);
   const int ppem = int((face->available_sizes[strike].y_ppem + 32) >> 6);
@@ -287,9 +358,11 @@ std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, int width, int 
   layout.descent = cellHeight - layout.ascent;
   layout.internalLeading = std::max(0, cellHeight - (ppem > 0 ? ppem : pixelHeight));
 
-  auto source = std::make_unique<FreeTypeSource>(face, FT_LOAD_DEFAULT, style.bold && !file.bold,
-                                                 style.italic && !file.italic);
-  return std::make_unique<Face>(std::move(source), layout, request);
+  const bool synthBold = style.bold && !file.bold, synthItalic = style.italic && !file.italic;
+  auto source = std::make_unique<FreeTypeSource>(face, FT_LOAD_DEFAULT, synthBold, synthItalic);
+  if (!rest) return std::make_unique<Face>(std::move(source), layout, request);
+  auto twin = std::make_unique<TwinSource>(std::move(source), library_, *rest, width, pixelHeight, synthBold, synthItalic);
+  return std::make_unique<Face>(std::move(twin), layout, request);
 }
 
 }  // namespace gdi::font

@@ -34,9 +34,14 @@ class FreeType {
                                     const Request& request) const;
   // A bitmap face from its strike of exactly width x pixelHeight, centred in a cell
   // of cellHeight rows (cellHeight >= pixelHeight). Null when the file has no such
-  // strike.
-  std::unique_ptr<Face> OpenStrike(const FontFile& file, int width, int pixelHeight, int cellHeight,
-                                   const Style& style, const Request& request) const;
+  // strike. With `rest` (the same design in a larger encoding, see SmallerEncoding)
+  // the characters that `file` lacks and `rest` has, and the default glyph, come
+  // from `rest`, which is opened the first time one of them is drawn: the face looks
+  // as one opened from `rest` alone, and a face that draws only what `file` has keeps
+  // only `file`'s tables in memory. Should `rest` fail to open by then, those
+  // characters draw as `file`'s default glyph.
+  std::unique_ptr<Face> OpenStrike(const FontFile& file, const FontFile* rest, int width, int pixelHeight,
+                                   int cellHeight, const Style& style, const Request& request) const;
 
  private:
   FT_LibraryRec_* library_ = nullptr;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gdi/font_engine.h"
 #include "gdi/font_face.h"
@@ -98,6 +100,85 @@ TEST(FontEngine, FixedSysDrawsTheMiscFixedGlyphsCentredInTheCell) {
   // 'j' reaches the last row of the 8 x 13 raster, which is the cell's second-last.
   const Glyph& j = GetGlyph(face, 'j');
   EXPECT_EQ(j.top + j.height, 14);
+}
+
+// Every metric a face reports, one line.
+std::string MetricsOf(const Face* face) {
+  const Metrics& m = GetMetrics(face);
+  std::ostringstream out;
+  out << m.height << ' ' << m.ascent << ' ' << m.descent << ' ' << m.internalLeading << ' ' << m.externalLeading
+      << ' ' << m.aveCharWidth << ' ' << m.maxCharWidth << ' ' << m.weight << ' ' << m.overhang << ' '
+      << int(m.firstChar) << ' ' << int(m.lastChar) << ' ' << int(m.defaultChar) << ' ' << int(m.breakChar) << ' '
+      << m.italic << m.underlined << m.struckOut << m.fixedPitch << ' ' << int(m.pitchAndFamily) << ' '
+      << int(m.charset) << ' ' << m.face << ' ' << m.underlineTop << ' ' << m.underlineHeight << ' '
+      << m.strikeoutTop << ' ' << m.strikeoutHeight;
+  return out.str();
+}
+
+// The fixed raster faces read misc-fixed's Latin-1 file and its full-Unicode file
+// only for the characters the Latin-1 one lacks; they draw as the full file alone
+// does, which is what they were made from before.
+TEST(FontEngine, FixedRasterFacesDrawAsTheirFullUnicodeFileAlone) {
+  const Catalog catalog(kSystemFontFolder);
+  const FreeType freetype;
+  struct Case {
+    int height, cell, weight;
+    bool italic;
+  } const cases[] = {{0, 15, FW_NORMAL, false}, {13, 13, FW_NORMAL, false}, {0, 15, FW_BOLD, false},
+                     {13, 13, FW_BOLD, false},  {0, 15, FW_NORMAL, true},   {15, 15, FW_BOLD, true}};
+  for (const Case& c : cases) {
+    Request request = Named("FixedSys", c.height, c.weight);
+    request.italic = c.italic;
+    SCOPED_TRACE("lfHeight " + std::to_string(c.height) + ", weight " + std::to_string(c.weight) + ", italic " +
+                 std::to_string(c.italic));
+    Style style;
+    style.bold = c.weight >= FW_SEMIBOLD;
+    style.italic = c.italic;
+    style.face = "Fixedsys";
+    // The first file with an 8 x 13 strike, opened on its own.
+    const std::vector<FontFile> files = catalog.FindRaster("Fixed", 13, style.bold, style.italic);
+    std::unique_ptr<Face> whole;
+    const FontFile* wholeFile = nullptr;
+    for (const FontFile& file : files)
+      if ((whole = freetype.OpenStrike(file, nullptr, 8, 13, c.cell, style, request))) {
+        wholeFile = &file;
+        break;
+      }
+    ASSERT_TRUE(whole);
+    ASSERT_NE(SmallerEncoding(files, *wholeFile), nullptr) << wholeFile->path;
+
+    const Face* face = Resolve(request);
+    EXPECT_EQ(MetricsOf(face), MetricsOf(whole.get()));
+    for (int ch = 0; ch < 256; ++ch) {
+      EXPECT_EQ(GetGlyph(face, uint8_t(ch)).advance, GetGlyph(whole.get(), uint8_t(ch)).advance) << "byte " << ch;
+      EXPECT_TRUE(SamePicture(Picture(face, uint8_t(ch)), Picture(whole.get(), uint8_t(ch)))) << "byte " << ch;
+    }
+  }
+}
+
+TEST(FontEngine, ARasterFaceWhoseLargerFileIsGoneDrawsItsCharactersAsTheDefaultGlyph) {
+  const Catalog catalog(kSystemFontFolder);
+  const FreeType freetype;
+  const std::vector<FontFile> files = catalog.FindRaster("Fixed", 13, false, false);
+  const Request request = Named("FixedSys");
+  const Style style{false, false, "Fixedsys"};
+  const FontFile* part = nullptr;
+  for (const FontFile& file : files)
+    if ((part = SmallerEncoding(files, file)) && freetype.OpenStrike(*part, nullptr, 8, 13, 15, style, request)) {
+      FontFile gone = file;
+      gone.path = "/nonexistent/fonts/" + file.path.substr(file.path.rfind('/') + 1);
+      const auto face = freetype.OpenStrike(*part, &gone, 8, 13, 15, style, request);
+      const auto partAlone = freetype.OpenStrike(*part, nullptr, 8, 13, 15, style, request);
+      ASSERT_TRUE(face && partAlone);
+      const std::string box = Picture(partAlone.get(), GetMetrics(partAlone.get()).defaultChar);
+      for (unsigned char ch : {0x80, 0x93, 0x1F}) {
+        EXPECT_TRUE(SamePicture(Picture(face.get(), ch), box)) << "byte " << int(ch);
+        EXPECT_EQ(GetGlyph(face.get(), ch).advance, 8);
+      }
+      EXPECT_TRUE(SamePicture(Picture(face.get(), 'A'), Picture(partAlone.get(), 'A')));
+      return;
+    }
+  FAIL() << "no raster file of family Fixed has a smaller encoding with an 8 x 13 strike";
 }
 
 TEST(FontEngine, FaceNamesMatchWithoutRegardToCase) {
