@@ -7,18 +7,33 @@
 // may call to end a Wait() early.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace host {
 
 using SurfaceId = uint32_t;  // 0 is never a valid surface
 
+// The shared memory segment that holds a block of pixels (pixel_memory.h), so that a
+// display server on the same machine can read them where they are.
+struct SharedPixels {
+  int id = -1;                 // System V segment id; -1: the pixels are not in one
+  uint64_t serial = 0;         // unique in the process, unlike ids, which come back
+  const void* base = nullptr;  // where the segment starts in this process
+  size_t bytes = 0;
+};
+
 // A block of 32-bit pixels, each 0x00RRGGBB (the byte order of a 32-bit DIB).
 struct PixelView {
+  PixelView() = default;
+  PixelView(uint32_t* pixels_, int width_, int height_, int pitch_, const SharedPixels& shared_ = {})
+      : pixels(pixels_), width(width_), height(height_), pitch(pitch_), shared(shared_) {}
+
   uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
-  int pitch = 0;  // bytes from one row to the next
+  int pitch = 0;        // bytes from one row to the next
+  SharedPixels shared;  // the segment the pixels lie in, if any
 };
 
 struct Rect {
@@ -85,6 +100,9 @@ class Host {
   // everything presented so far, and Wait does so before it blocks. The window system
   // calls it when it has painted all it can without waiting (at the end of a peek).
   virtual void ShowPresented() = 0;
+  // Whether surfaces' pixels should live in shared memory segments (PixelMemory), which
+  // this host hands to its display server by name instead of copying their contents.
+  virtual bool SharesPixels() const { return false; }
 
   // Events: PollEvent takes one pending event without blocking. Wait blocks until an
   // event is pending, Wake() is called, or timeout_ms passes (negative: no timeout).

@@ -6,6 +6,7 @@
 // resizable). If the frame style changes later, the host surface is made again.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "user/window_system.h"
 
@@ -43,13 +44,13 @@ void ResizeSurface(Window* top) {
   const int w = Width(r), h = Height(r);
   if (w != s.width || h != s.height) {
     // What stays inside keeps its pixels; the window system invalidates the rest.
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
     const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
     for (int y = 0; y < keep_h; ++y) {
       std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
                   static_cast<size_t>(keep_w) * 4);
     }
-    s.pixels.swap(pixels);
+    s.pixels = std::move(pixels);
     s.width = w;
     s.height = h;
   }
@@ -124,7 +125,8 @@ Surface* DesktopSurface() {
     // The desktop shows its background colour (COLORREF 0x00BBGGRR to 0x00RRGGBB).
     const COLORREF c = GetSysColor(COLOR_DESKTOP);
     const uint32_t pixel = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    s.pixels.assign(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), pixel);
+    s.pixels = host::PixelMemory(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), false);
+    s.pixels.Fill(pixel);
   }
   return desktop->surface.get();
 }

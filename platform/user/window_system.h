@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/pixel_memory.h"
 #include "user/region.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -82,15 +83,13 @@ struct ScrollBarState {
 // host's window manager draws (menu bar, edges, scroll bars and client area). Also the
 // off-screen desktop surface of GetDC(NULL).
 struct Surface {
-  std::vector<uint32_t> pixels;
+  host::PixelMemory pixels;
   int width = 0;
   int height = 0;
   host::SurfaceId host_id = 0;  // created on the first show
   uint32_t host_flags = 0;
   bool host_shown = false;
-  host::PixelView View() {
-    return host::PixelView{pixels.empty() ? nullptr : pixels.data(), width, height, width * 4};
-  }
+  host::PixelView View() { return pixels.View(width, height); }
 };
 
 struct Window {

@@ -2,12 +2,15 @@
 // windows, presents read back through SDL, event translation and wakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
 
+#include "host/pixel_memory.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_keyboard.h"
 #include "win32.h"
@@ -281,6 +284,88 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentPathTest,
                          [](const ::testing::TestParamInfo<SdlHost::PresentPath>& info) {
                            return info.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
                          });
+
+// The first wrong pixel of the display server's copy of `window`, against `want`.
+::testing::AssertionResult DisplayShows(SDL_Window* window, int width, int height,
+                                        const std::function<uint32_t(int, int)>& want) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t got = DisplayPixel(window, x, y);
+      if (got != want(x, y)) {
+        return ::testing::AssertionFailure() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got
+                                             << ", expected 0x" << want(x, y);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(SdlDisplayTest, PixelsInSharedMemoryReachTheServerWithoutBeingCopiedIntoRequests) {
+  SdlHost host;
+  ASSERT_TRUE(host.SharesPixels());
+  const host::SurfaceId id = host.CreateSurface("shared", 640, 560, 16, 12, 0);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(host.PresentsDirectly(id));
+  host.ShowSurface(id, true);
+  host.RaiseSurface(id);
+  SDL_Window* window = host.WindowOf(id);
+
+  host::PixelMemory first(16 * 12, true);
+  ASSERT_GE(first.shared().id, 0) << "no shared memory segment";
+  first.Fill(0x00102030);
+  host.Present(id, first.View(16, 12), {0, 0, 16, 12});
+  EXPECT_TRUE(host.PresentedShared(id));
+  // The server reads the segment when it takes the request, so what it shows is the
+  // pixels as they are then; each change comes with a put of its rectangle.
+  for (int y = 3; y < 7; ++y) std::fill(&first[y * 16 + 4], &first[y * 16 + 9], 0x00C08040);
+  host.Present(id, first.View(16, 12), {4, 3, 9, 7});
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 16, 12, [](int x, int y) {
+    return x >= 4 && x < 9 && y >= 3 && y < 7 ? 0xC08040u : 0x102030u;
+  }));
+
+  // A new segment (a resized surface) replaces the first, which can go at once.
+  host::PixelMemory second(16 * 12, true);
+  for (size_t i = 0; i < second.size(); ++i) second[i] = static_cast<uint32_t>(i % 16) << 4;
+  first = host::PixelMemory();
+  host.Present(id, second.View(16, 12), {0, 0, 16, 12});
+  EXPECT_TRUE(host.PresentedShared(id));
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 16, 12, [](int x, int) { return static_cast<uint32_t>(x) << 4; }));
+
+  // A view that claims more rows than its segment holds is copied, not read past the end.
+  host::PixelView tooTall = second.View(16, 12);
+  tooTall.height = 13;
+  host.Present(id, tooTall, {0, 0, 16, 12});
+  EXPECT_FALSE(host.PresentedShared(id));
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 16, 12, [](int x, int) { return static_cast<uint32_t>(x) << 4; }));
+}
+
+TEST(PixelMemory, StartsZeroedOnTheHeapOrInASegmentAndMovesItsOwnership) {
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "segment" : "heap");
+    host::PixelMemory memory(1000, shared);
+    ASSERT_EQ(memory.size(), 1000u);
+    EXPECT_EQ(memory.shared().id >= 0, shared);
+    EXPECT_TRUE(std::all_of(memory.data(), memory.data() + memory.size(), [](uint32_t p) { return p == 0; }));
+    memory.Fill(7);
+    const uint32_t* data = memory.data();
+    host::PixelMemory moved(std::move(memory));
+    EXPECT_EQ(moved.data(), data);
+    EXPECT_TRUE(memory.empty());
+    EXPECT_EQ(memory.shared().id, -1);
+    const host::PixelView view = moved.View(10, 100);
+    EXPECT_EQ(view.pixels, data);
+    EXPECT_EQ(view.pitch, 40);
+    EXPECT_EQ(view.shared.serial, moved.shared().serial);
+    EXPECT_EQ(moved[999], 7u);
+  }
+  // Each segment has its own serial, even where the system hands out an id again.
+  host::PixelMemory a(16, true), b(16, true);
+  EXPECT_NE(a.shared().serial, b.shared().serial);
+  EXPECT_TRUE(host::PixelMemory(0, true).empty());
+}
 
 TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {
   SdlHost host;

@@ -1,11 +1,12 @@
 // The SDL host: one SDL2 window per surface. SDL creates the windows and delivers
 // their events; the pixels reach the screen one of two ways.
 //
-// On X11 they go from the window system's surface straight to the window with
-// XPutImage, and a frame ends with a flush (sdl_x11_present.h): no copy into SDL's
-// window surface, no second copy of the surface in memory and no round trip to the
-// server per frame (SDL's XSync was one of the three sleeps of each 10 Hz frame of
-// veldraw under Xvfb).
+// On X11 they go from the window system's surface straight to the window, from shared
+// memory where the server can read it (SharesPixels) and with XPutImage otherwise,
+// and a frame ends with a flush (sdl_x11_present.h): no copy into SDL's window
+// surface, no second copy of the surface in memory and no round trip to the server
+// per frame (SDL's XSync was one of the three sleeps of each 10 Hz frame of veldraw
+// under Xvfb).
 //
 // Elsewhere (or when asked) the window surface is used, with SDL's framebuffer
 // acceleration turned off (measured under Xvfb, a program animating at 10 Hz costs
@@ -59,6 +60,7 @@ class SdlHost final : public Host {
   void RaiseSurface(SurfaceId id) override;
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
   void ShowPresented() override;
+  bool SharesPixels() const override { return presentPath_ == PresentPath::Direct; }
   bool PollEvent(Event* event) override;
   void Wait(int timeout_ms) override;
   void Wake() override;
@@ -68,6 +70,8 @@ class SdlHost final : public Host {
   SDL_Window* WindowOf(SurfaceId id) const;
   // Whether a surface's presents go straight to its X11 window (for tests).
   bool PresentsDirectly(SurfaceId id) const;
+  // Whether the last present of a surface went through shared memory (for tests).
+  bool PresentedShared(SurfaceId id) const;
 
  private:
   struct Surface {

@@ -3,6 +3,7 @@
 #include "host/sdl/sdl_x11_present.h"
 
 #include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
 
 #include <algorithm>
 #include <bit>
@@ -28,6 +29,33 @@ bool StoresWords(Display* display, int depth) {
   }
   if (formats) XFree(formats);
   return words;
+}
+
+// An XImage header over rows of our words, `width` pixels a row and `pitch` bytes apart.
+bool DescribeRows(XImage* image, const uint32_t* rows, int width, int height, int pitch, int depth) {
+  *image = XImage{};
+  image->width = width;
+  image->height = height;
+  image->format = ZPixmap;
+  image->data = const_cast<char*>(reinterpret_cast<const char*>(rows));
+  image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  image->bitmap_unit = 32;
+  image->bitmap_bit_order = image->byte_order;
+  image->bitmap_pad = 32;
+  image->depth = depth;
+  image->bytes_per_line = pitch;
+  image->bits_per_pixel = 32;
+  image->red_mask = 0xFF0000;
+  image->green_mask = 0x00FF00;
+  image->blue_mask = 0x0000FF;
+  return XInitImage(image) != 0;
+}
+
+// Set while an attach's answer is awaited (GUI thread only).
+bool g_attachRefused = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+  g_attachRefused = true;
+  return 0;
 }
 
 }  // namespace
@@ -56,10 +84,12 @@ bool X11Presenter::Attach(SDL_Window* window) {
   window_ = info.info.x11.window;
   gc_ = gc;
   depth_ = attributes.depth;
+  shm_ = XShmQueryExtension(display) != 0;
   return true;
 }
 
 void X11Presenter::Detach() {
+  DetachSegment();
   if (gc_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
   gc_ = nullptr;
   display_ = nullptr;
@@ -68,6 +98,8 @@ void X11Presenter::Detach() {
 
 void X11Presenter::Put(const PixelView& pixels, const Rect& r) {
   if (!gc_) return;
+  putShared_ = PutShared(pixels, r);
+  if (putShared_) return;
   const int width = r.right - r.left;
   const auto* first = reinterpret_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(r.top) * pixels.pitch +
                       static_cast<ptrdiff_t>(r.left) * 4;
@@ -96,24 +128,70 @@ void X11Presenter::Put(const PixelView& pixels, const Rect& r) {
 }
 
 void X11Presenter::PutRows(const uint32_t* rows, int width, int height, int pitch, int x, int y) {
-  XImage image{};
-  image.width = width;
-  image.height = height;
-  image.format = ZPixmap;
-  image.data = const_cast<char*>(reinterpret_cast<const char*>(rows));
-  image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  image.bitmap_unit = 32;
-  image.bitmap_bit_order = image.byte_order;
-  image.bitmap_pad = 32;
-  image.depth = depth_;
-  image.bytes_per_line = pitch;
-  image.bits_per_pixel = 32;
-  image.red_mask = 0xFF0000;
-  image.green_mask = 0x00FF00;
-  image.blue_mask = 0x0000FF;
-  if (!XInitImage(&image)) return;
+  XImage image;
+  if (!DescribeRows(&image, rows, width, height, pitch, depth_)) return;
   XPutImage(static_cast<Display*>(display_), window_, static_cast<GC>(gc_), &image, 0, 0, x, y,
             static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
+bool X11Presenter::PutShared(const PixelView& pixels, const Rect& r) {
+  const SharedPixels& segment = pixels.shared;
+  if (!shm_ || segment.id < 0 || pixels.pitch % 4 != 0) return false;
+  // The server reads whole rows of the view from the segment: they must lie inside it.
+  const auto* base = static_cast<const char*>(segment.base);
+  const auto* data = reinterpret_cast<const char*>(pixels.pixels);
+  const size_t extent = static_cast<size_t>(pixels.height) * static_cast<size_t>(pixels.pitch);
+  if (data < base || static_cast<size_t>(data - base) > segment.bytes || extent > segment.bytes - (data - base)) return false;
+  if (!AttachSegment(segment)) return false;
+
+  // The rows of the view, a pitch apart, are the image; the request picks `r` of it.
+  XImage image;
+  if (!DescribeRows(&image, pixels.pixels, pixels.pitch / 4, pixels.height, pixels.pitch, depth_)) return false;
+  XShmSegmentInfo info{};
+  info.shmseg = shmSeg_;
+  info.shmid = segment.id;
+  info.shmaddr = const_cast<char*>(base);
+  info.readOnly = True;
+  image.obdata = reinterpret_cast<char*>(&info);
+  return XShmPutImage(static_cast<Display*>(display_), window_, static_cast<GC>(gc_), &image, r.left, r.top, r.left,
+                      r.top, static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top),
+                      False) != 0;
+}
+
+bool X11Presenter::AttachSegment(const SharedPixels& segment) {
+  if (attached_ == segment.serial) return true;
+  // A surface has one segment at a time: a new one (after a resize) replaces the old,
+  // which the server lets go once the puts still queued for it are done.
+  DetachSegment();
+  auto* display = static_cast<Display*>(display_);
+  XShmSegmentInfo info{};
+  info.shmid = segment.id;
+  info.shmaddr = const_cast<char*>(static_cast<const char*>(segment.base));
+  info.readOnly = True;
+  // Errors of earlier requests go to the program's handler, not to ours.
+  XSync(display, False);
+  g_attachRefused = false;
+  XErrorHandler previous = XSetErrorHandler(NoteAttachError);
+  const bool sent = XShmAttach(display, &info) != 0;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (!sent || g_attachRefused) {
+    // The server cannot map our memory (it runs elsewhere, or may not): copy from now on.
+    shm_ = false;
+    return false;
+  }
+  attached_ = segment.serial;
+  shmSeg_ = info.shmseg;
+  return true;
+}
+
+void X11Presenter::DetachSegment() {
+  if (!attached_) return;
+  XShmSegmentInfo info{};
+  info.shmseg = shmSeg_;
+  XShmDetach(static_cast<Display*>(display_), &info);
+  attached_ = 0;
+  shmSeg_ = 0;
 }
 
 void X11Presenter::Flush() {
@@ -126,6 +204,9 @@ bool X11Presenter::Attach(SDL_Window*) { return false; }
 void X11Presenter::Detach() {}
 void X11Presenter::Put(const PixelView&, const Rect&) {}
 void X11Presenter::PutRows(const uint32_t*, int, int, int, int, int) {}
+bool X11Presenter::PutShared(const PixelView&, const Rect&) { return false; }
+bool X11Presenter::AttachSegment(const SharedPixels&) { return false; }
+void X11Presenter::DetachSegment() {}
 void X11Presenter::Flush() {}
 
 #endif
