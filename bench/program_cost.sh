@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Measures what a running program costs under Xvfb: the time from process start to
 # its first window (the message box) being mapped, then, after the box is dismissed,
-# CPU time per second of run, wake-ups (context switches of all its threads) per
-# second and peak resident memory, over a fixed interval. Runs the program several
-# times and reports the median of each figure, with the range beside it.
+# CPU time per second of run, wake-ups per second, preemptions per second and peak
+# resident memory, over a fixed interval. Runs the program several times and reports
+# the median of each figure, with the range beside it.
+#
+# A wake-up is a thread of the program going to sleep and being woken again: its
+# voluntary context switches. A preemption (an involuntary switch) is the scheduler
+# putting another runnable thread, often the X server the program just wrote to, on
+# the CPU while the program's thread was running: it wakes nothing, but it is counted
+# and shown beside the wake-ups, and the two together are every context switch.
 #
 #   bench/program_cost.sh [--runs N] [--seconds S] [--threads] [--no-window]
 #                         [--first-title T] [--main-title T] PROGRAM [ARGS...]
@@ -76,7 +82,8 @@ thread_sample() {
   done
 }
 
-# Runs the program once; prints "startup_ms cpu_percent wakeups_per_s peak_mib".
+# Runs the program once; prints "startup_ms cpu_percent wakeups_per_s peak_mib
+# preemptions_per_s".
 measure_once() {
   local launched startup_ms box_window before after t0 t1 wall peak_kib main_window
   if [ "$no_window" = 1 ]; then
@@ -125,11 +132,14 @@ measure_once() {
     FNR == NR { run0[$1] = $3; vol0[$1] = $4; inv0[$1] = $5; next }
     {
       run = $3 - run0[$1]; vol = $4 - vol0[$1]; inv = $5 - inv0[$1]
-      total_run += run; total_sw += vol + inv
+      total_run += run; total_vol += vol; total_inv += inv
       if (verbose) printf "  thread %s (%s): %.3f %% CPU, %.1f voluntary + %.1f involuntary switches/s\n",
                           $1, $2, 100 * run / wall, vol / (wall / 1e9), inv / (wall / 1e9) > "/dev/stderr"
     }
-    END { printf "%.1f %.4f %.2f %.2f\n", start, 100 * total_run / wall, total_sw / (wall / 1e9), peak / 1024 }
+    END {
+      printf "%.1f %.4f %.2f %.2f %.2f\n", start, 100 * total_run / wall, total_vol / (wall / 1e9), peak / 1024,
+             total_inv / (wall / 1e9)
+    }
   ' <(echo "$before") <(echo "$after")
 }
 
@@ -137,7 +147,7 @@ results="$(mktemp)"
 trap 'cleanup; rm -f "$results"' EXIT
 for i in $(seq "$runs"); do
   measure_once "$@" >> "$results"
-  [ "$per_thread" = 1 ] && echo "run $i: $(tail -1 "$results") (start ms, CPU %, wake-ups/s, peak MiB)" >&2
+  [ "$per_thread" = 1 ] && echo "run $i: $(tail -1 "$results") (start ms, CPU %, wake-ups/s, peak MiB, preemptions/s)" >&2
 done
 
 awk -v runs="$runs" -v seconds="$seconds" -v no_window="$no_window" '
@@ -148,7 +158,7 @@ awk -v runs="$runs" -v seconds="$seconds" -v no_window="$no_window" '
     lo[col] = v[1]; hi[col] = v[n]
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
-  { for (c = 1; c <= 4; c++) val[NR, c] = $c }
+  { for (c = 1; c <= 5; c++) val[NR, c] = $c }
   END {
     printf "median of %d runs, %s s each (range in brackets)\n", runs, seconds
     m = median(1)
@@ -156,5 +166,6 @@ awk -v runs="$runs" -v seconds="$seconds" -v no_window="$no_window" '
     else printf "start to first window mapped: %.1f ms [%.1f .. %.1f]\n", m, lo[1], hi[1]
     m = median(2); printf "CPU while running:            %.3f %% of one core [%.3f .. %.3f]\n", m, lo[2], hi[2]
     m = median(3); printf "wake-ups:                     %.1f per second [%.1f .. %.1f]\n", m, lo[3], hi[3]
+    m = median(5); printf "preemptions:                  %.1f per second [%.1f .. %.1f]\n", m, lo[5], hi[5]
     m = median(4); printf "peak resident memory:         %.1f MiB [%.1f .. %.1f]\n", m, lo[4], hi[4]
   }' "$results"
