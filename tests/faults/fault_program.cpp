@@ -9,6 +9,7 @@
 //   fault_program string-alloc         a string allocation once the program runs (the
 //                                      parent makes it fail with VELDRAW_FAIL_GLOBALALLOC)
 //   fault_program table-overflow       labels created until the control table is full
+//   fault_program fatal-on-timer       FatalError(3) in a timer callback, on the timer thread
 //   fault_program close-during-box     the main window closed while the start-up box is up
 //   fault_program close-during-fatal   the main window closed while a fatal-error box is up
 //   fault_program run [NAME DAMAGE]... the program with resources damaged over the
@@ -289,6 +290,13 @@ std::vector<w32x::ScriptStep> Steps(const std::string& scenario, int argc, char*
   if (scenario == "fatal" && argc == 1) {
     const int32_t index = std::atoi(argv[0]);
     return Failing([index] { FatalError(index); });
+  }
+  if (scenario == "fatal-on-timer") {
+    return Then(StartUp(), {[] {
+                              const auto failing = [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { FatalError(3); };
+                              Report("timer", timeSetEvent(50, 0, failing, 0, TIME_ONESHOT) != 0 ? "set" : "refused");
+                            },
+                            w32x::WaitMs(200), [] { Report("after the timer", "still running"); }});
   }
   if (scenario == "string-alloc") {
     return Failing([] {

@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"ControlTableOverflow", {"table-overflow"}, {}, "Array index error  ", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On the timer thread no box can be shown: the text goes to standard error, and the
+// process still ends with the error's code before the script's next step.
+TEST(FatalExit, OnTheTimerThreadWritesItsTextToStandardError) {
+  const Outcome o = RunChild(FAULT_PROGRAM, {"fatal-on-timer"});
+  SCOPED_TRACE(Describe(o));
+  EXPECT_EQ(o["timer"], "set");
+  EXPECT_EQ(o.exitCode, 4);
+  EXPECT_EQ(o.errors, "veldraw: Array index error  \n");
+  EXPECT_FALSE(o.Has("after the timer"));
+}
+
 TEST(FatalExit, TheTableOverflowsAfterItsLastId) {
   const Outcome o = RunChild(FAULT_PROGRAM, {"table-overflow"});
   SCOPED_TRACE(Describe(o));
