@@ -9,6 +9,7 @@
 // window, frame included. Child windows get all of it painted here, in their parent's
 // surface.
 #include <algorithm>
+#include <cstdint>
 
 #include "user/window_system.h"
 
@@ -88,8 +89,10 @@ LRESULT DefNcCalcSize(Window* w, WPARAM wparam, LPARAM lparam) {
     *r = RECT{r->left, r->top, r->left, r->top};
     return 0;
   }
-  const NcLayout l = ComputeLayout(w->style, w->ex_style, HasMenuBar(w), IsTop(w), Width(*r), Height(*r));
-  *r = OffsetRectBy(l.client, r->left, r->top);
+  // The rectangle may come from anywhere (a program sends the message too).
+  const RECT window = BoundRect(*r);
+  const NcLayout l = ComputeLayout(w->style, w->ex_style, HasMenuBar(w), IsTop(w), Width(window), Height(window));
+  *r = OffsetRectBy(l.client, window.left, window.top);
   return 0;
 }
 
@@ -180,10 +183,14 @@ BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyl
   const DWORD style = dwStyle & ~(WS_VSCROLL | WS_HSCROLL);
   const bool top = !(dwStyle & WS_CHILD);
   const user::NcLayout l = user::ComputeLayout(style, dwExStyle, bMenu && top, top, 4096, 4096);
-  lpRect->left -= l.client.left;
-  lpRect->top -= l.client.top;
-  lpRect->right += 4096 - l.client.right;
-  lpRect->bottom += 4096 - l.client.bottom;
+  // Saturating: a rectangle at the ends of the range stays at them.
+  const auto grow = [](LONG v, int by) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+  };
+  lpRect->left = grow(lpRect->left, -l.client.left);
+  lpRect->top = grow(lpRect->top, -l.client.top);
+  lpRect->right = grow(lpRect->right, 4096 - l.client.right);
+  lpRect->bottom = grow(lpRect->bottom, 4096 - l.client.bottom);
   return TRUE;
 }
 

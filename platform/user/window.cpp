@@ -167,8 +167,10 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     if (X == CW_USEDEFAULT) X = Y = 0;
     if (nWidth == CW_USEDEFAULT) nWidth = nHeight = 0;
   }
-  nWidth = std::max(nWidth, 0);
-  nHeight = std::max(nHeight, 0);
+  X = BoundPosition(X);
+  Y = BoundPosition(Y);
+  nWidth = BoundExtent(nWidth);
+  nHeight = BoundExtent(nHeight);
 
   auto* w = new Window;
   w->cls = cls;
@@ -194,6 +196,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
                          std::max(static_cast<int>(mmi.ptMinTrackSize.y), static_cast<int>(mmi.ptMaxTrackSize.y)));
     if (!keep.alive()) return nullptr;
   }
+  nWidth = BoundExtent(nWidth);
+  nHeight = BoundExtent(nHeight);
   w->window = w->client = w->normal = RECT{X, Y, X + nWidth, Y + nHeight};
   w->frame_style = w->style;
   w->frame_ex_style = w->ex_style;
@@ -214,7 +218,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   RECT r = w->window;
   Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
   if (!keep.alive()) return nullptr;
-  w->client = r;
+  w->client = BoundRect(r);
   if (top) ResizeSurface(w);
 
   if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {

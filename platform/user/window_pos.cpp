@@ -101,7 +101,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     y = w->window.top;
   }
 
-  WINDOWPOS pos{w->handle, after, x, y, std::max(cx, 0), std::max(cy, 0), flags};
+  WINDOWPOS pos{w->handle, after, BoundPosition(x), BoundPosition(y), BoundExtent(cx), BoundExtent(cy), flags};
   if (!(flags & SWP_NOSENDCHANGING)) {
     Send(w, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
     if (!keep.alive()) return FALSE;
@@ -117,8 +117,10 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     pos.x = w->window.left;
     pos.y = w->window.top;
   }
-  pos.cx = std::max(pos.cx, 0);
-  pos.cy = std::max(pos.cy, 0);
+  pos.x = BoundPosition(pos.x);
+  pos.y = BoundPosition(pos.y);
+  pos.cx = BoundExtent(pos.cx);
+  pos.cy = BoundExtent(pos.cy);
 
   const RECT old_window = w->window;
   const RECT old_client = w->client;
@@ -141,7 +143,7 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     params.lppos = &pos;
     Send(w, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
     if (!keep.alive()) return FALSE;
-    new_client = params.rgrc[0];
+    new_client = BoundRect(params.rgrc[0]);
   }
   if (Width(new_client) == Width(old_client) && Height(new_client) == Height(old_client)) flags |= kSwpNoClientSize;
   if (new_client.left == old_client.left && new_client.top == old_client.top) flags |= kSwpNoClientMove;
@@ -213,8 +215,7 @@ void ChangeState(Window* w, ShowState state) {
     MINMAXINFO mmi{};
     w->state = ShowState::Maximized;  // WM_GETMINMAXINFO already sees the new state
     GetMinMax(w, &mmi);
-    r = RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
-             mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    r = BoundedRect(mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y);
     style |= WS_MAXIMIZE;
   } else if (state == ShowState::Minimized) {
     // Minimized windows park off the screen, as on the platform.

@@ -7,6 +7,8 @@
 // InvalidateRect, PostQuitMessage and SendMessageA, always under its mutex.
 #pragma once
 
+#include <algorithm>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -281,6 +283,24 @@ POINT SurfaceOrigin(const Window* top);  // screen coordinates of a top-level's 
 RECT ClientRectIn(const Window* w);  // (0, 0, width, height)
 inline int Width(const RECT& r) { return r.right - r.left; }
 inline int Height(const RECT& r) { return r.bottom - r.top; }
+
+// Window positions and sizes stay inside these bounds wherever they come from (the
+// arguments of CreateWindowExA and SetWindowPos, what WM_WINDOWPOSCHANGING,
+// WM_GETMINMAXINFO and WM_NCCALCSIZE hand back, a rectangle sent with WM_NCCALCSIZE),
+// so that the sums and differences of coordinates, down a deep tree of windows too,
+// fit an int. A request past them gets the nearest value inside.
+inline constexpr int kMaxPosition = 1 << 24;
+inline constexpr int kMaxExtent = 1 << 24;
+inline int BoundPosition(int v) { return std::clamp(v, -kMaxPosition, kMaxPosition); }
+inline int BoundExtent(int v) { return std::clamp(v, 0, kMaxExtent); }
+inline RECT BoundedRect(int x, int y, int cx, int cy) {
+  x = BoundPosition(x);
+  y = BoundPosition(y);
+  return RECT{x, y, x + BoundExtent(cx), y + BoundExtent(cy)};
+}
+inline RECT BoundRect(const RECT& r) {
+  return RECT{BoundPosition(r.left), BoundPosition(r.top), BoundPosition(r.right), BoundPosition(r.bottom)};
+}
 void LinkChild(Window* parent, Window* child, bool at_bottom);
 void UnlinkChild(Window* child);
 void DestroyWindowInternal(Window* w);

@@ -250,6 +250,56 @@ TEST_F(WindowTest, WindowPosChangingMayEditTheChange) {
   EXPECT_EQ(GetWindow(top, GW_CHILD), other);
 }
 
+// Positions and sizes at the ends of the int range, from the arguments, from what the
+// program answers, or in a rectangle it sends, are brought inside the window system's
+// bounds: nothing overflows (the sanitizer build checks), and the window keeps a
+// frame and a client area inside its rectangle.
+TEST_F(WindowTest, CoordinatesAtTheEndsOfTheRangeAreBounded) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  HWND top = MakeTop(WS_OVERLAPPEDWINDOW, kMax, kMin, kMax, kMax);
+  ASSERT_NE(top, nullptr);
+  const auto inside = [](HWND hwnd) {
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    // Screen coordinates add the parent's origin to the child's position.
+    const auto small = [](LONG v) { return v > -(1 << 26) && v < (1 << 26); };
+    return small(window.left) && small(window.top) && small(window.right) && small(window.bottom) &&
+           window.left <= window.right && window.top <= window.bottom && client.right <= window.right - window.left &&
+           client.bottom <= window.bottom - window.top;
+  };
+  EXPECT_TRUE(inside(top));
+
+  HWND child = MakeChild(top, 1, kMin, kMax, kMax, kMax);
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(inside(child));
+  SetWindowPos(child, nullptr, kMax, kMax, kMax, kMax, SWP_NOZORDER);
+  EXPECT_TRUE(inside(child));
+
+  SetHook([&](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (h != child) return std::nullopt;
+    if (m == WM_WINDOWPOSCHANGING) {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+      *pos = WINDOWPOS{pos->hwnd, pos->hwndInsertAfter, kMin, kMin, kMax, kMax, pos->flags};
+    }
+    return std::nullopt;
+  });
+  SetWindowPos(child, nullptr, 0, 0, 10, 10, SWP_NOZORDER);
+  EXPECT_TRUE(inside(child));
+
+  SetHook(nullptr);
+  for (const RECT& sent : {RECT{kMin, kMin, kMax, kMax}, RECT{kMax, kMax, kMin, kMin}, RECT{0, 0, kMax, kMax}}) {
+    RECT r = sent;
+    SendMessageA(top, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    EXPECT_LE(r.left, r.right);
+    EXPECT_LE(r.top, r.bottom);
+    RECT adjusted = sent;
+    EXPECT_TRUE(AdjustWindowRectEx(&adjusted, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_CLIENTEDGE));
+    EXPECT_LE(adjusted.left, sent.left);
+    EXPECT_GE(adjusted.right, sent.right);
+  }
+}
+
 TEST_F(WindowTest, RectanglesAndPointMapping) {
   HWND top = MakeTop(0x00CA0000, 100, 50, 508, 254);
   HWND child = MakeChild(top, 1, 10, 20, 100, 80, WS_CHILD | WS_VISIBLE | WS_BORDER);
