@@ -106,14 +106,8 @@ class ComboBox {
 // Geometry
 
 void ComboBox::Measure() {
-  const HDC dc = GetDC(window_);
-  if (!dc) return;
-  const HGDIOBJ old = SelectControlFont(dc, font_);
-  TEXTMETRICA tm{};
-  if (GetTextMetricsA(dc, &tm)) text_height_ = std::max<int>(1, tm.tmHeight);
-  SelectObject(dc, old);
-  ReleaseDC(window_, dc);
-  field_height_ = text_height_ + kFieldPadding;
+  int average_width = 1;
+  if (MeasureControlFont(window_, font_, &text_height_, &average_width)) field_height_ = text_height_ + kFieldPadding;
 }
 
 RECT ComboBox::ButtonRect() const {

@@ -1,5 +1,7 @@
 #include "user/controls/controls.h"
 
+#include <algorithm>
+
 #include "user/image.h"
 
 namespace user::controls {
@@ -41,6 +43,22 @@ HGDIOBJ SelectControlFont(HDC dc, HFONT font) {
   HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
   if (!old) old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
   return old;
+}
+
+bool MeasureControlFont(HWND window, HFONT font, int* height, int* average_width,
+                        const std::function<void(HDC)>& with_dc) {
+  const HDC dc = GetDC(window);
+  if (!dc) return false;
+  const HGDIOBJ old = SelectControlFont(dc, font);
+  TEXTMETRICA tm{};
+  if (GetTextMetricsA(dc, &tm)) {
+    *height = std::max<int>(1, tm.tmHeight);
+    *average_width = std::max<int>(1, tm.tmAveCharWidth);
+  }
+  if (with_dc) with_dc(dc);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return true;
 }
 
 std::string WindowText(HWND window) {

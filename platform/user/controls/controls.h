@@ -4,6 +4,7 @@
 // pictures a control shows. Everything goes through the public Win32 calls.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "win32/gdi.h"
@@ -70,6 +71,13 @@ HBRUSH ControlColors(HWND control, HDC dc, UINT message);
 
 // Selects the control's font, or SYSTEM_FONT when it has none; returns the previous font.
 HGDIOBJ SelectControlFont(HDC dc, HFONT font);
+
+// The cell of the control's font (SelectControlFont) on a DC of `window`: its height
+// and average character width, at least 1 each. `with_dc`, when given, runs on the
+// same DC with the font still selected. False, with nothing written, when the window
+// has no DC; the cell is left as it was when the font has no metrics.
+bool MeasureControlFont(HWND window, HFONT font, int* height, int* average_width,
+                        const std::function<void(HDC)>& with_dc = nullptr);
 
 std::string WindowText(HWND window);
 

@@ -146,22 +146,14 @@ void EditControl::Create(const CREATESTRUCTA* create) {
 }
 
 void EditControl::Measure() {
-  const HDC dc = GetDC(window_);
-  if (!dc) return;
-  const HGDIOBJ old = SelectControlFont(dc, font_);
-  TEXTMETRICA tm{};
-  if (GetTextMetricsA(dc, &tm)) {
-    line_height_ = std::max<int>(1, tm.tmHeight);
-    ave_width_ = std::max<int>(1, tm.tmAveCharWidth);
-  }
-  for (int c = 0; c < 256; ++c) {
-    const char ch = static_cast<char>(c);
-    SIZE size{};
-    metrics_.advance[c] = GetTextExtentPoint32A(dc, &ch, 1, &size) ? size.cx : ave_width_;
-  }
-  SelectObject(dc, old);
-  ReleaseDC(window_, dc);
-  metrics_.tab = kTabChars * ave_width_;
+  const bool measured = MeasureControlFont(window_, font_, &line_height_, &ave_width_, [this](HDC dc) {
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      SIZE size{};
+      metrics_.advance[c] = GetTextExtentPoint32A(dc, &ch, 1, &size) ? size.cx : ave_width_;
+    }
+  });
+  if (measured) metrics_.tab = kTabChars * ave_width_;
 }
 
 void EditControl::Relayout() {

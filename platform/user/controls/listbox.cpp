@@ -142,18 +142,7 @@ RECT ListBox::ItemRect(int index) const {
   return RECT{0, y, client.right, y + item_height_};
 }
 
-void ListBox::Measure() {
-  const HDC dc = GetDC(window_);
-  if (!dc) return;
-  const HGDIOBJ old = SelectControlFont(dc, font_);
-  TEXTMETRICA tm{};
-  if (GetTextMetricsA(dc, &tm)) {
-    item_height_ = std::max<int>(1, tm.tmHeight);
-    ave_width_ = std::max<int>(1, tm.tmAveCharWidth);
-  }
-  SelectObject(dc, old);
-  ReleaseDC(window_, dc);
-}
+void ListBox::Measure() { MeasureControlFont(window_, font_, &item_height_, &ave_width_); }
 
 // Without LBS_NOINTEGRALHEIGHT the list is cut to a whole number of items.
 void ListBox::FitHeight() {
