@@ -138,10 +138,10 @@ bool X11Presenter::PutShared(const PixelView& pixels, const Rect& r) {
   const SharedPixels& segment = pixels.shared;
   if (!shm_ || segment.id < 0 || pixels.pitch % 4 != 0) return false;
   // The server reads whole rows of the view from the segment: they must lie inside it.
-  const auto* base = static_cast<const char*>(segment.base);
-  const auto* data = reinterpret_cast<const char*>(pixels.pixels);
+  const auto base = reinterpret_cast<uintptr_t>(segment.base);
+  const auto data = reinterpret_cast<uintptr_t>(pixels.pixels);
   const size_t extent = static_cast<size_t>(pixels.height) * static_cast<size_t>(pixels.pitch);
-  if (data < base || static_cast<size_t>(data - base) > segment.bytes || extent > segment.bytes - (data - base)) return false;
+  if (data < base || data - base > segment.bytes || extent > segment.bytes - (data - base)) return false;
   if (!AttachSegment(segment)) return false;
 
   // The rows of the view, a pitch apart, are the image; the request picks `r` of it.
@@ -150,7 +150,7 @@ bool X11Presenter::PutShared(const PixelView& pixels, const Rect& r) {
   XShmSegmentInfo info{};
   info.shmseg = shmSeg_;
   info.shmid = segment.id;
-  info.shmaddr = const_cast<char*>(base);
+  info.shmaddr = const_cast<char*>(static_cast<const char*>(segment.base));
   info.readOnly = True;
   image.obdata = reinterpret_cast<char*>(&info);
   return XShmPutImage(static_cast<Display*>(display_), window_, static_cast<GC>(gc_), &image, r.left, r.top, r.left,
