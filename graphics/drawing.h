@@ -54,6 +54,10 @@ void PaintText(const char* text, int32_t length, COLORREF textColour, COLORREF b
 
 #define VELDRAW_SCRATCH_(i, value) Scratch.DrawScratch[i] = ::drawing_detail::Coordinate(value);
 
+// The two corners of a line, box or ellipse, in DrawScratch[0..3], in argument order.
+#define VELDRAW_CORNERS_(x1, y1, x2, y2) \
+  VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1) VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2)
+
 // SetPixelV(dc, x, y, colour).
 #define DrawPixel(canvas, x, y, colour) \
   VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) \
@@ -61,34 +65,25 @@ void PaintText(const char* text, int32_t length, COLORREF textColour, COLORREF b
 
 // A one-pixel pen; MoveToEx(x1, y1); LineTo(x2, y2): the end point is not drawn and
 // becomes the current position.
-#define DrawLine(canvas, x1, y1, x2, y2, colour)                                              \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1)              \
-                                      VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2)          \
-                                          PaintLine(::drawing_detail::Colour(colour));)
+#define DrawLine(canvas, x1, y1, x2, y2, colour) \
+  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) PaintLine(::drawing_detail::Colour(colour));)
 
 // A one-pixel pen and the hollow brush; Rectangle(x1, y1, x2, y2).
-#define DrawBox(canvas, x1, y1, x2, y2, colour)                                      \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1)     \
-                                      VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2) \
-                                          PaintBox(::drawing_detail::Colour(colour));)
+#define DrawBox(canvas, x1, y1, x2, y2, colour) \
+  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) PaintBox(::drawing_detail::Colour(colour));)
 
 // A brush of the colour and the null pen; Rectangle(x1 + 1, y1 + 1, x2, y2).
-#define DrawFilledBox(canvas, x1, y1, x2, y2, colour)                                \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1)     \
-                                      VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2) \
-                                          PaintFilledBox(::drawing_detail::Colour(colour));)
+#define DrawFilledBox(canvas, x1, y1, x2, y2, colour) \
+  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) PaintFilledBox(::drawing_detail::Colour(colour));)
 
 // A one-pixel pen and the hollow brush; Ellipse(x1, y1, x2, y2).
-#define DrawEllipse(canvas, x1, y1, x2, y2, colour)                                  \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1)     \
-                                      VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2) \
-                                          PaintEllipse(::drawing_detail::Colour(colour));)
+#define DrawEllipse(canvas, x1, y1, x2, y2, colour) \
+  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) PaintEllipse(::drawing_detail::Colour(colour));)
 
 // A brush of the colour and the null pen; Ellipse(x1 + 1, y1 + 1, x2, y2).
-#define DrawFilledEllipse(canvas, x1, y1, x2, y2, colour)                            \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x1) VELDRAW_SCRATCH_(1, y1)     \
-                                      VELDRAW_SCRATCH_(2, x2) VELDRAW_SCRATCH_(3, y2) \
-                                          PaintFilledEllipse(::drawing_detail::Colour(colour));)
+#define DrawFilledEllipse(canvas, x1, y1, x2, y2, colour)       \
+  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) \
+                                      PaintFilledEllipse(::drawing_detail::Colour(colour));)
 
 // A brush of the colour and the null pen; Ellipse(x - r + 1, y - r + 1, x + r, y + r).
 #define DrawFilledCircle(canvas, x, y, r, colour)                                                        \
