@@ -14,6 +14,7 @@
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
+#include "w32x/control_state.h"
 #include "win32/user.h"
 
 namespace comctl {
@@ -37,33 +38,30 @@ bool RegisterDateTimeClass();
 bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cursor = nullptr);
 
 // Each control keeps a pointer to its state object in the window's extra bytes.
-inline constexpr int kStateBytes = sizeof(LONG_PTR);
+inline constexpr int kStateBytes = w32x::kControlStateBytes;
 
-template <typename State>
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The window procedure of every control class: the state is made at WM_NCCREATE and
+// outlives WM_NCDESTROY until the outermost message of the window returns.
+using w32x::ControlProc;
 
 // The base of every control's state. A control may be destroyed by the parent while
 // it is still inside one of its own messages (a notification whose handler destroys
 // it); the state then lives on until the outermost message returns, and Alive()
 // tells the code below a notification whether it may go on.
-class Control {
+class Control : public w32x::ControlState {
  public:
-  explicit Control(HWND window) : window_(window) {}
-  Control(const Control&) = delete;
-  Control& operator=(const Control&) = delete;
+  using ControlState::ControlState;
 
-  HWND window() const { return window_; }
-  bool Alive() const { return !dead_; }
-  DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(window_, GWL_STYLE)); }
-  DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongA(window_, GWL_EXSTYLE)); }
-  int Id() const { return GetDlgCtrlID(window_); }
+  DWORD Style() const { return static_cast<DWORD>(GetWindowLongA(window(), GWL_STYLE)); }
+  DWORD ExStyle() const { return static_cast<DWORD>(GetWindowLongA(window(), GWL_EXSTYLE)); }
+  int Id() const { return GetDlgCtrlID(window()); }
   RECT Client() const {
     RECT r{};
-    GetClientRect(window_, &r);
+    GetClientRect(window(), &r);
     return r;
   }
-  void Invalidate(const RECT* rect = nullptr) const { InvalidateRect(window_, rect, TRUE); }
-  bool HasFocus() const { return GetFocus() == window_; }
+  void Invalidate(const RECT* rect = nullptr) const { InvalidateRect(window(), rect, TRUE); }
+  bool HasFocus() const { return GetFocus() == window(); }
 
   // WM_NOTIFY to the parent: fills the header (the control, its id, the code) and
   // sends it with the id as wParam. Returns the parent's answer, 0 without a parent.
@@ -76,38 +74,8 @@ class Control {
   void Command(WORD id, WORD code) const;
 
  protected:
-  ~Control() = default;
-
- private:
-  template <typename>
-  friend LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
-
-  HWND window_;
-  int busy_ = 0;
-  bool dead_ = false;
+  ~Control() override = default;
 };
-
-// The window procedure of a control class: creates the state at WM_NCCREATE (a failed
-// allocation fails the creation), hands every message to State::Handle and frees the
-// state after WM_NCDESTROY, once no message of the window is running any more.
-template <typename State>
-LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* state = reinterpret_cast<State*>(GetWindowLongPtrA(window, 0));
-  if (!state) {
-    if (message != WM_NCCREATE) return DefWindowProcA(window, message, wparam, lparam);
-    state = new (std::nothrow) State(window);
-    if (!state) return FALSE;
-    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
-  }
-  ++state->busy_;
-  const LRESULT result = state->Handle(message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, 0, 0);
-    state->dead_ = true;
-  }
-  if (--state->busy_ == 0 && state->dead_) delete state;
-  return result;
-}
 
 // The font a control draws with: its WM_SETFONT font, or DEFAULT_GUI_FONT.
 inline HFONT FontOrDefault(HFONT font) {

@@ -17,18 +17,18 @@ bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cu
 }
 
 LRESULT Control::Notify(UINT code, NMHDR* header) const {
-  const HWND parent = GetParent(window_);
+  const HWND parent = GetParent(window());
   if (!parent) return 0;
   const int id = Id();
-  header->hwndFrom = window_;
+  header->hwndFrom = window();
   header->idFrom = static_cast<UINT_PTR>(id);
   header->code = code;
   return SendMessageA(parent, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(header));
 }
 
 void Control::Command(WORD id, WORD code) const {
-  const HWND parent = GetParent(window_);
-  if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window_));
+  const HWND parent = GetParent(window());
+  if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(window()));
 }
 
 int FontHeight(HFONT font) {

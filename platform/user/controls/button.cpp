@@ -25,7 +25,10 @@ constexpr int kCheckTextGap = 4;   // from the glyph to the text
 constexpr int kGroupTextLeft = 8;  // the caption's place on the group frame
 constexpr int kGroupTextPad = 2;   // frame cleared either side of the caption
 
-struct ButtonState {
+struct ButtonState final : w32x::ControlState {
+  using ControlState::ControlState;
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
   HFONT font = nullptr;
   HANDLE image = nullptr;
   UINT image_type = IMAGE_BITMAP;
@@ -361,7 +364,7 @@ LRESULT DialogCode(DWORD style) {
 void OnButtonDown(HWND window, ButtonState* state) {
   if (!IsWindowEnabled(window)) return;
   if (GetFocus() != window) SetFocus(window);
-  if (!IsWindow(window)) return;
+  if (!state->Alive()) return;
   SetCapture(window);
   state->tracking = true;
   SetPushed(window, state, true);
@@ -375,22 +378,16 @@ void OnButtonUp(HWND window, ButtonState* state, LPARAM lparam) {
   const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   const bool inside = PtInRect(&client, at);
   SetPushed(window, state, false);
+  if (!state->Alive()) return;
   if (GetCapture() == window) ReleaseCapture();
-  if (inside && IsWindowEnabled(window)) Click(window, state);
+  if (inside && state->Alive() && IsWindowEnabled(window)) Click(window, state);
 }
 
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  ButtonState* state = StateOf<ButtonState>(window);
-  if (!state) {
-    if (message == WM_NCCREATE) SetStateOf(window, new ButtonState);
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
+LRESULT ButtonState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const HWND window = this->window();
+  ButtonState* const state = this;
   const DWORD style = StyleOf(window);
   switch (message) {
-    case WM_NCDESTROY:
-      SetStateOf(window, nullptr);
-      delete state;
-      return DefWindowProcA(window, message, wparam, lparam);
     case WM_PAINT:
       Paint(window, state);
       return 0;
@@ -406,7 +403,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       const bool reports = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON || type == BS_OWNERDRAW ||
                            type == BS_USERBUTTON;
       if (IsWindowEnabled(window) && (reports || (style & BS_NOTIFY))) NotifyParent(window, BN_DOUBLECLICKED);
-      if (!reports && IsWindow(window)) OnButtonDown(window, state);
+      if (!reports && Alive()) OnButtonDown(window, state);
       return 0;
     }
     case WM_LBUTTONDOWN:
@@ -440,7 +437,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         state->space_down = false;
         const bool was_pushed = state->pushed;
         SetPushed(window, state, false);
-        if (was_pushed && !state->tracking) Click(window, state);
+        if (was_pushed && !state->tracking && Alive()) Click(window, state);
       }
       return 0;
     case WM_SETFOCUS:
@@ -501,7 +498,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       // The platform simulates the press and release at the control's corner.
       if (IsWindowEnabled(window)) {
         SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-        if (IsWindow(window)) SendMessageA(window, WM_LBUTTONUP, 0, 0);
+        if (Alive()) SendMessageA(window, WM_LBUTTONUP, 0, 0);
       }
       return 0;
     case BM_SETIMAGE: {
@@ -523,7 +520,7 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 void RegisterButtonClass() {
-  RegisterControlClass("BUTTON", ButtonProc, CS_DBLCLKS, IDC_ARROW);
+  RegisterControlClass("BUTTON", w32x::ControlProc<ButtonState>, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace user::controls

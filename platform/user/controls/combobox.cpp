@@ -44,9 +44,9 @@ constexpr int kTextInset = 2;
 // list go to the combo box first.
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam);
 
-class ComboBox {
+class ComboBox final : public w32x::ControlState {
  public:
-  ComboBox(HWND window, DWORD style) : window_(window), style_(style) {}
+  ComboBox(HWND window, DWORD style) : ControlState(window), style_(style) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   // Keys that reach the edit of a CBS_DROPDOWN or CBS_SIMPLE box: true when the combo
@@ -56,9 +56,8 @@ class ComboBox {
  private:
   DWORD Kind() const { return style_ & CBS_DROPDOWNLIST; }
   bool DropsDown() const { return Kind() != CBS_SIMPLE; }
-  bool Alive() const { return IsWindow(window_) && StateOf<ComboBox>(window_) == this; }
   bool Notify(WORD code) {
-    NotifyParent(window_, code);
+    NotifyParent(window(), code);
     return Alive();
   }
   LRESULT List(UINT message, WPARAM wparam = 0, LPARAM lparam = 0) const {
@@ -88,7 +87,6 @@ class ComboBox {
     }
   }
 
-  HWND window_;
   DWORD style_;
   HWND list_ = nullptr;
   HWND edit_ = nullptr;
@@ -107,12 +105,12 @@ class ComboBox {
 
 void ComboBox::Measure() {
   int average_width = 1;
-  if (MeasureControlFont(window_, font_, &text_height_, &average_width)) field_height_ = text_height_ + kFieldPadding;
+  if (MeasureControlFont(window(), font_, &text_height_, &average_width)) field_height_ = text_height_ + kFieldPadding;
 }
 
 RECT ComboBox::ButtonRect() const {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   if (!DropsDown()) return RECT{client.right, 0, client.right, 0};
   const int size = GetSystemMetrics(SM_CXVSCROLL);
   return RECT{std::max<LONG>(kEdge, client.right - kEdge - size), kEdge, client.right - kEdge,
@@ -121,7 +119,7 @@ RECT ComboBox::ButtonRect() const {
 
 RECT ComboBox::FieldRect() const {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   const RECT button = ButtonRect();
   const LONG bottom = std::min<LONG>(client.bottom, field_height_);
   return RECT{kEdge, kEdge, std::max<LONG>(kEdge, button.left), std::max<LONG>(kEdge, bottom - kEdge)};
@@ -129,7 +127,7 @@ RECT ComboBox::FieldRect() const {
 
 RECT ComboBox::DropRect() const {
   RECT box;
-  GetWindowRect(window_, &box);
+  GetWindowRect(window(), &box);
   const int item = ItemHeight();
   const int count = std::max(1, static_cast<int>(List(LB_GETCOUNT)));
   const int room = std::max(1, (drop_height_ - kEdge) / item);
@@ -145,7 +143,7 @@ RECT ComboBox::DropRect() const {
 
 void ComboBox::Layout() {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   if (edit_) {
     const RECT field = FieldRect();
     if (DropsDown()) {
@@ -167,17 +165,17 @@ bool ComboBox::Create(const CREATESTRUCTA* create) {
   const auto style = static_cast<DWORD>(create->style);
   DWORD list_style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | (style & WS_VSCROLL);
   if (style & CBS_SORT) list_style |= LBS_SORT;
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window(), GWLP_HINSTANCE));
   if (DropsDown()) {
     // The list is a popup owned by the top-level window, so it can reach past the
     // form; it belongs to the combo box all the same and goes with it.
-    HWND owner = window_;
+    HWND owner = window();
     while (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD) owner = GetParent(owner);
     list_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, nullptr,
-                            WS_POPUP | WS_BORDER | list_style, 0, 0, 0, 0, owner, nullptr, instance, window_);
+                            WS_POPUP | WS_BORDER | list_style, 0, 0, 0, 0, owner, nullptr, instance, window());
   } else {
     list_ = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | list_style, 0, 0, 0, 0,
-                            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
+                            window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
   }
   if (!list_) return false;
   if (Kind() != CBS_DROPDOWNLIST) {
@@ -186,7 +184,7 @@ bool ComboBox::Create(const CREATESTRUCTA* create) {
     if (style & CBS_UPPERCASE) edit_style |= ES_UPPERCASE;
     if (style & CBS_LOWERCASE) edit_style |= ES_LOWERCASE;
     const DWORD edit_ex = DropsDown() ? 0 : WS_EX_CLIENTEDGE;
-    edit_ = CreateWindowExA(edit_ex, "EDIT", create->lpszName, edit_style, 0, 0, 0, 0, window_,
+    edit_ = CreateWindowExA(edit_ex, "EDIT", create->lpszName, edit_style, 0, 0, 0, 0, window(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
     if (!edit_) return false;
     SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc));
@@ -195,9 +193,9 @@ bool ComboBox::Create(const CREATESTRUCTA* create) {
   if (DropsDown()) {
     drop_height_ = std::max(0, create->cy - field_height_);
     // The scroll bar style belongs to the list; the box itself is as tall as its field.
-    SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>(StyleOf(window_) & ~(WS_VSCROLL | WS_HSCROLL)));
+    SetWindowLongA(window(), GWL_STYLE, static_cast<LONG>(StyleOf(window()) & ~(WS_VSCROLL | WS_HSCROLL)));
     sizing_ = true;
-    SetWindowPos(window_, nullptr, 0, 0, create->cx, field_height_,
+    SetWindowPos(window(), nullptr, 0, 0, create->cx, field_height_,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     sizing_ = false;
   }
@@ -226,7 +224,7 @@ void ComboBox::SyncField() {
     syncing_ = false;
     if (GetFocus() == edit_) SendMessageA(edit_, EM_SETSEL, 0, -1);
   }
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(window(), nullptr, FALSE);
 }
 
 bool ComboBox::SelectByUser(int index) {
@@ -267,7 +265,7 @@ void ComboBox::Open() {
   SetWindowPos(list_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   List(kComboListTrack, TRUE);
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(window(), nullptr, FALSE);
 }
 
 void ComboBox::Close(bool commit) {
@@ -284,7 +282,7 @@ void ComboBox::Close(bool commit) {
     SyncField();
     if (!Notify(CBN_SELCHANGE)) return;
   }
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(window(), nullptr, FALSE);
   Notify(CBN_CLOSEUP);
 }
 
@@ -322,14 +320,14 @@ bool ComboBox::EditKey(UINT message, WPARAM key, LPARAM flags) {
 
 void ComboBox::Paint() {
   PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
+  const HDC dc = BeginPaint(window(), &ps);
   if (!dc) return;
   RECT client;
-  GetClientRect(window_, &client);
-  const bool disabled = StyleOf(window_) & WS_DISABLED;
+  GetClientRect(window(), &client);
+  const bool disabled = StyleOf(window()) & WS_DISABLED;
   if (!DropsDown()) {
-    FillRect(dc, &client, FieldColors(window_, dc, WM_CTLCOLOREDIT));
-    EndPaint(window_, &ps);
+    FillRect(dc, &client, FieldColors(window(), dc, WM_CTLCOLOREDIT));
+    EndPaint(window(), &ps);
     return;
   }
   RECT frame = client;
@@ -344,7 +342,7 @@ void ComboBox::Paint() {
     brush = GetSysColorBrush(COLOR_BTNFACE);
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   } else {
-    brush = FieldColors(window_, dc, edit_ ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+    brush = FieldColors(window(), dc, edit_ ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
   }
   FillRect(dc, &field, brush);
   if (!edit_) {
@@ -368,7 +366,7 @@ void ComboBox::Paint() {
     }
     if (highlighted) DrawFocusRect(dc, &box);
   }
-  EndPaint(window_, &ps);
+  EndPaint(window(), &ps);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,7 +402,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_SIZE:
       Layout();
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       return 0;
     case WM_SETFONT: {
       font_ = reinterpret_cast<HFONT>(wparam);
@@ -413,14 +411,14 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Measure();
       if (DropsDown()) {
         RECT box;
-        GetWindowRect(window_, &box);
+        GetWindowRect(window(), &box);
         sizing_ = true;
-        SetWindowPos(window_, nullptr, 0, 0, box.right - box.left, field_height_,
+        SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         sizing_ = false;
       }
       Layout();
-      if (LOWORD(lparam)) InvalidateRect(window_, nullptr, TRUE);
+      if (LOWORD(lparam)) InvalidateRect(window(), nullptr, TRUE);
       return 0;
     }
     case WM_GETFONT:
@@ -428,7 +426,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ENABLE:
       if (edit_) EnableWindow(edit_, static_cast<BOOL>(wparam));
       if (list_) EnableWindow(list_, static_cast<BOOL>(wparam));
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       return 0;
     case WM_SETFOCUS:
       if (edit_) {
@@ -436,7 +434,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       focused_ = true;
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       Notify(CBN_SETFOCUS);
       return 0;
     case WM_KILLFOCUS:
@@ -444,14 +442,14 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       focused_ = false;
       Close(false);
       if (!Alive()) return 0;
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       Notify(CBN_KILLFOCUS);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      const HWND focus_target = edit_ ? edit_ : window_;
+      const HWND focus_target = edit_ ? edit_ : window();
       if (GetFocus() != focus_target) {
         SetFocus(focus_target);
         if (!Alive()) return 0;
@@ -529,7 +527,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {
-      const HWND parent = GetParent(window_);
+      const HWND parent = GetParent(window());
       return parent ? SendMessageA(parent, message, wparam, lparam) : 0;
     }
     case kComboListNotify:
@@ -569,7 +567,7 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case CB_RESETCONTENT:
       List(LB_RESETCONTENT);
       if (edit_) SetWindowTextA(edit_, "");
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       return CB_OKAY;
     case CB_GETCOUNT: return List(LB_GETCOUNT);
     case CB_SETCURSEL: {
@@ -629,19 +627,23 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wparam, lparam);
+  return DefWindowProcA(window(), message, wparam, lparam);
 }
 
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
-  ComboBox* combo = StateOf<ComboBox>(GetParent(edit));
-  if (combo && combo->EditKey(message, wparam, lparam)) return 0;
+  // The keys run on the combo box's state from the edit's message, so the state is
+  // held: the box may be destroyed by a notification they cause.
+  if (ComboBox* combo = w32x::ControlState::Of<ComboBox>(GetParent(edit))) {
+    const w32x::ControlState::Hold hold(*combo);
+    if (combo->EditKey(message, wparam, lparam)) return 0;
+  }
   return EditProc(edit, message, wparam, lparam, false);
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return StateWindowProc<ComboBox>(
-      window, message, wparam, lparam,
-      [&](const CREATESTRUCTA* create) { return new ComboBox(window, CreatedStyle(create)); }, [](ComboBox&) {});
+  return w32x::RunControl<ComboBox>(window, message, wparam, lparam, [&](const CREATESTRUCTA* create) {
+    return new (std::nothrow) ComboBox(window, CreatedStyle(create));
+  });
 }
 
 }  // namespace

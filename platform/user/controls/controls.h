@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "w32x/control_state.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 
@@ -16,38 +17,10 @@ void RegisterStaticClass();
 void RegisterButtonClass();
 void RegisterMessageBoxClass();
 
-// Controls keep a pointer to their state in the first bytes of the window's extra
-// bytes; classes register kStateBytes of them.
-inline constexpr int kStateBytes = sizeof(LONG_PTR);
-
-template <typename State>
-State* StateOf(HWND window) {
-  return reinterpret_cast<State*>(GetWindowLongPtrA(window, 0));
-}
-
-inline void SetStateOf(HWND window, void* state) {
-  SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
-}
-
-// The window procedure of a control around its state object: `make` turns the
-// creation data into the state at WM_NCCREATE, State::Handle answers every later
-// message, and at WM_NCDESTROY `finish` lets the state give up what it still holds (a
-// timer, the capture) before it is deleted.
-template <typename State, typename Make, typename Finish>
-LRESULT StateWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, Make make, Finish finish) {
-  State* state = StateOf<State>(window);
-  if (!state) {
-    if (message == WM_NCCREATE) SetStateOf(window, make(reinterpret_cast<const CREATESTRUCTA*>(lparam)));
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  if (message == WM_NCDESTROY) {
-    finish(*state);
-    SetStateOf(window, nullptr);
-    delete state;
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
-  return state->Handle(message, wparam, lparam);
-}
+// Every control keeps its state behind w32x::ControlState (w32x/control_state.h):
+// the pointer in the first extra bytes, kStateBytes of them registered by each class,
+// and the state kept until the outermost message of a destroyed control returns.
+inline constexpr int kStateBytes = w32x::kControlStateBytes;
 
 // The style a window is created with; 0 without creation data.
 inline DWORD CreatedStyle(const CREATESTRUCTA* create) { return create ? static_cast<DWORD>(create->style) : 0; }

@@ -37,10 +37,10 @@ std::string& Clipboard() {
   return text;
 }
 
-class EditControl {
+class EditControl final : public w32x::ControlState {
  public:
   EditControl(HWND window, DWORD style, bool rich)
-      : window_(window),
+      : ControlState(window),
         created_style_(style),
         rich_(rich),
         multiline_(style & ES_MULTILINE),
@@ -50,14 +50,13 @@ class EditControl {
   void EndDrag();
 
  private:
-  DWORD Style() const { return StyleOf(window_); }
+  DWORD Style() const { return StyleOf(window()); }
   bool ReadOnly() const { return Style() & ES_READONLY; }
   bool Password() const { return !multiline_ && (Style() & ES_PASSWORD); }
   bool AutoHScroll() const { return (Style() & ES_AUTOHSCROLL) || (multiline_ && (created_style_ & WS_HSCROLL)); }
   bool AutoVScroll() const { return multiline_ && ((Style() & ES_AUTOVSCROLL) || (created_style_ & WS_VSCROLL)); }
   bool Wraps() const { return multiline_ && !AutoHScroll(); }
   bool SelectionShown() const { return focused_ || (Style() & ES_NOHIDESEL); }
-  bool Alive() const { return IsWindow(window_) && StateOf<EditControl>(window_) == this; }
 
   void Create(const CREATESTRUCTA* create);
   void SetFont(HFONT font, bool redraw);
@@ -74,7 +73,7 @@ class EditControl {
   void ClampScroll();
   void UpdateScrollBars();
   void UpdateCaret();
-  void Redraw() { InvalidateRect(window_, nullptr, FALSE); }
+  void Redraw() { InvalidateRect(window(), nullptr, FALSE); }
 
   void Paint();
   void PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF back, int mode);
@@ -109,7 +108,6 @@ class EditControl {
   LRESULT LineFromChar(int pos) const;
   void SetLimit(size_t limit);
 
-  HWND window_;
   DWORD created_style_;  // the scroll bars it was given, which the window system may hide
   bool rich_;
   bool multiline_;
@@ -146,7 +144,7 @@ void EditControl::Create(const CREATESTRUCTA* create) {
 }
 
 void EditControl::Measure() {
-  const bool measured = MeasureControlFont(window_, font_, &line_height_, &ave_width_, [this](HDC dc) {
+  const bool measured = MeasureControlFont(window(), font_, &line_height_, &ave_width_, [this](HDC dc) {
     for (int c = 0; c < 256; ++c) {
       const char ch = static_cast<char>(c);
       SIZE size{};
@@ -163,7 +161,7 @@ void EditControl::Relayout() {
 
 void EditControl::Reformat() {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   format_ = client;
   format_.left += kMargin;
   format_.right = std::max(format_.left, client.right - kMargin);
@@ -251,14 +249,14 @@ void EditControl::UpdateScrollBars() {
     si.nMax = static_cast<int>(layout_.Count()) - 1;
     si.nPage = static_cast<UINT>(VisibleLines());
     si.nPos = static_cast<int>(first_line_);
-    SetScrollInfo(window_, SB_VERT, &si, TRUE);
+    SetScrollInfo(window(), SB_VERT, &si, TRUE);
   }
   if (style & WS_HSCROLL) {
     si.nMin = 0;
     si.nMax = std::max(layout_.MaxWidth(), TextWidth() - 1);
     si.nPage = static_cast<UINT>(TextWidth());
     si.nPos = x_offset_;
-    SetScrollInfo(window_, SB_HORZ, &si, TRUE);
+    SetScrollInfo(window(), SB_HORZ, &si, TRUE);
   }
 }
 
@@ -278,9 +276,9 @@ void EditControl::SetFont(HFONT font, bool redraw) {
   UpdateScrollBars();
   if (focused_) {
     DestroyCaret();
-    CreateCaret(window_, nullptr, 1, line_height_);
+    CreateCaret(window(), nullptr, 1, line_height_);
     UpdateCaret();
-    ShowCaret(window_);
+    ShowCaret(window());
   }
   if (redraw) Redraw();
 }
@@ -290,10 +288,10 @@ void EditControl::SetFont(HFONT font, bool redraw) {
 
 void EditControl::Paint() {
   PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
+  const HDC dc = BeginPaint(window(), &ps);
   if (!dc) return;
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   const DWORD style = Style();
   const bool disabled = style & WS_DISABLED;
   HBRUSH brush;
@@ -307,7 +305,7 @@ void EditControl::Paint() {
     SetBkMode(dc, OPAQUE);
   } else {
     // Read-only and disabled edits ask for the colours of a static field.
-    brush = FieldColors(window_, dc, (disabled || (style & ES_READONLY)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    brush = FieldColors(window(), dc, (disabled || (style & ES_READONLY)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     if (disabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   }
   FillRect(dc, &client, brush);
@@ -328,7 +326,7 @@ void EditControl::Paint() {
   }
   RestoreDC(dc, saved);
   SelectObject(dc, old_font);
-  EndPaint(window_, &ps);
+  EndPaint(window(), &ps);
 }
 
 void EditControl::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF back, int mode) {
@@ -396,7 +394,7 @@ bool EditControl::Notify(WORD code) {
                                                                       : 0;
     if (needed && !(event_mask_ & needed)) return true;
   }
-  NotifyParent(window_, code);
+  NotifyParent(window(), code);
   return Alive();
 }
 
@@ -418,7 +416,7 @@ bool EditControl::Commit(EditBuffer::Change change, bool scroll) {
   Redraw();
   UpdateCaret();
   if (!Notify(EN_UPDATE)) return false;
-  UpdateWindow(window_);
+  UpdateWindow(window());
   return Notify(EN_CHANGE);
 }
 
@@ -595,14 +593,14 @@ void EditControl::OnKeyDown(UINT vk) {
 // Mouse
 
 void EditControl::OnMouseDown(POINT p, bool extend) {
-  if (GetFocus() != window_) {
-    SetFocus(window_);
+  if (GetFocus() != window()) {
+    SetFocus(window());
     if (!Alive()) return;
   }
   MoveCaret(PosAt(p), extend);
   dragging_ = true;
   drag_point_ = p;
-  SetCapture(window_);
+  SetCapture(window());
 }
 
 void EditControl::OnMouseMove(POINT p) {
@@ -612,9 +610,9 @@ void EditControl::OnMouseMove(POINT p) {
   // Outside the text the view keeps scrolling while the button is held.
   const bool outside = p.x < format_.left || p.x >= format_.right || p.y < format_.top || p.y >= format_.bottom;
   if (outside) {
-    SetTimer(window_, kDragTimer, kDragTimerMs, nullptr);
+    SetTimer(window(), kDragTimer, kDragTimerMs, nullptr);
   } else {
-    KillTimer(window_, kDragTimer);
+    KillTimer(window(), kDragTimer);
   }
 }
 
@@ -631,8 +629,8 @@ void EditControl::OnDoubleClick(POINT p) {
 void EditControl::EndDrag() {
   if (!dragging_) return;
   dragging_ = false;
-  KillTimer(window_, kDragTimer);
-  if (GetCapture() == window_) ReleaseCapture();
+  KillTimer(window(), kDragTimer);
+  if (GetCapture() == window()) ReleaseCapture();
 }
 
 void EditControl::OnScroll(int bar, int code) {
@@ -641,7 +639,7 @@ void EditControl::OnScroll(int bar, int code) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_TRACKPOS;
-  GetScrollInfo(window_, bar, &si);
+  GetScrollInfo(window(), bar, &si);
   if (bar == SB_VERT) {
     const long visible = VisibleLines();
     long first = static_cast<long>(first_line_);
@@ -826,7 +824,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       // A multi-line edit tells nothing of text set by the program.
       if (!multiline_ || rich_) {
         if (!Notify(EN_UPDATE)) return TRUE;
-        UpdateWindow(window_);
+        UpdateWindow(window());
         if (!Notify(EN_CHANGE)) return TRUE;
       }
       return TRUE;
@@ -837,12 +835,15 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return static_cast<LRESULT>(buffer_.OutwardLength());
     case WM_SETFOCUS:
       focused_ = true;
-      CreateCaret(window_, nullptr, 1, line_height_);
+      CreateCaret(window(), nullptr, 1, line_height_);
       UpdateCaret();
-      ShowCaret(window_);
+      ShowCaret(window());
       if (buffer_.HasSelection()) Redraw();
       Notify(EN_SETFOCUS);
       return 0;
+    case WM_NCDESTROY:
+      EndDrag();
+      break;
     case WM_KILLFOCUS:
       focused_ = false;
       EndDrag();
@@ -889,9 +890,9 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       EndDrag();
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lparam) != window_) {
+      if (reinterpret_cast<HWND>(lparam) != window()) {
         dragging_ = false;
-        KillTimer(window_, kDragTimer);
+        KillTimer(window(), kDragTimer);
       }
       return 0;
     case WM_TIMER:
@@ -899,7 +900,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (dragging_) {
           MoveCaret(PosAt(drag_point_), true);
         } else {
-          KillTimer(window_, kDragTimer);
+          KillTimer(window(), kDragTimer);
         }
       }
       return 0;
@@ -907,7 +908,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (!multiline_) return 0;
       const int delta = static_cast<SHORT>(HIWORD(wparam));
       const int lines = delta / kWheelDelta * kWheelLines;
-      for (int i = 0; i < std::abs(lines); ++i) OnScroll(SB_VERT, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
+      for (int i = 0; i < std::abs(lines) && Alive(); ++i) OnScroll(SB_VERT, lines > 0 ? SB_LINEUP : SB_LINEDOWN);
       return 0;
     }
     case WM_VSCROLL:
@@ -966,7 +967,7 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return LineFromChar(ToInt(wparam));
     case EM_SETREADONLY: {
       const DWORD style = Style();
-      SetWindowLongA(window_, GWL_STYLE, static_cast<LONG>(wparam ? style | ES_READONLY : style & ~ES_READONLY));
+      SetWindowLongA(window(), GWL_STYLE, static_cast<LONG>(wparam ? style | ES_READONLY : style & ~ES_READONLY));
       Redraw();
       return TRUE;
     }
@@ -1008,16 +1009,15 @@ LRESULT EditControl::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         break;
     }
   }
-  return DefWindowProcA(window_, message, wparam, lparam);
+  return DefWindowProcA(window(), message, wparam, lparam);
 }
 
 }  // namespace
 
 LRESULT EditProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, bool rich) {
-  return StateWindowProc<EditControl>(
-      window, message, wparam, lparam,
-      [&](const CREATESTRUCTA* create) { return new EditControl(window, CreatedStyle(create), rich); },
-      [](EditControl& edit) { edit.EndDrag(); });
+  return w32x::RunControl<EditControl>(window, message, wparam, lparam, [&](const CREATESTRUCTA* create) {
+    return new (std::nothrow) EditControl(window, CreatedStyle(create), rich);
+  });
 }
 
 namespace {

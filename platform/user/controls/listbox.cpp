@@ -35,10 +35,10 @@ struct Item {
   bool selected = false;
 };
 
-class ListBox {
+class ListBox final : public w32x::ControlState {
  public:
   ListBox(HWND window, const CREATESTRUCTA* create, bool combo_list)
-      : window_(window),
+      : ControlState(window),
         style_(create ? static_cast<DWORD>(create->style) : 0),
         combo_(combo_list && create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
 
@@ -51,7 +51,6 @@ class ListBox {
   bool Multiple() const { return style_ & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
   bool Extended() const { return style_ & LBS_EXTENDEDSEL; }
   bool NotifyStyle() const { return (style_ & LBS_NOTIFY) && !combo_; }
-  bool Alive() const { return IsWindow(window_) && StateOf<ListBox>(window_) == this; }
   bool Selected(int index) const { return Multiple() ? items_[static_cast<size_t>(index)].selected : index == cur_; }
 
   int VisibleRows() const;  // whole rows
@@ -64,7 +63,7 @@ class ListBox {
   void Changed();  // content or view changed: scroll bar and repaint
   void UpdateScrollBar();
   void Redraw() {
-    if (redraw_) InvalidateRect(window_, nullptr, FALSE);
+    if (redraw_) InvalidateRect(window(), nullptr, FALSE);
   }
   void RedrawItem(int index);
   void SetTop(int top);
@@ -96,7 +95,6 @@ class ListBox {
   void DrawItemText(HDC dc, const Item& item, const RECT& rect);
   int TabStopAfter(int x) const;
 
-  HWND window_;
   DWORD style_;  // as created: the selection model and sorting never change
   HWND combo_;   // the combo box this list serves, null for a plain list box
   std::vector<Item> items_;
@@ -125,7 +123,7 @@ class ListBox {
 
 int ListBox::VisibleRows() const {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   return std::max(1, static_cast<int>(client.bottom - client.top) / item_height_);
 }
 
@@ -137,24 +135,24 @@ int ListBox::ItemAt(POINT p) const {
 
 RECT ListBox::ItemRect(int index) const {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   const int y = (index - top_) * item_height_;
   return RECT{0, y, client.right, y + item_height_};
 }
 
-void ListBox::Measure() { MeasureControlFont(window_, font_, &item_height_, &ave_width_); }
+void ListBox::Measure() { MeasureControlFont(window(), font_, &item_height_, &ave_width_); }
 
 // Without LBS_NOINTEGRALHEIGHT the list is cut to a whole number of items.
 void ListBox::FitHeight() {
   if ((style_ & LBS_NOINTEGRALHEIGHT) || combo_ || fitting_) return;
-  RECT client, window;
-  GetClientRect(window_, &client);
-  GetWindowRect(window_, &window);
+  RECT client, frame;
+  GetClientRect(window(), &client);
+  GetWindowRect(window(), &frame);
   const int height = client.bottom - client.top;
   const int extra = height % item_height_;
   if (extra == 0 || height < item_height_) return;
   fitting_ = true;
-  SetWindowPos(window_, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - extra,
+  SetWindowPos(window(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - extra,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   fitting_ = false;
 }
@@ -171,7 +169,7 @@ void ListBox::UpdateScrollBar() {
   si.nMax = std::max(0, Count() - 1);
   si.nPage = static_cast<UINT>(VisibleRows());
   si.nPos = top_;
-  SetScrollInfo(window_, SB_VERT, &si, TRUE);
+  SetScrollInfo(window(), SB_VERT, &si, TRUE);
 }
 
 void ListBox::Changed() {
@@ -183,7 +181,7 @@ void ListBox::Changed() {
 void ListBox::RedrawItem(int index) {
   if (!redraw_ || !Valid(index)) return;
   const RECT r = ItemRect(index);
-  InvalidateRect(window_, &r, FALSE);
+  InvalidateRect(window(), &r, FALSE);
 }
 
 void ListBox::SetTop(int top) {
@@ -267,7 +265,7 @@ LRESULT ListBox::Find(int start, const char* text, bool exact) const {
 // Selection
 
 bool ListBox::Notify(WORD code) {
-  NotifyParent(window_, code);
+  NotifyParent(window(), code);
   return Alive();
 }
 
@@ -319,10 +317,10 @@ bool ListBox::MoveByKey(int target, bool shift, bool ctrl) {
 
 bool ListBox::OnKeyDown(UINT vk) {
   if ((style_ & LBS_WANTKEYBOARDINPUT) && !combo_) {
-    const HWND parent = GetParent(window_);
+    const HWND parent = GetParent(window());
     if (parent) {
       const LRESULT answer = SendMessageA(parent, WM_VKEYTOITEM, MAKEWPARAM(vk, caret_),
-                                          reinterpret_cast<LPARAM>(window_));
+                                          reinterpret_cast<LPARAM>(window()));
       if (!Alive()) return false;
       // -2: the parent did everything; -1: the list does the default; otherwise an item.
       if (answer == -2) return true;
@@ -368,13 +366,13 @@ void ListBox::OnChar(char ch) {
 // Mouse
 
 void ListBox::OnButtonDown(POINT p, UINT keys, bool double_click) {
-  if (!combo_ && GetFocus() != window_) {
-    SetFocus(window_);
+  if (!combo_ && GetFocus() != window()) {
+    SetFocus(window());
     if (!Alive()) return;
   }
   dragging_ = true;
   drag_point_ = p;
-  SetCapture(window_);
+  SetCapture(window());
   const int index = ItemAt(p);
   if (index < 0) return;
   if (!Multiple()) {
@@ -404,13 +402,13 @@ void ListBox::OnMouseMove(POINT p) {
   if (!dragging_) return;
   drag_point_ = p;
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   // Above or below the list the view keeps scrolling while the button is held.
   if (p.y < 0 || p.y >= client.bottom) {
-    SetTimer(window_, kDragTimer, kDragTimerMs, nullptr);
+    SetTimer(window(), kDragTimer, kDragTimerMs, nullptr);
     return;
   }
-  KillTimer(window_, kDragTimer);
+  KillTimer(window(), kDragTimer);
   const int index = ItemAt(p);
   if (index < 0) return;
   if (!Multiple()) {
@@ -426,15 +424,15 @@ void ListBox::OnMouseMove(POINT p) {
 void ListBox::EndDrag() {
   if (!dragging_) return;
   dragging_ = false;
-  KillTimer(window_, kDragTimer);
-  if (GetCapture() == window_) ReleaseCapture();
+  KillTimer(window(), kDragTimer);
+  if (GetCapture() == window()) ReleaseCapture();
 }
 
 void ListBox::OnScroll(int code) {
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_TRACKPOS;
-  GetScrollInfo(window_, SB_VERT, &si);
+  GetScrollInfo(window(), SB_VERT, &si);
   const int page = std::max(1, VisibleRows() - 1);
   switch (code) {
     case SB_LINEUP: SetTop(top_ - 1); break;
@@ -459,10 +457,10 @@ void ListBox::TrackForCombo(bool open) {
     hot_ = cur_;
     top_ = std::clamp(Valid(cur_) ? cur_ : 0, 0, MaxTop());
     UpdateScrollBar();
-    SetCapture(window_);
+    SetCapture(window());
   } else {
     hot_ = -1;
-    if (GetCapture() == window_) ReleaseCapture();
+    if (GetCapture() == window()) ReleaseCapture();
   }
   Redraw();
 }
@@ -471,7 +469,7 @@ void ListBox::TrackForCombo(bool open) {
 bool ListBox::ComboMouse(UINT message, POINT p) {
   if (!combo_ || !dropped_) return false;
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   const bool inside = PtInRect(&client, p);
   const auto set_hot = [this](int index) {
     if (index == hot_ || index < 0) return;
@@ -490,19 +488,19 @@ bool ListBox::ComboMouse(UINT message, POINT p) {
         return true;
       }
       POINT screen = p;
-      ClientToScreen(window_, &screen);
+      ClientToScreen(window(), &screen);
       RECT frame;
-      GetWindowRect(window_, &frame);
+      GetWindowRect(window(), &frame);
       if (PtInRect(&frame, screen)) {
         // The list's own scroll bar: let the window system track it, then take the
         // mouse back.
-        const LRESULT hit = SendMessageA(window_, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        const LRESULT hit = SendMessageA(window(), WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
         lending_capture_ = true;
         ReleaseCapture();
-        DefWindowProcA(window_, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+        DefWindowProcA(window(), WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
         if (!Alive()) return true;
         lending_capture_ = false;
-        if (dropped_ && !GetCapture()) SetCapture(window_);
+        if (dropped_ && !GetCapture()) SetCapture(window());
         return true;
       }
       SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
@@ -585,13 +583,13 @@ void ListBox::DrawItemText(HDC dc, const Item& item, const RECT& rect) {
 
 void ListBox::Paint() {
   PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
+  const HDC dc = BeginPaint(window(), &ps);
   if (!dc) return;
   RECT client;
-  GetClientRect(window_, &client);
-  const bool disabled = StyleOf(window_) & WS_DISABLED;
+  GetClientRect(window(), &client);
+  const bool disabled = StyleOf(window()) & WS_DISABLED;
   // A combo box's list asks the combo box, which asks its own parent.
-  const HBRUSH brush = FieldColors(window_, dc, WM_CTLCOLORLISTBOX, combo_);
+  const HBRUSH brush = FieldColors(window(), dc, WM_CTLCOLORLISTBOX, combo_);
   FillRect(dc, &client, brush);
   const HGDIOBJ old_font = SelectControlFont(dc, font_);
   const COLORREF text = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetTextColor(dc);
@@ -615,7 +613,7 @@ void ListBox::Paint() {
   }
   SetBkMode(dc, old_mode);
   SelectObject(dc, old_font);
-  EndPaint(window_, &ps);
+  EndPaint(window(), &ps);
 }
 
 // ---------------------------------------------------------------------------
@@ -652,13 +650,16 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (redraw_) Changed();
       return 0;
     case WM_ENABLE:
-      InvalidateRect(window_, nullptr, FALSE);
+      InvalidateRect(window(), nullptr, FALSE);
       return 0;
     case WM_SETFOCUS:
       focused_ = true;
       RedrawItem(caret_);
       if (!combo_) Notify(LBN_SETFOCUS);
       return 0;
+    case WM_NCDESTROY:
+      EndDrag();
+      break;
     case WM_KILLFOCUS:
       focused_ = false;
       EndDrag();
@@ -688,16 +689,16 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       EndDrag();
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lparam) != window_) {
+      if (reinterpret_cast<HWND>(lparam) != window()) {
         dragging_ = false;
-        KillTimer(window_, kDragTimer);
+        KillTimer(window(), kDragTimer);
         if (combo_ && dropped_ && !lending_capture_) SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
       }
       return 0;
     case WM_TIMER:
       if (wparam == kDragTimer) {
         if (!dragging_) {
-          KillTimer(window_, kDragTimer);
+          KillTimer(window(), kDragTimer);
         } else if (drag_point_.y < 0) {
           SetTop(top_ - 1);
           OnMouseMove(POINT{drag_point_.x, 0});
@@ -705,11 +706,11 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
         } else {
           SetTop(top_ + 1);
           RECT client;
-          GetClientRect(window_, &client);
+          GetClientRect(window(), &client);
           OnMouseMove(POINT{drag_point_.x, client.bottom - 1});
           drag_point_.y = client.bottom;
         }
-        if (dragging_) SetTimer(window_, kDragTimer, kDragTimerMs, nullptr);
+        if (dragging_) SetTimer(window(), kDragTimer, kDragTimerMs, nullptr);
       }
       return 0;
     case WM_MOUSEWHEEL: {
@@ -863,15 +864,14 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wparam, lparam);
+  return DefWindowProcA(window(), message, wparam, lparam);
 }
 
 template <bool kComboList>
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return StateWindowProc<ListBox>(
-      window, message, wparam, lparam,
-      [&](const CREATESTRUCTA* create) { return new ListBox(window, create, kComboList); },
-      [](ListBox& list) { list.EndDrag(); });
+  return w32x::RunControl<ListBox>(window, message, wparam, lparam, [&](const CREATESTRUCTA* create) {
+    return new (std::nothrow) ListBox(window, create, kComboList);
+  });
 }
 
 }  // namespace

@@ -105,10 +105,12 @@ void Paint(HWND box, const BoxState* state) {
 }
 
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
-  BoxState* state = StateOf<BoxState>(box);
+  // The box's state belongs to the MessageBoxA call that runs it, and outlives the
+  // window; the window only points at it.
+  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(box, 0));
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetStateOf(box, create->lpCreateParams);
+    SetWindowLongPtrA(box, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     return DefWindowProcA(box, message, wparam, lparam);
   }
   if (!state) return DefWindowProcA(box, message, wparam, lparam);
@@ -132,7 +134,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
       End(box, state, 0);
       return 0;
     case WM_NCDESTROY:
-      SetStateOf(box, nullptr);
+      SetWindowLongPtrA(box, 0, 0);
       return DefWindowProcA(box, message, wparam, lparam);
     default:
       return DefWindowProcA(box, message, wparam, lparam);

@@ -38,9 +38,9 @@ constexpr int kSnapBackWidths = 3;
 
 enum class Part : uint8_t { None, ArrowUp, PageUp, Thumb, PageDown, ArrowDown };
 
-class ScrollBar {
+class ScrollBar final : public w32x::ControlState {
  public:
-  ScrollBar(HWND window, DWORD style) : window_(window), vertical_(style & SBS_VERT) {}
+  ScrollBar(HWND window, DWORD style) : ControlState(window), vertical_(style & SBS_VERT) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void EndTracking();
@@ -63,8 +63,7 @@ class ScrollBar {
   RECT PartRect(const Metrics& m, int from, int to) const;
   Part HitTest(POINT p) const;
   int ShownPos() const { return tracking_thumb_ ? track_pos_ : pos_; }
-  bool Alive() const { return IsWindow(window_) && StateOf<ScrollBar>(window_) == this; }
-  void Redraw() { InvalidateRect(window_, nullptr, FALSE); }
+  void Redraw() { InvalidateRect(window(), nullptr, FALSE); }
 
   bool Send(int code, int pos = 0);
   bool Act(Part part);
@@ -81,7 +80,6 @@ class ScrollBar {
 
   void Paint();
 
-  HWND window_;
   bool vertical_;
   // A new scroll bar control has an empty range, unlike a window's own scroll bars.
   int min_ = 0;
@@ -103,13 +101,13 @@ class ScrollBar {
 
 ScrollBar::Metrics ScrollBar::Measure(int shown_pos) const {
   RECT client;
-  GetClientRect(window_, &client);
+  GetClientRect(window(), &client);
   Metrics m;
   m.length = vertical_ ? client.bottom : client.right;
   m.thickness = vertical_ ? client.right : client.bottom;
   m.arrow = std::min(m.thickness, m.length / 2);
   m.track = std::max(0, m.length - 2 * m.arrow);
-  const bool disabled = StyleOf(window_) & WS_DISABLED;
+  const bool disabled = StyleOf(window()) & WS_DISABLED;
   const long range = static_cast<long>(max_) - min_ + 1;
   if (disabled || max_ <= min_ || (page_ > 0 && static_cast<long>(page_) >= range)) return m;
   int thumb = m.thickness;
@@ -143,9 +141,9 @@ Part ScrollBar::HitTest(POINT p) const {
 // Notifications and the mouse
 
 bool ScrollBar::Send(int code, int pos) {
-  const HWND parent = GetParent(window_);
+  const HWND parent = GetParent(window());
   if (!parent) return true;
-  SendMessageA(parent, vertical_ ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(window_));
+  SendMessageA(parent, vertical_ ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(window()));
   return Alive();
 }
 
@@ -164,13 +162,13 @@ bool ScrollBar::Act(Part part) {
 void ScrollBar::OnButtonDown(POINT p) {
   const Part part = HitTest(p);
   if (part == Part::None) return;
-  if ((StyleOf(window_) & WS_TABSTOP) && GetFocus() != window_) {
-    SetFocus(window_);
+  if ((StyleOf(window()) & WS_TABSTOP) && GetFocus() != window()) {
+    SetFocus(window());
     if (!Alive()) return;
   }
   pressed_ = part;
   over_pressed_ = true;
-  SetCapture(window_);
+  SetCapture(window());
   if (part == Part::Thumb) {
     const Metrics m = Measure(pos_);
     tracking_thumb_ = true;
@@ -181,7 +179,7 @@ void ScrollBar::OnButtonDown(POINT p) {
   }
   Redraw();
   if (!Act(part)) return;
-  SetTimer(window_, kRepeatTimer, kFirstRepeatMs, nullptr);
+  SetTimer(window(), kRepeatTimer, kFirstRepeatMs, nullptr);
 }
 
 void ScrollBar::OnMouseMove(POINT p) {
@@ -223,8 +221,8 @@ void ScrollBar::EndTracking() {
   if (pressed_ == Part::None) return;
   pressed_ = Part::None;
   tracking_thumb_ = false;
-  KillTimer(window_, kRepeatTimer);
-  if (GetCapture() == window_) ReleaseCapture();
+  KillTimer(window(), kRepeatTimer);
+  if (GetCapture() == window()) ReleaseCapture();
   Redraw();
   UpdateCaret();
 }
@@ -252,9 +250,9 @@ void ScrollBar::UpdateCaret() {
   const RECT r = m.thumb ? PartRect(m, m.thumb_at, m.thumb_at + m.thumb) : RECT{};
   DestroyCaret();
   if (r.right - r.left <= 2 || r.bottom - r.top <= 2) return;
-  CreateCaret(window_, nullptr, r.right - r.left - 2, r.bottom - r.top - 2);
+  CreateCaret(window(), nullptr, r.right - r.left - 2, r.bottom - r.top - 2);
   SetCaretPos(r.left + 1, r.top + 1);
-  ShowCaret(window_);
+  ShowCaret(window());
 }
 
 // ---------------------------------------------------------------------------
@@ -317,10 +315,10 @@ LRESULT ScrollBar::GetScrollInfoMsg(SCROLLINFO* info) const {
 
 void ScrollBar::Paint() {
   PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window_, &ps);
+  const HDC dc = BeginPaint(window(), &ps);
   if (!dc) return;
   const Metrics m = Measure(ShownPos());
-  const bool disabled = StyleOf(window_) & WS_DISABLED;
+  const bool disabled = StyleOf(window()) & WS_DISABLED;
   const auto pushed = [this](Part part) { return pressed_ == part && over_pressed_; };
 
   RECT up = PartRect(m, 0, m.arrow);
@@ -334,7 +332,7 @@ void ScrollBar::Paint() {
   DrawFrameControl(dc, &down, DFC_SCROLL,
                    down_kind | (down_off ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowDown) ? DFCS_PUSHED : 0));
 
-  const HBRUSH track = FieldColors(window_, dc, WM_CTLCOLORSCROLLBAR);
+  const HBRUSH track = FieldColors(window(), dc, WM_CTLCOLORSCROLLBAR);
   const int track_end = m.arrow + m.track;
   if (m.thumb == 0) {
     const RECT r = PartRect(m, m.arrow, track_end);
@@ -350,7 +348,7 @@ void ScrollBar::Paint() {
     RECT thumb = PartRect(m, m.thumb_at, m.thumb_at + m.thumb);
     DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   }
-  EndPaint(window_, &ps);
+  EndPaint(window(), &ps);
 }
 
 // ---------------------------------------------------------------------------
@@ -359,6 +357,9 @@ void ScrollBar::Paint() {
 LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   switch (message) {
+    case WM_NCDESTROY:
+      EndTracking();
+      return DefWindowProcA(window(), message, wparam, lparam);
     case WM_PAINT:
       Paint();
       return 0;
@@ -380,10 +381,10 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       OnButtonUp();
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lparam) != window_ && pressed_ != Part::None) {
+      if (reinterpret_cast<HWND>(lparam) != window() && pressed_ != Part::None) {
         pressed_ = Part::None;
         tracking_thumb_ = false;
-        KillTimer(window_, kRepeatTimer);
+        KillTimer(window(), kRepeatTimer);
         Redraw();
         Send(SB_ENDSCROLL);
       }
@@ -391,15 +392,15 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       if (wparam != kRepeatTimer) return 0;
       if (pressed_ == Part::None || tracking_thumb_) {
-        KillTimer(window_, kRepeatTimer);
+        KillTimer(window(), kRepeatTimer);
         return 0;
       }
-      SetTimer(window_, kRepeatTimer, kRepeatMs, nullptr);
+      SetTimer(window(), kRepeatTimer, kRepeatMs, nullptr);
       {
         // Repeat only while the pointer stays on the part that was pressed.
         POINT cursor;
         GetCursorPos(&cursor);
-        ScreenToClient(window_, &cursor);
+        ScreenToClient(window(), &cursor);
         over_pressed_ = HitTest(cursor) == pressed_;
         if (over_pressed_) Act(pressed_);
       }
@@ -441,15 +442,14 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Redraw();
       return TRUE;
     default:
-      return DefWindowProcA(window_, message, wparam, lparam);
+      return DefWindowProcA(window(), message, wparam, lparam);
   }
 }
 
 LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return StateWindowProc<ScrollBar>(
-      window, message, wparam, lparam,
-      [&](const CREATESTRUCTA* create) { return new ScrollBar(window, CreatedStyle(create)); },
-      [](ScrollBar& bar) { bar.EndTracking(); });
+  return w32x::RunControl<ScrollBar>(window, message, wparam, lparam, [&](const CREATESTRUCTA* create) {
+    return new (std::nothrow) ScrollBar(window, CreatedStyle(create));
+  });
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 namespace user::controls {
 namespace {
 
-struct StaticState {
+struct StaticState final : w32x::ControlState {
+  using ControlState::ControlState;
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
+
   HFONT font = nullptr;
   HANDLE image = nullptr;
   UINT image_type = IMAGE_BITMAP;
@@ -215,21 +218,15 @@ void LoadImageFromText(HWND window, StaticState* state, const CREATESTRUCTA* cre
   FitToImage(window, state);
 }
 
-LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  StaticState* state = StateOf<StaticState>(window);
-  if (!state) {
-    if (message != WM_NCCREATE) return DefWindowProcA(window, message, wparam, lparam);
-    SetStateOf(window, new StaticState);
-    return DefWindowProcA(window, message, wparam, lparam);
-  }
+LRESULT StaticState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  const HWND window = this->window();
+  StaticState* const state = this;
   switch (message) {
     case WM_CREATE:
       LoadImageFromText(window, state, reinterpret_cast<const CREATESTRUCTA*>(lparam));
       return 0;
     case WM_NCDESTROY:
       ReleaseOwnedImage(state);
-      SetStateOf(window, nullptr);
-      delete state;
       return DefWindowProcA(window, message, wparam, lparam);
     case WM_PAINT:
       Paint(window, state);
@@ -247,7 +244,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     case WM_ENABLE:
       if (StyleOf(window) & SS_NOTIFY) NotifyParent(window, wparam ? STN_ENABLE : STN_DISABLE);
-      InvalidateRect(window, nullptr, TRUE);
+      if (Alive()) InvalidateRect(window, nullptr, TRUE);
       return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
@@ -282,7 +279,7 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }  // namespace
 
 void RegisterStaticClass() {
-  RegisterControlClass("STATIC", StaticProc, CS_DBLCLKS, IDC_ARROW);
+  RegisterControlClass("STATIC", w32x::ControlProc<StaticState>, CS_DBLCLKS, IDC_ARROW);
 }
 
 }  // namespace user::controls
