@@ -18,7 +18,8 @@ namespace controls_test {
 namespace {
 
 // How a parent hears of a control: WM_COMMAND with a notification code, or a scroll
-// message (the code its low word), or WM_VKEYTOITEM (any code).
+// message (the code its low word); WM_VKEYTOITEM, the colour requests and
+// WM_DRAWITEM take any code.
 struct Heard {
   UINT message;
   int code;
@@ -117,6 +118,13 @@ const DWORD kDropDown = CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
 const DWORD kSimple = CBS_SIMPLE | CBS_AUTOHSCROLL;
 
 const auto kNothing = [](HWND) {};
+
+// Paints the control at once.
+void Repaint(HWND control) {
+  InvalidateRect(control, nullptr, TRUE);
+  UpdateWindow(control);
+  Pump();
+}
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
@@ -458,6 +466,20 @@ std::vector<Case> Cases() {
        }},
       {"ScrollBarKey", "SCROLLBAR", SBS_VERT | WS_TABSTOP, {WM_VSCROLL, SB_LINEDOWN}, Focus,
        [](HWND) { Key(VK_DOWN); }},
+      // Painting asks the parent for colours (or to draw the item), and the parent
+      // may destroy the control there too.
+      {"PushButtonColours", "BUTTON", BS_PUSHBUTTON, {WM_CTLCOLORBTN, 0}, kNothing, Repaint},
+      {"CheckBoxColours", "BUTTON", BS_AUTOCHECKBOX, {WM_CTLCOLORSTATIC, 0}, kNothing, Repaint},
+      {"OwnerDrawButtonDrawItem", "BUTTON", BS_OWNERDRAW, {WM_DRAWITEM, 0}, kNothing, Repaint},
+      {"StaticColours", "STATIC", SS_LEFT, {WM_CTLCOLORSTATIC, 0}, kNothing, Repaint},
+      {"OwnerDrawStaticDrawItem", "STATIC", SS_OWNERDRAW, {WM_DRAWITEM, 0}, kNothing, Repaint},
+      {"EditColours", "EDIT", kEditStyle, {WM_CTLCOLOREDIT, 0}, kNothing, Repaint},
+      {"ReadOnlyEditColours", "EDIT", kEditStyle | ES_READONLY, {WM_CTLCOLORSTATIC, 0}, kNothing, Repaint},
+      {"ListColours", "LISTBOX", kList, {WM_CTLCOLORLISTBOX, 0}, ListItems, Repaint},
+      {"DropListColours", "COMBOBOX", kDropList, {WM_CTLCOLORLISTBOX, 0}, ComboItems, Repaint},
+      {"DropDownColours", "COMBOBOX", kDropDown, {WM_CTLCOLOREDIT, 0}, ComboItems, Repaint},
+      {"SimpleColours", "COMBOBOX", kSimple, {WM_CTLCOLOREDIT, 0}, ComboItems, Repaint},
+      {"ScrollBarColours", "SCROLLBAR", SBS_HORZ, {WM_CTLCOLORSCROLLBAR, 0}, kNothing, Repaint},
   };
   return cases;
 }
@@ -468,7 +490,9 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 class DestroyInNotification : public FormTest, public ::testing::WithParamInterface<Case> {};
 
 bool Matches(const Heard& heard, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != heard.message || reinterpret_cast<HWND>(lparam) != control) return false;
+  if (message != heard.message) return false;
+  if (message == WM_DRAWITEM) return reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem == control;
+  if (reinterpret_cast<HWND>(lparam) != control) return false;
   switch (message) {
     case WM_COMMAND: return HIWORD(wparam) == heard.code;
     case WM_HSCROLL:
@@ -479,7 +503,9 @@ bool Matches(const Heard& heard, HWND control, UINT message, WPARAM wparam, LPAR
 
 TEST_P(DestroyInNotification, TheParentDestroysTheControlAndNothingRunsOnIt) {
   const Case& c = GetParam();
-  if (std::string(c.cls) == RICHEDIT_CLASSA) ASSERT_NE(LoadLibraryA("RICHED20.DLL"), nullptr);
+  if (std::string(c.cls) == RICHEDIT_CLASSA) {
+    ASSERT_NE(LoadLibraryA("RICHED20.DLL"), nullptr);
+  }
   const bool scrollBar = std::string(c.cls) == "SCROLLBAR";
   const HWND control = Child(c.cls, "text", c.style, 20, 20, 160, scrollBar ? 17 : 100, kId);
   ASSERT_NE(control, nullptr);

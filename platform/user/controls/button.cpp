@@ -192,6 +192,7 @@ void DrawCentredImage(HDC dc, const ButtonState* state, const RECT& box) {
 
 void PaintPush(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD style) {
   ControlColors(window, dc, WM_CTLCOLORBTN);
+  if (!state->Alive()) return;
   const bool is_default = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   const bool disabled = style & WS_DISABLED;
   // The pressed look of BS_PUSHLIKE check boxes and radio buttons is their check.
@@ -239,6 +240,7 @@ void PaintPush(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD
 
 void PaintCheck(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD style, bool radio) {
   const HBRUSH brush = ControlColors(window, dc, WM_CTLCOLORSTATIC);
+  if (!state->Alive()) return;
   FillRect(dc, &client, brush);
   const bool disabled = style & WS_DISABLED;
   const int glyph = radio ? kRadioSize : kCheckBoxSize;
@@ -286,6 +288,7 @@ void PaintCheck(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
 
 void PaintGroup(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD style) {
   const HBRUSH brush = ControlColors(window, dc, WM_CTLCOLORSTATIC);
+  if (!state->Alive()) return;
   const HGDIOBJ old_font = SelectControlFont(dc, state->font);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
@@ -314,6 +317,7 @@ void PaintGroup(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
 
 void PaintOwnerDraw(HWND window, const ButtonState* state, HDC dc, DWORD style) {
   ControlColors(window, dc, WM_CTLCOLORBTN);
+  if (!state->Alive()) return;
   UINT item_state = 0;
   if (state->pushed) item_state |= ODS_SELECTED;
   if (state->focused) item_state |= ODS_FOCUS;
@@ -365,7 +369,9 @@ void OnButtonDown(HWND window, ButtonState* state) {
   if (!IsWindowEnabled(window)) return;
   if (GetFocus() != window) SetFocus(window);
   if (!state->Alive()) return;
+  // Taking the capture tells the window that had it, which may destroy us.
   SetCapture(window);
+  if (!state->Alive()) return;
   state->tracking = true;
   SetPushed(window, state, true);
 }

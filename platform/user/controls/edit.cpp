@@ -306,6 +306,9 @@ void EditControl::Paint() {
   } else {
     // Read-only and disabled edits ask for the colours of a static field.
     brush = FieldColors(window(), dc, (disabled || (style & ES_READONLY)) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    // The parent may destroy the edit while it answers; the paint DC goes
+    // with the window.
+    if (!Alive()) return;
     if (disabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   }
   FillRect(dc, &client, brush);

@@ -168,7 +168,9 @@ void ScrollBar::OnButtonDown(POINT p) {
   }
   pressed_ = part;
   over_pressed_ = true;
+  // Taking the capture tells the window that had it, which may destroy us.
   SetCapture(window());
+  if (!Alive()) return;
   if (part == Part::Thumb) {
     const Metrics m = Measure(pos_);
     tracking_thumb_ = true;
@@ -333,6 +335,9 @@ void ScrollBar::Paint() {
                    down_kind | (down_off ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowDown) ? DFCS_PUSHED : 0));
 
   const HBRUSH track = FieldColors(window(), dc, WM_CTLCOLORSCROLLBAR);
+  // The parent may destroy the scroll bar while it answers; the paint DC goes
+  // with the window.
+  if (!Alive()) return;
   const int track_end = m.arrow + m.track;
   if (m.thumb == 0) {
     const RECT r = PartRect(m, m.arrow, track_end);

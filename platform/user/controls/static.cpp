@@ -87,6 +87,7 @@ UINT TextFormat(DWORD style) {
 
 void PaintText(HWND window, const StaticState* state, HDC dc, const RECT& client, DWORD style) {
   const HBRUSH brush = ControlColors(window, dc, WM_CTLCOLORSTATIC);
+  if (!state->Alive()) return;
   FillRect(dc, &client, brush);
   const std::string text = WindowText(window);
   if (text.empty()) return;
@@ -104,6 +105,7 @@ void PaintText(HWND window, const StaticState* state, HDC dc, const RECT& client
 
 void PaintImage(HWND window, const StaticState* state, HDC dc, const RECT& client, DWORD style) {
   const HBRUSH brush = ControlColors(window, dc, WM_CTLCOLORSTATIC);
+  if (!state->Alive()) return;
   if (!state->image) {
     FillRect(dc, &client, brush);
     return;
