@@ -21,6 +21,7 @@
 // box's parent as well); the field is eight pixels taller than the font.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "user/controls/controls.h"
@@ -71,6 +72,26 @@ class ComboBox final : public w32x::ControlState {
   RECT FieldRect() const;
   RECT DropRect() const;  // screen coordinates
   int ItemHeight() const { return std::max(1, static_cast<int>(List(LB_GETITEMHEIGHT))); }
+
+  // The messages by group (see Handle), and what they do.
+  std::optional<LRESULT> WindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> InputMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> TextMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> ItemMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> FieldMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void DestroyDropList();
+  void KeepFieldHeight(WINDOWPOS* pos);
+  void SetFont(WPARAM font, LPARAM redraw);
+  void OnSetFocus();
+  void OnKillFocus();
+  void OnButtonDown(POINT p);
+  void OnKeyDown(UINT vk);
+  void OnChar(char ch);
+  void OnChildNotification(HWND from, WORD code);
+  void OnEditNotification(WORD code);
+  void OnListNotification(WORD code);
+  LRESULT SelectExact(LPARAM text);
+  LRESULT CopySelectedText(char* out, size_t capacity) const;
 
   void Paint();
   void SyncField();  // the field shows the selected item
@@ -265,7 +286,7 @@ void ComboBox::Open() {
   SetWindowPos(list_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   List(kComboListTrack, TRUE);
-  InvalidateRect(window(), nullptr, FALSE);
+  if (Alive()) InvalidateRect(window(), nullptr, FALSE);
 }
 
 void ComboBox::Close(bool commit) {
@@ -278,6 +299,7 @@ void ComboBox::Close(bool commit) {
   if (changed) List(LB_SETCURSEL, static_cast<WPARAM>(hot));
   if (!Notify(commit ? CBN_SELENDOK : CBN_SELENDCANCEL)) return;
   ShowWindow(list_, SW_HIDE);
+  if (!Alive()) return;
   if (changed) {
     SyncField();
     if (!Notify(CBN_SELCHANGE)) return;
@@ -326,7 +348,11 @@ void ComboBox::Paint() {
   GetClientRect(window(), &client);
   const bool disabled = StyleOf(window()) & WS_DISABLED;
   if (!DropsDown()) {
-    FillRect(dc, &client, FieldColors(window(), dc, WM_CTLCOLOREDIT));
+    const HBRUSH brush = FieldColors(window(), dc, WM_CTLCOLOREDIT);
+    // The parent may destroy the box while it answers; the paint DC goes with the
+    // window.
+    if (!Alive()) return;
+    FillRect(dc, &client, brush);
     EndPaint(window(), &ps);
     return;
   }
@@ -343,6 +369,9 @@ void ComboBox::Paint() {
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   } else {
     brush = FieldColors(window(), dc, edit_ ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+    // The parent may destroy the box while it answers; the paint DC goes
+    // with the window.
+    if (!Alive()) return;
   }
   FillRect(dc, &field, brush);
   if (!edit_) {
@@ -372,55 +401,45 @@ void ComboBox::Paint() {
 // ---------------------------------------------------------------------------
 // Messages
 
+// Handle gives each message to the group of messages it belongs to; a group answers
+// nothing for a message that is not its own, and what no group answers goes to
+// DefWindowProcA.
 LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (const std::optional<LRESULT> answer = WindowMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = InputMessage(message, wparam, lparam)) return *answer;
+  if (message == WM_COMMAND) {
+    OnChildNotification(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+    return 0;
+  }
+  if (const std::optional<LRESULT> answer = TextMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = ItemMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = FieldMessage(message, wparam, lparam)) return *answer;
+  return DefWindowProcA(window(), message, wparam, lparam);
+}
+
+// The window's life, size, font and looks, and the colour requests of its children.
+std::optional<LRESULT> ComboBox::WindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_CREATE:
       return Create(reinterpret_cast<const CREATESTRUCTA*>(lparam)) ? 0 : -1;
     case WM_DESTROY:
-      // The drop-down list is a top-level window of its own.
-      if (list_ && DropsDown()) {
-        const HWND list = list_;
-        list_ = nullptr;
-        dropped_ = false;
-        DestroyWindow(list);
-      }
+      DestroyDropList();
       return 0;
     case WM_PAINT:
       Paint();
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
-    case WM_WINDOWPOSCHANGING: {
-      // A new height is taken as field plus list: the list keeps the rest, the box
-      // stays as tall as its field.
-      auto* pos = reinterpret_cast<WINDOWPOS*>(lparam);
-      if (DropsDown() && !sizing_ && pos && !(pos->flags & SWP_NOSIZE) && pos->cy != field_height_) {
-        if (pos->cy > field_height_) drop_height_ = pos->cy - field_height_;
-        pos->cy = field_height_;
-      }
-      break;
-    }
+    case WM_WINDOWPOSCHANGING:
+      KeepFieldHeight(reinterpret_cast<WINDOWPOS*>(lparam));
+      return std::nullopt;
     case WM_SIZE:
       Layout();
       InvalidateRect(window(), nullptr, FALSE);
       return 0;
-    case WM_SETFONT: {
-      font_ = reinterpret_cast<HFONT>(wparam);
-      if (list_) SendMessageA(list_, WM_SETFONT, wparam, lparam);
-      if (edit_) SendMessageA(edit_, WM_SETFONT, wparam, lparam);
-      Measure();
-      if (DropsDown()) {
-        RECT box;
-        GetWindowRect(window(), &box);
-        sizing_ = true;
-        SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        sizing_ = false;
-      }
-      Layout();
-      if (LOWORD(lparam)) InvalidateRect(window(), nullptr, TRUE);
+    case WM_SETFONT:
+      SetFont(wparam, lparam);
       return 0;
-    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
     case WM_ENABLE:
@@ -428,134 +447,72 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (list_) EnableWindow(list_, static_cast<BOOL>(wparam));
       InvalidateRect(window(), nullptr, FALSE);
       return 0;
-    case WM_SETFOCUS:
-      if (edit_) {
-        SetFocus(edit_);
-        return 0;
-      }
-      focused_ = true;
-      InvalidateRect(window(), nullptr, FALSE);
-      Notify(CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      if (edit_) return 0;
-      focused_ = false;
-      Close(false);
-      if (!Alive()) return 0;
-      InvalidateRect(window(), nullptr, FALSE);
-      Notify(CBN_KILLFOCUS);
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const HWND focus_target = edit_ ? edit_ : window();
-      if (GetFocus() != focus_target) {
-        SetFocus(focus_target);
-        if (!Alive()) return 0;
-      }
-      const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-      const RECT button = ButtonRect();
-      if (Kind() == CBS_DROPDOWNLIST || PtInRect(&button, p)) Toggle();
-      return 0;
-    }
-    case WM_KEYDOWN:
-      if (wparam == VK_F4 && DropsDown()) {
-        Toggle();
-      } else if (dropped_ && (wparam == VK_RETURN || wparam == VK_ESCAPE)) {
-        Close(wparam == VK_RETURN);
-      } else {
-        MoveSelection(static_cast<UINT>(wparam));
-      }
-      return 0;
-    case WM_SYSKEYDOWN:
-      if ((wparam == VK_DOWN || wparam == VK_UP) && (lparam & (1 << 29)) && DropsDown()) {
-        Toggle();
-        return 0;
-      }
-      break;
-    case WM_CHAR: {
-      const char ch = static_cast<char>(wparam);
-      if (edit_ || dropped_ || static_cast<unsigned char>(ch) < 0x20) return 0;
-      const char prefix[2] = {ch, 0};
-      const LRESULT found = List(LB_FINDSTRING, static_cast<WPARAM>(List(LB_GETCURSEL)),
-                                 reinterpret_cast<LPARAM>(prefix));
-      if (found >= 0) SelectByUser(static_cast<int>(found));
-      return 0;
-    }
-    case WM_COMMAND: {
-      const HWND from = reinterpret_cast<HWND>(lparam);
-      const WORD code = HIWORD(wparam);
-      if (from == edit_ && edit_) {
-        switch (code) {
-          case EN_CHANGE:
-            if (!syncing_) Notify(CBN_EDITCHANGE);
-            break;
-          case EN_UPDATE:
-            if (!syncing_) Notify(CBN_EDITUPDATE);
-            break;
-          case EN_SETFOCUS:
-            focused_ = true;
-            SendMessageA(edit_, EM_SETSEL, 0, -1);
-            Notify(CBN_SETFOCUS);
-            break;
-          case EN_KILLFOCUS:
-            // Focus moving into the box's own list is not a loss.
-            if (GetFocus() == list_) break;
-            focused_ = false;
-            Close(false);
-            if (Alive()) Notify(CBN_KILLFOCUS);
-            break;
-          default: break;
-        }
-      } else if (from == list_ && list_ && !DropsDown()) {
-        switch (code) {
-          case LBN_SELCHANGE:
-            SyncField();
-            Notify(CBN_SELCHANGE);
-            break;
-          case LBN_DBLCLK: Notify(CBN_DBLCLK); break;
-          case LBN_SETFOCUS:
-            // The simple list shows the choice; the typing stays in the edit.
-            if (edit_) SetFocus(edit_);
-            break;
-          default: break;
-        }
-      }
-      return 0;
-    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC: {
       const HWND parent = GetParent(window());
       return parent ? SendMessageA(parent, message, wparam, lparam) : 0;
     }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Focus, the mouse, the keys, and the outcome of an open list.
+std::optional<LRESULT> ComboBox::InputMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETFOCUS:
+      OnSetFocus();
+      return 0;
+    case WM_KILLFOCUS:
+      OnKillFocus();
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (dropped_ ? DLGC_WANTALLKEYS : 0);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      OnButtonDown(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(static_cast<UINT>(wparam));
+      return 0;
+    case WM_SYSKEYDOWN:
+      if ((wparam == VK_DOWN || wparam == VK_UP) && (lparam & (1 << 29)) && DropsDown()) {
+        Toggle();
+        return 0;
+      }
+      return std::nullopt;
+    case WM_CHAR:
+      OnChar(static_cast<char>(wparam));
+      return 0;
     case kComboListNotify:
       Close(wparam == kComboListChosen);
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
 
-    case WM_SETTEXT: {
+// The text of the field: the edit's, or the selected item's for a drop-down list.
+std::optional<LRESULT> ComboBox::TextMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_SETTEXT:
       if (edit_) return SendMessageA(edit_, WM_SETTEXT, wparam, lparam);
-      const LRESULT found = List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), lparam);
-      if (found < 0) return CB_ERR;
-      List(LB_SETCURSEL, static_cast<WPARAM>(found));
-      SyncField();
-      return TRUE;
-    }
-    case WM_GETTEXT: {
+      return SelectExact(lparam);
+    case WM_GETTEXT:
       if (edit_) return SendMessageA(edit_, WM_GETTEXT, wparam, lparam);
-      char* out = reinterpret_cast<char*>(lparam);
-      if (!out || wparam == 0) return 0;
-      const std::string text = SelectedText();
-      const size_t count = std::min(static_cast<size_t>(wparam) - 1, text.size());
-      std::memcpy(out, text.data(), count);
-      out[count] = '\0';
-      return static_cast<LRESULT>(count);
-    }
+      return CopySelectedText(reinterpret_cast<char*>(lparam), static_cast<size_t>(wparam));
     case WM_GETTEXTLENGTH:
       if (edit_) return SendMessageA(edit_, WM_GETTEXTLENGTH, 0, 0);
       return static_cast<LRESULT>(SelectedText().size());
+    default:
+      return std::nullopt;
+  }
+}
 
+// The items, kept by the list: most CB_ messages are its LB_ messages.
+std::optional<LRESULT> ComboBox::ItemMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
     case CB_ADDSTRING: return List(LB_ADDSTRING, 0, lparam);
     case CB_INSERTSTRING: return List(LB_INSERTSTRING, wparam, lparam);
     case CB_DELETESTRING: {
@@ -593,6 +550,14 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case CB_SETITEMHEIGHT:
       if (ToInt(wparam) == -1) return CB_ERR;
       return List(LB_SETITEMHEIGHT, wparam, lparam);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The drop-down list and the field's edit.
+std::optional<LRESULT> ComboBox::FieldMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
     case CB_SHOWDROPDOWN:
       if (wparam) {
         Open();
@@ -625,9 +590,163 @@ LRESULT ComboBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     }
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcA(window(), message, wparam, lparam);
+}
+
+// The drop-down list is a top-level window of its own, so it goes with the box
+// explicitly.
+void ComboBox::DestroyDropList() {
+  if (!list_ || !DropsDown()) return;
+  const HWND list = list_;
+  list_ = nullptr;
+  dropped_ = false;
+  DestroyWindow(list);
+}
+
+// A new height is taken as field plus list: the list keeps the rest, the box stays as
+// tall as its field.
+void ComboBox::KeepFieldHeight(WINDOWPOS* pos) {
+  if (!DropsDown() || sizing_ || !pos || (pos->flags & SWP_NOSIZE) || pos->cy == field_height_) return;
+  if (pos->cy > field_height_) drop_height_ = pos->cy - field_height_;
+  pos->cy = field_height_;
+}
+
+// WM_SETFONT: the list and the edit take the font too, and the field's height
+// follows it.
+void ComboBox::SetFont(WPARAM font, LPARAM redraw) {
+  font_ = reinterpret_cast<HFONT>(font);
+  if (list_) SendMessageA(list_, WM_SETFONT, font, redraw);
+  if (edit_) SendMessageA(edit_, WM_SETFONT, font, redraw);
+  Measure();
+  if (DropsDown()) {
+    RECT box;
+    GetWindowRect(window(), &box);
+    sizing_ = true;
+    SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sizing_ = false;
+  }
+  Layout();
+  if (LOWORD(redraw)) InvalidateRect(window(), nullptr, TRUE);
+}
+
+// A box with an edit hands the focus to it; the edit's notifications tell the rest.
+void ComboBox::OnSetFocus() {
+  if (edit_) {
+    SetFocus(edit_);
+    return;
+  }
+  focused_ = true;
+  InvalidateRect(window(), nullptr, FALSE);
+  Notify(CBN_SETFOCUS);
+}
+
+void ComboBox::OnKillFocus() {
+  if (edit_) return;
+  focused_ = false;
+  Close(false);
+  if (!Alive()) return;
+  InvalidateRect(window(), nullptr, FALSE);
+  Notify(CBN_KILLFOCUS);
+}
+
+// A press takes the focus; on a drop-down list, or on the arrow, it opens or closes
+// the list.
+void ComboBox::OnButtonDown(POINT p) {
+  const HWND focusTarget = edit_ ? edit_ : window();
+  if (GetFocus() != focusTarget) {
+    SetFocus(focusTarget);
+    if (!Alive()) return;
+  }
+  const RECT button = ButtonRect();
+  if (Kind() == CBS_DROPDOWNLIST || PtInRect(&button, p)) Toggle();
+}
+
+void ComboBox::OnKeyDown(UINT vk) {
+  if (vk == VK_F4 && DropsDown()) {
+    Toggle();
+  } else if (dropped_ && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+    Close(vk == VK_RETURN);
+  } else {
+    MoveSelection(vk);
+  }
+}
+
+// A character selects the next item that starts with it, in a box without an edit.
+void ComboBox::OnChar(char ch) {
+  if (edit_ || dropped_ || static_cast<unsigned char>(ch) < 0x20) return;
+  const char prefix[2] = {ch, 0};
+  const LRESULT found =
+      List(LB_FINDSTRING, static_cast<WPARAM>(List(LB_GETCURSEL)), reinterpret_cast<LPARAM>(prefix));
+  if (found >= 0) SelectByUser(static_cast<int>(found));
+}
+
+// WM_COMMAND from the box's own edit or simple list, turned into the box's own
+// notifications.
+void ComboBox::OnChildNotification(HWND from, WORD code) {
+  if (from == edit_ && edit_) {
+    OnEditNotification(code);
+  } else if (from == list_ && list_ && !DropsDown()) {
+    OnListNotification(code);
+  }
+}
+
+void ComboBox::OnEditNotification(WORD code) {
+  switch (code) {
+    case EN_CHANGE:
+      if (!syncing_) Notify(CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      if (!syncing_) Notify(CBN_EDITUPDATE);
+      break;
+    case EN_SETFOCUS:
+      focused_ = true;
+      SendMessageA(edit_, EM_SETSEL, 0, -1);
+      if (Alive()) Notify(CBN_SETFOCUS);
+      break;
+    case EN_KILLFOCUS:
+      // Focus moving into the box's own list is not a loss.
+      if (GetFocus() == list_) break;
+      focused_ = false;
+      Close(false);
+      if (Alive()) Notify(CBN_KILLFOCUS);
+      break;
+    default: break;
+  }
+}
+
+void ComboBox::OnListNotification(WORD code) {
+  switch (code) {
+    case LBN_SELCHANGE:
+      SyncField();
+      if (Alive()) Notify(CBN_SELCHANGE);
+      break;
+    case LBN_DBLCLK: Notify(CBN_DBLCLK); break;
+    case LBN_SETFOCUS:
+      // The simple list shows the choice; the typing stays in the edit.
+      if (edit_) SetFocus(edit_);
+      break;
+    default: break;
+  }
+}
+
+// WM_SETTEXT of a drop-down list selects the item of exactly that text.
+LRESULT ComboBox::SelectExact(LPARAM text) {
+  const LRESULT found = List(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text);
+  if (found < 0) return CB_ERR;
+  List(LB_SETCURSEL, static_cast<WPARAM>(found));
+  SyncField();
+  return TRUE;
+}
+
+LRESULT ComboBox::CopySelectedText(char* out, size_t capacity) const {
+  if (!out || capacity == 0) return 0;
+  const std::string text = SelectedText();
+  const size_t count = std::min(capacity - 1, text.size());
+  std::memcpy(out, text.data(), count);
+  out[count] = '\0';
+  return static_cast<LRESULT>(count);
 }
 
 LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {

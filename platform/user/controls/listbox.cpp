@@ -17,6 +17,7 @@
 // and the keyboard, and is told of both outcomes with kComboListNotify.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ namespace {
 
 constexpr int kTextInset = 2;
 constexpr int kDefaultTabDialogUnits = 32;
+
+// Mouse coordinates of a mouse message's lParam.
+POINT PointOf(LPARAM lparam) { return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
 struct Item {
   std::string text;
@@ -85,6 +89,25 @@ class ListBox final : public w32x::ControlState {
   void OnButtonDown(POINT p, UINT keys, bool double_click);
   void OnMouseMove(POINT p);
   void OnScroll(int code);
+
+  void SetFont(HFONT font);
+  void OnFocus(bool gained);
+  void OnCaptureChanged(HWND taker);
+  void OnDragTimer();
+
+  // The messages by group (see Handle).
+  std::optional<LRESULT> WindowMessage(UINT message, WPARAM wparam);
+  std::optional<LRESULT> InputMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> ItemMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> SelectionMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  std::optional<LRESULT> ComboListMessage(UINT message, WPARAM wparam);
+  LRESULT Add(const char* text);
+  LRESULT CopyItemText(int index, char* out) const;
+  LRESULT SetItemHeight(int height);
+  LRESULT SetTabStops(int count, const int* stops);
+  LRESULT SetCurSel(int index);
+  LRESULT SetSel(bool select, int index);
+  LRESULT CopySelectedItems(int room, int* out) const;
 
   // Combo list behaviour.
   void TrackForCombo(bool open);
@@ -372,7 +395,9 @@ void ListBox::OnButtonDown(POINT p, UINT keys, bool double_click) {
   }
   dragging_ = true;
   drag_point_ = p;
+  // Taking the capture tells the window that had it, which may destroy us.
   SetCapture(window());
+  if (!Alive()) return;
   const int index = ItemAt(p);
   if (index < 0) return;
   if (!Multiple()) {
@@ -462,7 +487,7 @@ void ListBox::TrackForCombo(bool open) {
     hot_ = -1;
     if (GetCapture() == window()) ReleaseCapture();
   }
-  Redraw();
+  if (Alive()) Redraw();
 }
 
 // Mouse input of an open combo list; false when it is not for the list at all.
@@ -590,6 +615,9 @@ void ListBox::Paint() {
   const bool disabled = StyleOf(window()) & WS_DISABLED;
   // A combo box's list asks the combo box, which asks its own parent.
   const HBRUSH brush = FieldColors(window(), dc, WM_CTLCOLORLISTBOX, combo_);
+  // The parent may destroy the list while it answers; the paint DC goes
+  // with the window.
+  if (!Alive()) return;
   FillRect(dc, &client, brush);
   const HGDIOBJ old_font = SelectControlFont(dc, font_);
   const COLORREF text = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetTextColor(dc);
@@ -619,15 +647,30 @@ void ListBox::Paint() {
 // ---------------------------------------------------------------------------
 // Messages
 
+// Handle gives each message to the group of messages it belongs to; a group answers
+// nothing for a message that is not its own, and what no group answers goes to
+// DefWindowProcA. An open combo list sees the mouse first.
 LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
-  const POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
-  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ComboMouse(message, p)) return 0;
+  if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && ComboMouse(message, PointOf(lparam))) return 0;
+  if (const std::optional<LRESULT> answer = WindowMessage(message, wparam)) return *answer;
+  if (const std::optional<LRESULT> answer = InputMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = ItemMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = SelectionMessage(message, wparam, lparam)) return *answer;
+  if (const std::optional<LRESULT> answer = ComboListMessage(message, wparam)) return *answer;
+  return DefWindowProcA(window(), message, wparam, lparam);
+}
+
+// The window's life, looks and focus.
+std::optional<LRESULT> ListBox::WindowMessage(UINT message, WPARAM wparam) {
   switch (message) {
     case WM_CREATE:
       Measure();
       FitHeight();
       UpdateScrollBar();
       return 0;
+    case WM_NCDESTROY:
+      EndDrag();
+      return std::nullopt;
     case WM_PAINT:
       Paint();
       return 0;
@@ -638,10 +681,7 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Changed();
       return 0;
     case WM_SETFONT:
-      font_ = reinterpret_cast<HFONT>(wparam);
-      Measure();
-      FitHeight();
-      Changed();
+      SetFont(reinterpret_cast<HFONT>(wparam));
       return 0;
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(font_);
@@ -653,25 +693,23 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       InvalidateRect(window(), nullptr, FALSE);
       return 0;
     case WM_SETFOCUS:
-      focused_ = true;
-      RedrawItem(caret_);
-      if (!combo_) Notify(LBN_SETFOCUS);
-      return 0;
-    case WM_NCDESTROY:
-      EndDrag();
-      break;
     case WM_KILLFOCUS:
-      focused_ = false;
-      EndDrag();
-      RedrawItem(caret_);
-      if (!combo_) Notify(LBN_KILLFOCUS);
+      OnFocus(message == WM_SETFOCUS);
       return 0;
     case WM_MOUSEACTIVATE:
       // An open combo list never takes the activation from the form.
       if (combo_) return MA_NOACTIVATE;
-      break;
+      return std::nullopt;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keyboard, the mouse, the drag timer and the scroll bar.
+std::optional<LRESULT> ListBox::InputMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
     case WM_KEYDOWN:
       OnKeyDown(static_cast<UINT>(wparam));
       return 0;
@@ -680,125 +718,69 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      OnButtonDown(p, static_cast<UINT>(wparam), message == WM_LBUTTONDBLCLK);
+      OnButtonDown(PointOf(lparam), static_cast<UINT>(wparam), message == WM_LBUTTONDBLCLK);
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove(p);
+      OnMouseMove(PointOf(lparam));
       return 0;
     case WM_LBUTTONUP:
       EndDrag();
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lparam) != window()) {
-        dragging_ = false;
-        KillTimer(window(), kDragTimer);
-        if (combo_ && dropped_ && !lending_capture_) SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
-      }
+      OnCaptureChanged(reinterpret_cast<HWND>(lparam));
       return 0;
     case WM_TIMER:
-      if (wparam == kDragTimer) {
-        if (!dragging_) {
-          KillTimer(window(), kDragTimer);
-        } else if (drag_point_.y < 0) {
-          SetTop(top_ - 1);
-          OnMouseMove(POINT{drag_point_.x, 0});
-          drag_point_.y = -1;
-        } else {
-          SetTop(top_ + 1);
-          RECT client;
-          GetClientRect(window(), &client);
-          OnMouseMove(POINT{drag_point_.x, client.bottom - 1});
-          drag_point_.y = client.bottom;
-        }
-        if (dragging_) SetTimer(window(), kDragTimer, kDragTimerMs, nullptr);
-      }
+      if (wparam == kDragTimer) OnDragTimer();
       return 0;
-    case WM_MOUSEWHEEL: {
-      const int delta = static_cast<SHORT>(HIWORD(wparam));
-      SetTop(top_ - delta / kWheelDelta * kWheelLines);
+    case WM_MOUSEWHEEL:
+      SetTop(top_ - static_cast<SHORT>(HIWORD(wparam)) / kWheelDelta * kWheelLines);
       return 0;
-    }
     case WM_VSCROLL:
       OnScroll(LOWORD(wparam));
       return 0;
+    default:
+      return std::nullopt;
+  }
+}
 
-    case LB_ADDSTRING: {
-      const char* text = reinterpret_cast<const char*>(lparam);
-      if (!text) return LB_ERR;
-      int index = Count();
-      if (style_ & LBS_SORT) {
-        const auto it = std::upper_bound(items_.begin(), items_.end(), text, [](const char* t, const Item& item) {
-          return CompareNoCase(t, item.text.c_str()) < 0;
-        });
-        index = static_cast<int>(it - items_.begin());
-      }
-      return Insert(index, text);
-    }
+// The items: adding, removing, reading, finding, and their rows.
+std::optional<LRESULT> ListBox::ItemMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  const int index = ToInt(wparam);
+  switch (message) {
+    case LB_ADDSTRING:
+      return Add(reinterpret_cast<const char*>(lparam));
     case LB_INSERTSTRING:
-      return Insert(ToInt(wparam), reinterpret_cast<const char*>(lparam));
+      return Insert(index, reinterpret_cast<const char*>(lparam));
     case LB_DELETESTRING:
-      return Delete(ToInt(wparam));
+      return Delete(index);
     case LB_RESETCONTENT:
       Reset();
       return LB_OKAY;
     case LB_GETCOUNT:
       return Count();
-    case LB_SETCURSEL: {
-      if (Multiple()) return LB_ERR;
-      const int index = ToInt(wparam);
-      if (!Valid(index)) {
-        SelectSingle(-1, false);
-        return LB_ERR;
-      }
-      SelectSingle(index, false);
-      return index;
-    }
-    case LB_GETCURSEL:
-      if (Multiple()) return caret_;
-      return Valid(cur_) ? cur_ : LB_ERR;
-    case LB_GETTEXT: {
-      const int index = ToInt(wparam);
-      char* out = reinterpret_cast<char*>(lparam);
-      if (!Valid(index) || !out) return LB_ERR;
-      const std::string& text = items_[static_cast<size_t>(index)].text;
-      std::memcpy(out, text.c_str(), text.size() + 1);
-      return static_cast<LRESULT>(text.size());
-    }
-    case LB_GETTEXTLEN: {
-      const int index = ToInt(wparam);
+    case LB_GETTEXT:
+      return CopyItemText(index, reinterpret_cast<char*>(lparam));
+    case LB_GETTEXTLEN:
       if (!Valid(index)) return LB_ERR;
       return static_cast<LRESULT>(items_[static_cast<size_t>(index)].text.size());
-    }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
-      return Find(ToInt(wparam), reinterpret_cast<const char*>(lparam), message == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-      if (Multiple()) return LB_ERR;
-      const LRESULT found = Find(ToInt(wparam), reinterpret_cast<const char*>(lparam), false);
-      if (found != LB_ERR) SelectSingle(static_cast<int>(found), false);
-      return found;
-    }
-    case LB_SETITEMDATA: {
-      const int index = ToInt(wparam);
+      return Find(index, reinterpret_cast<const char*>(lparam), message == LB_FINDSTRINGEXACT);
+    case LB_SETITEMDATA:
       if (!Valid(index)) return LB_ERR;
       items_[static_cast<size_t>(index)].data = static_cast<ULONG_PTR>(lparam);
       return LB_OKAY;
-    }
-    case LB_GETITEMDATA: {
-      const int index = ToInt(wparam);
+    case LB_GETITEMDATA:
       if (!Valid(index)) return LB_ERR;
       return static_cast<LRESULT>(items_[static_cast<size_t>(index)].data);
-    }
     case LB_GETTOPINDEX:
       return top_;
-    case LB_SETTOPINDEX: {
-      const int index = ToInt(wparam);
+    case LB_SETTOPINDEX:
+      // An empty list takes index 0.
       if (!Valid(index) && !(index == 0 && items_.empty())) return LB_ERR;
       SetTop(index);
       return LB_OKAY;
-    }
     case LB_GETITEMRECT: {
-      const int index = ToInt(wparam);
       RECT* out = reinterpret_cast<RECT*>(lparam);
       if (!out || !(Valid(index) || (index == 0 && items_.empty()))) return LB_ERR;
       *out = ItemRect(index);
@@ -806,26 +788,31 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case LB_GETITEMHEIGHT:
       return item_height_;
-    case LB_SETITEMHEIGHT: {
-      const int height = LOWORD(lparam);
-      if (height <= 0 || height > 255) return LB_ERR;
-      item_height_ = height;
-      Changed();
-      return LB_OKAY;
+    case LB_SETITEMHEIGHT:
+      return SetItemHeight(LOWORD(lparam));
+    case LB_SETTABSTOPS:
+      return SetTabStops(index, reinterpret_cast<const int*>(lparam));
+    default:
+      return std::nullopt;
+  }
+}
+
+// The selection, set and read by the program.
+std::optional<LRESULT> ListBox::SelectionMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case LB_SETCURSEL:
+      return SetCurSel(ToInt(wparam));
+    case LB_GETCURSEL:
+      if (Multiple()) return caret_;
+      return Valid(cur_) ? cur_ : LB_ERR;
+    case LB_SELECTSTRING: {
+      if (Multiple()) return LB_ERR;
+      const LRESULT found = Find(ToInt(wparam), reinterpret_cast<const char*>(lparam), false);
+      if (found != LB_ERR) SelectSingle(static_cast<int>(found), false);
+      return found;
     }
-    case LB_SETSEL: {
-      if (!Multiple()) return LB_ERR;
-      const int index = ToInt(lparam);
-      if (index == -1) {
-        for (Item& item : items_) item.selected = wparam != 0;
-        Redraw();
-        return LB_OKAY;
-      }
-      if (!Valid(index)) return LB_ERR;
-      items_[static_cast<size_t>(index)].selected = wparam != 0;
-      RedrawItem(index);
-      return LB_OKAY;
-    }
+    case LB_SETSEL:
+      return SetSel(wparam != 0, ToInt(lparam));
     case LB_GETSEL: {
       const int index = ToInt(wparam);
       if (!Valid(index)) return LB_ERR;
@@ -834,26 +821,16 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case LB_GETSELCOUNT:
       if (!Multiple()) return LB_ERR;
       return std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.selected; });
-    case LB_GETSELITEMS: {
-      if (!Multiple()) return LB_ERR;
-      int* out = reinterpret_cast<int*>(lparam);
-      const int room = ToInt(wparam);
-      if (!out || room <= 0) return 0;
-      int n = 0;
-      for (int i = 0; i < Count() && n < room; ++i) {
-        if (items_[static_cast<size_t>(i)].selected) out[n++] = i;
-      }
-      return n;
-    }
-    case LB_SETTABSTOPS: {
-      const int count = ToInt(wparam);
-      const int* stops = reinterpret_cast<const int*>(lparam);
-      if (count < 0 || (count > 0 && !stops)) return FALSE;
-      tabs_.assign(stops, stops + count);
-      Redraw();
-      return TRUE;
-    }
+    case LB_GETSELITEMS:
+      return CopySelectedItems(ToInt(wparam), reinterpret_cast<int*>(lparam));
+    default:
+      return std::nullopt;
+  }
+}
 
+// What the combo box asks of its list.
+std::optional<LRESULT> ListBox::ComboListMessage(UINT message, WPARAM wparam) {
+  switch (message) {
     case kComboListTrack:
       TrackForCombo(wparam != 0);
       return 0;
@@ -862,9 +839,120 @@ LRESULT ListBox::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kComboListGetHot:
       return Valid(hot_) ? hot_ : LB_ERR;
     default:
-      break;
+      return std::nullopt;
   }
-  return DefWindowProcA(window(), message, wparam, lparam);
+}
+
+void ListBox::SetFont(HFONT font) {
+  font_ = font;
+  Measure();
+  FitHeight();
+  Changed();
+}
+
+void ListBox::OnFocus(bool gained) {
+  focused_ = gained;
+  if (!gained) EndDrag();
+  RedrawItem(caret_);
+  if (!combo_) Notify(gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void ListBox::OnCaptureChanged(HWND taker) {
+  if (taker == window()) return;
+  dragging_ = false;
+  KillTimer(window(), kDragTimer);
+  if (combo_ && dropped_ && !lending_capture_) SendMessageA(combo_, kComboListNotify, kComboListCanceled, 0);
+}
+
+// Held above or below the list, a drag scrolls one row a tick and the selection
+// follows to the row at the edge.
+void ListBox::OnDragTimer() {
+  if (!dragging_) {
+    KillTimer(window(), kDragTimer);
+    return;
+  }
+  if (drag_point_.y < 0) {
+    SetTop(top_ - 1);
+    OnMouseMove(POINT{drag_point_.x, 0});
+    if (!Alive()) return;
+    drag_point_.y = -1;
+  } else {
+    SetTop(top_ + 1);
+    RECT client;
+    GetClientRect(window(), &client);
+    OnMouseMove(POINT{drag_point_.x, client.bottom - 1});
+    if (!Alive()) return;
+    drag_point_.y = client.bottom;
+  }
+  if (dragging_) SetTimer(window(), kDragTimer, kDragTimerMs, nullptr);
+}
+
+// LB_ADDSTRING: at the end, or with LBS_SORT after the items that sort equal to it.
+LRESULT ListBox::Add(const char* text) {
+  if (!text) return LB_ERR;
+  int index = Count();
+  if (style_ & LBS_SORT) {
+    const auto it = std::upper_bound(items_.begin(), items_.end(), text, [](const char* t, const Item& item) {
+      return CompareNoCase(t, item.text.c_str()) < 0;
+    });
+    index = static_cast<int>(it - items_.begin());
+  }
+  return Insert(index, text);
+}
+
+LRESULT ListBox::CopyItemText(int index, char* out) const {
+  if (!Valid(index) || !out) return LB_ERR;
+  const std::string& text = items_[static_cast<size_t>(index)].text;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT ListBox::SetItemHeight(int height) {
+  if (height <= 0 || height > 255) return LB_ERR;
+  item_height_ = height;
+  Changed();
+  return LB_OKAY;
+}
+
+LRESULT ListBox::SetTabStops(int count, const int* stops) {
+  if (count < 0 || (count > 0 && !stops)) return FALSE;
+  tabs_.assign(stops, stops + count);
+  Redraw();
+  return TRUE;
+}
+
+LRESULT ListBox::SetCurSel(int index) {
+  if (Multiple()) return LB_ERR;
+  if (!Valid(index)) {
+    SelectSingle(-1, false);
+    return LB_ERR;
+  }
+  SelectSingle(index, false);
+  return index;
+}
+
+// LB_SETSEL: one item of a multiple-selection list, or every item for index -1.
+LRESULT ListBox::SetSel(bool select, int index) {
+  if (!Multiple()) return LB_ERR;
+  if (index == -1) {
+    for (Item& item : items_) item.selected = select;
+    Redraw();
+    return LB_OKAY;
+  }
+  if (!Valid(index)) return LB_ERR;
+  items_[static_cast<size_t>(index)].selected = select;
+  RedrawItem(index);
+  return LB_OKAY;
+}
+
+LRESULT ListBox::CopySelectedItems(int room, int* out) const {
+  if (!Multiple()) return LB_ERR;
+  if (!out || room <= 0) return 0;
+  int n = 0;
+  for (int i = 0; i < Count() && n < room; ++i) {
+    if (items_[static_cast<size_t>(i)].selected) out[n++] = i;
+  }
+  return n;
 }
 
 template <bool kComboList>
