@@ -255,8 +255,9 @@ class Header final : public Control {
     } else if (Style() & HDS_BUTTONS) {
       pressed_ = hit;
       press_inside_ = true;
+      // Taking the capture tells the window that had it, which may destroy us.
       SetCapture(window());
-      InvalidateItem(hit);
+      if (Alive()) InvalidateItem(hit);
     }
   }
 

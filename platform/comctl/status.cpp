@@ -282,12 +282,15 @@ class StatusBar final : public Control {
     SelectScope font(dc, FontOrDefault(font_));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    // An owner-drawn part asks the parent, which may destroy the bar meanwhile.
     if (simple_) {
       PaintPart(dc, simple_part_, SimpleRect(), SB_SIMPLEID);
     } else {
-      for (size_t i = 0; i < parts_.size(); ++i) PaintPart(dc, parts_[i], PartRect(static_cast<int>(i)), static_cast<int>(i));
+      for (size_t i = 0; i < parts_.size() && Alive(); ++i) {
+        PaintPart(dc, parts_[i], PartRect(static_cast<int>(i)), static_cast<int>(i));
+      }
     }
-    if (Style() & SBARS_SIZEGRIP) PaintGrip(dc, client);
+    if (Alive() && (Style() & SBARS_SIZEGRIP)) PaintGrip(dc, client);
   }
 
   void ClickNotify(UINT code, LPARAM lparam) {

@@ -276,7 +276,9 @@ class Trackbar final : public Control {
     }
     paging_ = true;
     page_target_ = Along(p);
+    // Taking the capture tells the window that had it, which may destroy us.
     SetCapture(window());
+    if (!Alive()) return;
     if (PageTowardTarget() && Alive() && paging_) SetTimer(window(), kRepeatTimer, kFirstRepeat, nullptr);
   }
 
@@ -427,6 +429,8 @@ class Trackbar final : public Control {
     if (const HWND parent = GetParent(window())) {
       brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                                     reinterpret_cast<LPARAM>(window())));
+      // The parent may destroy the bar while it answers.
+      if (!Alive()) return;
     }
     FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
     RECT channel = ChannelRect();

@@ -307,7 +307,9 @@ class UpDown final : public Control {
     pressed_ = arrow;
     inside_ = true;
     press_tick_ = GetTickCount();
+    // Taking the capture tells the window that had it, which may destroy us.
     SetCapture(window());
+    if (!Alive()) return;
     Invalidate();
     Step(arrow, 1);
     if (Alive() && pressed_ != Arrow::None) SetTimer(window(), kRepeatTimer, kFirstRepeat, nullptr);

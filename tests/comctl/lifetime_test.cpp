@@ -18,7 +18,7 @@ namespace comctl_test {
 namespace {
 
 // How a parent hears of a control: WM_NOTIFY or WM_COMMAND with a code, or a scroll
-// message whose low word is the code.
+// message whose low word is the code; a colour request and WM_DRAWITEM take any code.
 struct Heard {
   UINT message;
   int code;
@@ -85,6 +85,13 @@ void FocusAway(HWND control) {
   const HWND other = CreateWindowExA(0, "BUTTON", "other", WS_CHILD | WS_VISIBLE, 380, 280, 30, 20, parent, nullptr,
                                      GetModuleHandleA(nullptr), nullptr);
   SetFocus(other);
+  Pump();
+}
+
+// Paints the control at once.
+void Repaint(HWND control) {
+  InvalidateRect(control, nullptr, TRUE);
+  UpdateWindow(control);
   Pump();
 }
 
@@ -598,11 +605,24 @@ std::vector<Case> Cases() {
          w32x::Click(b, kStatusPart.x, kStatusPart.y, 2);
          Pump();
        }},
+      // Painting asks the parent for colours or to draw a part.
+      {"TrackbarColours", {WM_CTLCOLORSTATIC, 0}, Trackbar, Repaint},
+      {"StatusDrawItem", {WM_DRAWITEM, 0},
+       [](HWND form) {
+         const HWND bar = Status(form);
+         SendMessageA(bar, SB_SETTEXTA, 0 | SBT_OWNERDRAW, 7);
+         SendMessageA(bar, SB_SETTEXTA, 1 | SBT_OWNERDRAW, 8);
+         return bar;
+       },
+       Repaint},
   };
 }
 
 bool Matches(const Heard& heard, HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message != heard.message) return false;
+  if (message == WM_DRAWITEM) return reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem == control;
+  // A colour request names the control; its code does not matter.
+  if (message == WM_CTLCOLORSTATIC) return reinterpret_cast<HWND>(lparam) == control;
   if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lparam);
     // A list view's header speaks for the list view too.
