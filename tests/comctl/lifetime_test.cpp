@@ -349,6 +349,10 @@ std::vector<Case> Cases() {
        [](HWND l) { ClickAt(ListHeader(l), POINT{150, 8}); }},
       {"ListViewHeaderEndTrack", Notice(HDN_ENDTRACKA), ListView,
        [](HWND l) { DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8}); }},
+      {"ListViewHeaderItemChanged", Notice(HDN_ITEMCHANGEDA), ListView,
+       [](HWND l) { DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8}); }},
+      {"ListViewHeaderItemClick", Notice(HDN_ITEMCLICKA), ListView,
+       [](HWND l) { ClickAt(ListHeader(l), POINT{150, 8}); }},
       {"ListViewItemChangedBySetItemState", Notice(LVN_ITEMCHANGED), ListView,
        [](HWND l) {
          LVITEMA item{};
@@ -480,6 +484,13 @@ std::vector<Case> Cases() {
          return bar;
        },
        [](HWND) { Key(VK_END); }},
+      {"VerticalTrackbarLineDownByKey", {WM_VSCROLL, TB_LINEDOWN},
+       [](HWND form) {
+         const HWND bar = Child(form, TRACKBAR_CLASSA, WS_TABSTOP | TBS_VERT, 10, 10, 32, 200);
+         Focus(bar);
+         return bar;
+       },
+       [](HWND) { Key(VK_DOWN); }},
       // Up-down control: its arrows, the repeat, its buddy's arrow keys.
       {"UpDownDeltaPos", Notice(UDN_DELTAPOS), [](HWND form) { return UpDown(form); },
        [](HWND s) { ClickAt(s, POINT{8, 4}); }},
@@ -487,6 +498,9 @@ std::vector<Case> Cases() {
        [](HWND s) { ClickAt(s, POINT{8, 4}); }},
       {"UpDownEndScroll", {WM_VSCROLL, SB_ENDSCROLL}, [](HWND form) { return UpDown(form); },
        [](HWND s) { ClickAt(s, POINT{8, 4}); }},
+      {"HorizontalUpDownThumbPosition", {WM_HSCROLL, SB_THUMBPOSITION},
+       [](HWND form) { return Child(form, UPDOWN_CLASSA, UDS_HORZ, 50, 50, 32, 16); },
+       [](HWND s) { ClickAt(s, POINT{24, 8}); }},
       {"UpDownRepeat", Notice(UDN_DELTAPOS),
        [](HWND form) {
          const HWND spin = UpDown(form);
