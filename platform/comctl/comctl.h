@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "w32x/control_state.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
-#include "w32x/control_state.h"
 #include "win32/user.h"
 
 namespace comctl {
