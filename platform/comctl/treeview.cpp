@@ -116,9 +116,17 @@ LRESULT TreeView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case TVM_ENSUREVISIBLE:
       return EnsureVisible(From(reinterpret_cast<HTREEITEM>(lparam)));
     case TVM_SETITEMHEIGHT: {
+      // -1 goes back to the font's height; below 1 is 1; an odd height is rounded
+      // down to even unless TVS_NONEVENHEIGHT (a height of 1 stays 1, never 0).
       const int previous = ItemHeight();
-      const int height = static_cast<int>(static_cast<short>(LOWORD(wparam)));
-      item_height_ = height < 1 ? 0 : height;
+      int height = static_cast<int>(static_cast<short>(LOWORD(wparam)));
+      if (height == -1) {
+        height = 0;
+      } else {
+        height = std::max(1, height);
+        if ((height & 1) && height > 1 && !(Style() & TVS_NONEVENHEIGHT)) --height;
+      }
+      item_height_ = height;
       Changed();
       return previous;
     }

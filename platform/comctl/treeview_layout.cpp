@@ -37,12 +37,13 @@ RECT TreeView::ButtonRect(const Node* node, int row) const {
 
 Node* TreeView::HitTest(POINT p, UINT* flags) const {
   const RECT client = Client();
-  UINT f = 0;
   Node* hit = nullptr;
-  if (p.y < 0) f = TVHT_ABOVE;
-  else if (p.y >= client.bottom) f = TVHT_BELOW;
-  else if (p.x < 0) f = TVHT_TOLEFT;
-  else if (p.x >= client.right) f = TVHT_TORIGHT;
+  // Outside the client area the flags say on which sides, two of them at a corner.
+  UINT f = 0;
+  if (p.y < 0) f |= TVHT_ABOVE;
+  else if (p.y >= client.bottom) f |= TVHT_BELOW;
+  if (p.x < 0) f |= TVHT_TOLEFT;
+  else if (p.x >= client.right) f |= TVHT_TORIGHT;
   if (!f) {
     const int row = top_ + p.y / ItemHeight();
     const auto& rows = Rows();
