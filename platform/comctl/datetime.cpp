@@ -327,8 +327,10 @@ class DateTimePicker final : public Control {
       return TRUE;
     }
     if (flag != GDT_VALID || !t || !IsValidTime(*t)) return FALSE;
+    // A time outside the DTM_SETRANGE limits is refused, not moved into them.
+    if ((has_min_ && CompareTimes(*t, min_) < 0) || (has_max_ && CompareTimes(*t, max_) > 0)) return FALSE;
     time_ = *t;
-    ClampToRange(time_);
+    SetDayOfWeek(time_);
     checked_ = true;
     Invalidate();
     return TRUE;
