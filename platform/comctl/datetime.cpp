@@ -336,6 +336,8 @@ class DateTimePicker final : public Control {
     return TRUE;
   }
 
+  // Choice: a shown time outside the new limits moves to the nearer one, since the
+  // control shows only times within them.
   LRESULT SetRange(DWORD flags, const SYSTEMTIME* limits) {
     if (!limits && flags) return FALSE;
     if ((flags & GDTR_MIN) && !IsValidTime(limits[0])) return FALSE;
