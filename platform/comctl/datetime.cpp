@@ -327,13 +327,17 @@ class DateTimePicker final : public Control {
       return TRUE;
     }
     if (flag != GDT_VALID || !t || !IsValidTime(*t)) return FALSE;
+    // A time outside the DTM_SETRANGE limits is refused, not moved into them.
+    if ((has_min_ && CompareTimes(*t, min_) < 0) || (has_max_ && CompareTimes(*t, max_) > 0)) return FALSE;
     time_ = *t;
-    ClampToRange(time_);
+    SetDayOfWeek(time_);
     checked_ = true;
     Invalidate();
     return TRUE;
   }
 
+  // Choice: a shown time outside the new limits moves to the nearer one, since the
+  // control shows only times within them.
   LRESULT SetRange(DWORD flags, const SYSTEMTIME* limits) {
     if (!limits && flags) return FALSE;
     if ((flags & GDTR_MIN) && !IsValidTime(limits[0])) return FALSE;

@@ -174,22 +174,19 @@ class Header final : public Control {
 
   int HitTest(POINT p, UINT* flags) const {
     const RECT client = Client();
-    UINT f = 0;
     int hit = -1;
-    if (p.y < client.top) {
-      f = HHT_ABOVE;
-    } else if (p.y >= client.bottom) {
-      f = HHT_BELOW;
-    } else if (p.x < 0) {
-      f = HHT_TOLEFT;
-    } else if (p.x >= client.right) {
-      f = HHT_TORIGHT;
-    }
+    // Outside the client area the flags say on which sides, two of them at a corner.
+    UINT f = 0;
+    if (p.y < client.top) f |= HHT_ABOVE;
+    else if (p.y >= client.bottom) f |= HHT_BELOW;
+    if (p.x < 0) f |= HHT_TOLEFT;
+    else if (p.x >= client.right) f |= HHT_TORIGHT;
     if (f == 0) {
       const int divider = DividerAt(p.x);
       if (divider >= 0) {
         hit = divider;
-        f = HHT_ONDIVIDER;
+        // The divider of a zero-width item opens it when dragged.
+        f = items_[static_cast<size_t>(divider)].width == 0 ? HHT_ONDIVOPEN : HHT_ONDIVIDER;
       } else {
         int left = 0;
         for (size_t i = 0; i < items_.size(); ++i) {
@@ -226,7 +223,7 @@ class Header final : public Control {
     if (tracking_ >= 0) return true;
     UINT flags = 0;
     HitTest(p, &flags);
-    return flags == HHT_ONDIVIDER;
+    return flags == HHT_ONDIVIDER || flags == HHT_ONDIVOPEN;
   }
 
   LRESULT NotifyItem(UINT code, int index, int width = -1) {
@@ -246,7 +243,7 @@ class Header final : public Control {
     UINT flags = 0;
     const int hit = HitTest(p, &flags);
     if (hit < 0) return;
-    if (flags == HHT_ONDIVIDER) {
+    if (flags == HHT_ONDIVIDER || flags == HHT_ONDIVOPEN) {
       if (NotifyItem(HDN_BEGINTRACKA, hit, items_[static_cast<size_t>(hit)].width) || !Alive() || !Valid(hit)) return;
       tracking_ = hit;
       track_origin_ = p.x;
@@ -312,7 +309,7 @@ class Header final : public Control {
     UINT flags = 0;
     const int hit = HitTest(p, &flags);
     if (hit < 0) return;
-    NotifyItem(flags == HHT_ONDIVIDER ? HDN_DIVIDERDBLCLICKA : HDN_ITEMDBLCLICKA, hit);
+    NotifyItem(flags == HHT_ONDIVIDER || flags == HHT_ONDIVOPEN ? HDN_DIVIDERDBLCLICKA : HDN_ITEMDBLCLICKA, hit);
   }
 
   void CancelMouse() {

@@ -146,18 +146,16 @@ int ListView::ColumnAt(int x) const {
 // LVS_EX_FULLROWSELECT. Sub-item is the column under the point.
 int ListView::HitTest(POINT p, UINT* flags, int* subitem) const {
   const RECT client = Client();
-  UINT f = LVHT_NOWHERE;
   int hit = -1;
   if (subitem) *subitem = 0;
-  if (p.y < (Report() ? HeaderHeight() : 0)) {
-    f = LVHT_ABOVE;
-  } else if (p.y >= client.bottom) {
-    f = LVHT_BELOW;
-  } else if (p.x < 0) {
-    f = LVHT_TOLEFT;
-  } else if (p.x >= client.right) {
-    f = LVHT_TORIGHT;
-  } else {
+  // Outside the items' area the flags say on which sides, two of them at a corner.
+  UINT f = 0;
+  if (p.y < (Report() ? HeaderHeight() : 0)) f |= LVHT_ABOVE;
+  else if (p.y >= client.bottom) f |= LVHT_BELOW;
+  if (p.x < 0) f |= LVHT_TOLEFT;
+  else if (p.x >= client.right) f |= LVHT_TORIGHT;
+  if (f == 0) {
+    f = LVHT_NOWHERE;
     for (int i = FirstVisible(); i >= 0 && i < Count(); ++i) {
       const RECT bounds = Bounds(i);
       if (Report() && bounds.top > client.bottom) break;

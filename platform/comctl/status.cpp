@@ -136,7 +136,9 @@ class StatusBar final : public Control {
 
   void FontChanged() { Redock(); }
 
-  int Height() const { return std::max(min_height_, text_height_ + 4) + kTopGap + 1; }
+  // The font's cell with its borders; SB_SETMINHEIGHT's minimum counts the vertical
+  // border twice.
+  int Height() const { return std::max(min_height_ + 2 * kTopGap, text_height_ + 4 + kTopGap + 1); }
 
   void Redock() {
     if (docking_) return;

@@ -106,6 +106,8 @@ class TabControl final : public Control {
         if (auto* r = reinterpret_cast<RECT*>(lparam)) AdjustRect(wparam != 0, *r);
         return 0;
       case TCM_SETITEMSIZE: {
+        // Choice: the old width is 0 until a width was set; a word of 0 keeps that
+        // measure as it was.
         const LRESULT previous = MAKELRESULT(fixed_width_, TabHeight());
         if (LOWORD(lparam)) fixed_width_ = LOWORD(lparam);
         if (HIWORD(lparam)) fixed_height_ = HIWORD(lparam);

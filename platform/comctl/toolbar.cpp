@@ -3,8 +3,8 @@
 // Buttons are drawn as raised faces with their text (sunken while pressed or
 // checked); separators leave a gap, an etched line with TBSTYLE_FLAT. All buttons
 // share one size: the TB_SETBUTTONSIZE size (24 x 22 by default), widened and
-// heightened to fit the longest text. Button pictures are not drawn: TB_ADDBITMAP is
-// accepted and counts the images, which take no room. There is no hot tracking of
+// heightened to fit the longest text and a picture of the TB_SETBITMAPSIZE size.
+// Button pictures are not drawn: TB_ADDBITMAP is accepted and counts the images. There is no hot tracking of
 // flat buttons and no wrapping into a second row.
 //
 // A click on an enabled button sends WM_COMMAND (the button's command id, BN_CLICKED,
@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDefaultButtonWidth = 24;
 constexpr int kDefaultButtonHeight = 22;
+constexpr int kDefaultBitmapWidth = 16;
+constexpr int kDefaultBitmapHeight = 15;
 constexpr int kSeparatorWidth = 8;
 constexpr int kDivider = 2;       // the etched line along the top
 constexpr int kTopMargin = 2;     // between the divider and the buttons
@@ -154,6 +156,9 @@ class Toolbar final : public Control {
         Changed();
         return TRUE;
       case TB_SETBITMAPSIZE:
+        bitmap_width_ = LOWORD(lparam);
+        bitmap_height_ = HIWORD(lparam);
+        Changed();
         return TRUE;
       case TB_GETBUTTONSIZE: {
         const SIZE size = ButtonSize();
@@ -193,8 +198,10 @@ class Toolbar final : public Control {
   // texts, font or requested size.
   SIZE ButtonSize() const {
     if (size_valid_) return button_size_;
-    int width = button_width_;
-    int height = button_height_;
+    // Room for a picture of the TB_SETBITMAPSIZE size with the margins that the
+    // default sizes leave (24 x 22 buttons for 16 x 15 pictures).
+    int width = std::max(button_width_, bitmap_width_ + kDefaultButtonWidth - kDefaultBitmapWidth);
+    int height = std::max(button_height_, bitmap_height_ + kDefaultButtonHeight - kDefaultBitmapHeight);
     for (const Button& b : buttons_) {
       const std::string_view text = TextOf(b);
       if (IsSeparator(b) || text.empty()) continue;
@@ -486,6 +493,8 @@ class Toolbar final : public Control {
   size_t struct_size_ = sizeof(TBBUTTON);
   int button_width_ = kDefaultButtonWidth;
   int button_height_ = kDefaultButtonHeight;
+  int bitmap_width_ = kDefaultBitmapWidth;
+  int bitmap_height_ = kDefaultBitmapHeight;
   int images_ = 0;
   int pressed_ = -1;
   bool pressing_ = false;

@@ -278,8 +278,10 @@ class UpDown final : public Control {
     Report(SB_THUMBPOSITION);
   }
 
-  int Increment() const {
-    const DWORD seconds = (GetTickCount() - press_tick_) / 1000;
+  // The UDM_SETACCEL increment for an arrow held this long; a press or a key takes
+  // the increment of zero seconds.
+  int Increment() const { return IncrementAfter((GetTickCount() - press_tick_) / 1000); }
+  int IncrementAfter(DWORD seconds) const {
     int increment = 1;
     for (const UDACCEL& a : accel_) {
       if (a.nSec <= seconds) increment = static_cast<int>(std::max<UINT>(1, a.nInc));
@@ -311,7 +313,7 @@ class UpDown final : public Control {
     SetCapture(window());
     if (!Alive()) return;
     Invalidate();
-    Step(arrow, 1);
+    Step(arrow, IncrementAfter(0));
     if (Alive() && pressed_ != Arrow::None) SetTimer(window(), kRepeatTimer, kFirstRepeat, nullptr);
   }
 
@@ -333,7 +335,7 @@ class UpDown final : public Control {
     Report(SB_ENDSCROLL);
   }
 
-  void Key(UINT vk) { Step(ArrowOfKey(vk), 1); }
+  void Key(UINT vk) { Step(ArrowOfKey(vk), IncrementAfter(0)); }
 
   void Paint() {
     PaintScope paint(window());

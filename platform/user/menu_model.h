@@ -1,7 +1,8 @@
 // The menus of the user library: menu objects and their items (menu.cpp), the menu bar
 // drawn in a window's top band (menu_bar_impl.cpp), and the popups with the modal
-// loop that tracks them (menu_popup.cpp). Everything runs on the GUI thread and is
-// written on the public Win32 calls, plus the window system's menu-bar hooks.
+// loop that tracks them (menu_popup.cpp; their painting in menu_popup_draw.cpp).
+// Everything runs on the GUI thread and is written on the public Win32 calls, plus
+// the window system's menu-bar hooks.
 #pragma once
 
 #include <cstddef>

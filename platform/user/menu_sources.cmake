@@ -4,4 +4,5 @@ target_sources(w32 PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_bar_impl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu_popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu_popup_draw.cpp
 )

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 81;
 constexpr SYSTEMTIME kFriday{2026, 12, 5, 18, 10, 30, 5, 0};  // 18 December 2026, 10:30:05
@@ -292,6 +295,47 @@ TEST_F(DateTimeTest, DrawsASunkenFieldWithTheSelectedFieldHighlighted) {
   EXPECT_EQ(highlight.right, 4 + TextWidth("18")) << RectText(highlight);
   const RECT rest{highlight.right, 2, 120, 20};
   EXPECT_GT(CountPixels(picker, GetSysColor(COLOR_WINDOWTEXT), &rest), 20) << "the other fields' text";
+}
+
+// The range messages: limits set, read back and kept, and DTM_SETSYSTEMTIME failing
+// for a time outside them, as documented.
+TEST_F(DateTimeTest, RangeMessagesAnswerAsDocumented) {
+  const HWND picker = Make();
+  const auto day = [](WORD year, WORD month, WORD dayOfMonth) {
+    return SYSTEMTIME{year, month, 0, dayOfMonth, 12, 0, 0, 0};
+  };
+  SYSTEMTIME december[2] = {day(2026, 12, 1), day(2026, 12, 31)};
+  SYSTEMTIME fromChristmas[2] = {day(2026, 12, 25), {}};
+  SYSTEMTIME badMax[2] = {{}, day(2026, 13, 1)};
+  SYSTEMTIME read[2] = {};
+  SYSTEMTIME january = day(2027, 1, 5), christmasEve = day(2026, 12, 24);
+  const auto date = [&] {
+    const SYSTEMTIME t = Time(picker);
+    return t.wYear * 10000 + t.wMonth * 100 + t.wDay;
+  };
+  RunMessageTable(picker, {
+      {"GETRANGE: no limits at first", DTM_GETRANGE, 0, Ptr(read), 0},
+      {"SETRANGE both", DTM_SETRANGE, GDTR_MIN | GDTR_MAX, Ptr(december), TRUE},
+      {"GETRANGE: both, filled in", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN | GDTR_MAX,
+       [&] {
+         EXPECT_EQ(read[0].wDay, 1);
+         EXPECT_EQ(read[1].wDay, 31);
+         EXPECT_EQ(read[1].wMonth, 12);
+       }},
+      {"SETSYSTEMTIME past the maximum fails", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january), FALSE,
+       [&] { EXPECT_EQ(date(), 20261218) << "unchanged"; }},
+      {"SETSYSTEMTIME inside the range", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&christmasEve), TRUE,
+       [&] { EXPECT_EQ(date(), 20261224); }},
+      {"SETRANGE a minimum past the time: the time moves up to it", DTM_SETRANGE, GDTR_MIN, Ptr(fromChristmas), TRUE,
+       [&] { EXPECT_EQ(date(), 20261225); }},
+      {"GETRANGE: the minimum only", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN, [&] { EXPECT_EQ(read[0].wDay, 25); }},
+      {"SETRANGE an invalid maximum fails", DTM_SETRANGE, GDTR_MAX, Ptr(badMax), FALSE},
+      {"GETRANGE: unchanged", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN},
+      {"SETRANGE a limit without the array fails", DTM_SETRANGE, GDTR_MIN, 0, FALSE},
+      {"SETRANGE none: no limits", DTM_SETRANGE, 0, 0, TRUE},
+      {"GETRANGE: none", DTM_GETRANGE, 0, Ptr(read), 0},
+      {"SETSYSTEMTIME anywhere again", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january), TRUE},
+  });
 }
 
 }  // namespace

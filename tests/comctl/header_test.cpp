@@ -1,14 +1,19 @@
 // The header control: items, layout, button clicks, divider drags and its picture.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 21;
 
@@ -177,6 +182,38 @@ TEST_F(HeaderTest, ItemsAreRaisedButtonsWithTheirText) {
   const RECT ink = InkBox(header, GetSysColor(COLOR_BTNTEXT), &second);
   EXPECT_GE(ink.left, second.left + 6) << RectText(ink);
   EXPECT_GT(ink.right, ink.left);
+}
+
+// HDM_HITTEST: the item and the part of it under a point, -1 with the sides outside.
+TEST_F(HeaderTest, HitTestAnswersAsDocumented) {
+  const HWND header = Make();  // items end at 60, 140 and 240
+  ASSERT_EQ(Insert(header, 1, "Hidden", 0), 1);  // a zero-width item sharing the first divider
+  struct Point {
+    const char* what;
+    POINT pt;
+    int item;
+    UINT flags;
+  };
+  const Point points[] = {
+      {"on an item", {30, 10}, 0, HHT_ONHEADER},
+      {"on the last item", {200, 10}, 3, HHT_ONHEADER},
+      {"on a divider", {140, 10}, 2, HHT_ONDIVIDER},
+      {"on the divider of a zero-width item: it opens", {60, 10}, 1, HHT_ONDIVOPEN},
+      {"past the items", {270, 10}, -1, HHT_NOWHERE},
+      {"above and to the left", {-3, -3}, -1, HHT_ABOVE | HHT_TOLEFT},
+      {"below and to the right", {320, 25}, -1, HHT_BELOW | HHT_TORIGHT},
+  };
+  HDHITTESTINFO infos[std::size(points)] = {};
+  std::vector<testsupport::MessageCase> cases;
+  for (size_t i = 0; i < std::size(points); ++i) {
+    infos[i].pt = points[i].pt;
+    cases.push_back({points[i].what, HDM_HITTEST, 0, Ptr(&infos[i]), points[i].item, [&, i] {
+                       EXPECT_EQ(infos[i].iItem, points[i].item);
+                       EXPECT_EQ(infos[i].flags, points[i].flags);
+                     }});
+  }
+  cases.push_back({"without a structure", HDM_HITTEST, 0, 0, -1});
+  RunMessageTable(header, cases);
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
+#include "w32x/testing.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::MessageCase;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 12;
 
@@ -80,6 +85,137 @@ class ListViewTest : public ComctlTest {
 
   static POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 };
+
+// The colour, position, string width, hit-test, column and selection-mark messages,
+// each with its documented answer and effect.
+TEST_F(ListViewTest, MessagesAnswerAsDocumented) {
+  const HWND list = MakeReport();
+  const HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  Show();
+  const HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  const COLORREF back = RGB(10, 200, 30), ink = RGB(200, 20, 140), textBack = RGB(250, 240, 5);
+
+  // The width of "alpha" in the control's font, measured on a screen DC.
+  SIZE alpha{};
+  {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    GetTextExtentPoint32A(dc, "alpha", 5, &alpha);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+  }
+  POINT position{};
+  const RECT bounds1 = ItemRect(list, 1, LVIR_BOUNDS);
+  const RECT label1 = ItemRect(list, 1, LVIR_LABEL);
+  RECT client;
+  GetClientRect(list, &client);
+  LVHITTESTINFO onLabel{}, empty{}, corner{}, rowEnd{};
+  onLabel.pt = Middle(label1);
+  empty.pt = POINT{20, client.bottom - 3};
+  corner.pt = POINT{-3, -3};
+  rowEnd.pt = POINT{200, Middle(label1).y};  // in the third column, past the label
+  LVCOLUMNA bytes{};
+  bytes.mask = LVCF_TEXT | LVCF_WIDTH;
+  bytes.pszText = const_cast<LPSTR>("Bytes");
+  bytes.cx = 90;
+  const auto headerItem = [&](int index, int* width) {
+    char text[32] = {};
+    HDITEMA item{};
+    item.mask = HDI_TEXT | HDI_WIDTH;
+    item.pszText = text;
+    item.cchTextMax = sizeof(text);
+    if (!SendMessageA(header, HDM_GETITEMA, index, Ptr(&item))) return std::string("<none>");
+    if (width) *width = item.cxy;
+    return std::string(text);
+  };
+  const auto columnText = [&](int index) {
+    char text[32] = {};
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = sizeof(text);
+    if (!SendMessageA(list, LVM_GETCOLUMNA, index, Ptr(&column))) return std::string("<none>");
+    return std::string(text);
+  };
+  LVITEMA focus{};
+  focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  focus.state = LVIS_FOCUSED | LVIS_SELECTED;
+
+  RunMessageTable(list, {
+      {"GETBKCOLOR: the window colour at first", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(GetSysColor(COLOR_WINDOW))},
+      {"SETBKCOLOR", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back), TRUE,
+       [&] {
+         Pump();
+         const RECT below{0, bounds1.bottom + 40, client.right, client.bottom};
+         EXPECT_EQ(CountPixels(list, back, &below), (below.right - below.left) * (below.bottom - below.top));
+       }},
+      {"GETBKCOLOR reads it back", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
+      {"SETBKCOLOR CLR_NONE", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE), TRUE},
+      {"GETBKCOLOR CLR_NONE", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_NONE)},
+      {"GETTEXTCOLOR: the window text colour at first", LVM_GETTEXTCOLOR, 0, 0,
+       static_cast<LRESULT>(GetSysColor(COLOR_WINDOWTEXT))},
+      {"SETTEXTCOLOR", LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ink), TRUE,
+       [&] { Pump(); EXPECT_GT(CountPixels(list, ink, &label1), 0); }},
+      {"GETTEXTCOLOR reads it back", LVM_GETTEXTCOLOR, 0, 0, static_cast<LRESULT>(ink)},
+      {"SETTEXTBKCOLOR", LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(textBack), TRUE,
+       [&] { Pump(); EXPECT_GT(CountPixels(list, textBack, &label1), 0); }},
+      {"GETTEXTBKCOLOR reads it back", LVM_GETTEXTBKCOLOR, 0, 0, static_cast<LRESULT>(textBack)},
+
+      {"GETITEMPOSITION: the item's upper-left corner", LVM_GETITEMPOSITION, 1, Ptr(&position), TRUE,
+       [&] { EXPECT_EQ(position.x, bounds1.left); EXPECT_EQ(position.y, bounds1.top); }},
+      {"GETITEMPOSITION of no item", LVM_GETITEMPOSITION, 9, Ptr(&position), FALSE},
+      {"GETSTRINGWIDTHA: the exact width in the control's font", LVM_GETSTRINGWIDTHA, 0, Ptr("alpha"), alpha.cx},
+      {"GETSTRINGWIDTHA without a string", LVM_GETSTRINGWIDTHA, 0, 0, 0},
+
+      {"HITTEST on a label", LVM_HITTEST, 0, Ptr(&onLabel), 1,
+       [&] { EXPECT_EQ(onLabel.flags, UINT{LVHT_ONITEMLABEL}); EXPECT_EQ(onLabel.iItem, 1); }},
+      {"HITTEST below the items", LVM_HITTEST, 0, Ptr(&empty), -1,
+       [&] { EXPECT_EQ(empty.flags, UINT{LVHT_NOWHERE}); }},
+      {"HITTEST above and left: both flags", LVM_HITTEST, 0, Ptr(&corner), -1,
+       [&] { EXPECT_EQ(corner.flags, UINT{LVHT_ABOVE | LVHT_TOLEFT}); }},
+      {"HITTEST past the label without full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), -1},
+      {"HITTEST without a structure", LVM_HITTEST, 0, 0, -1},
+
+      {"GETEXTENDEDLISTVIEWSTYLE: none at first", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, 0},
+      {"SETEXTENDEDLISTVIEWSTYLE full-row select", LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT, 0},
+      {"GETEXTENDEDLISTVIEWSTYLE reads it back", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, LVS_EX_FULLROWSELECT},
+      {"HITTEST past the label with full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), 1},
+
+      {"SETCOLUMNA: text and width", LVM_SETCOLUMNA, 1, Ptr(&bytes), TRUE,
+       [&] {
+         int width = 0;
+         EXPECT_EQ(headerItem(1, &width), "Bytes") << "the header shows it";
+         EXPECT_EQ(width, 90);
+         EXPECT_EQ(columnText(1), "Bytes");
+       }},
+      {"SETCOLUMNA of no column", LVM_SETCOLUMNA, 7, Ptr(&bytes), FALSE},
+      {"DELETECOLUMN", LVM_DELETECOLUMN, 1, 0, TRUE,
+       [&] {
+         EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+         EXPECT_EQ(columnText(1), "Type");
+         EXPECT_EQ(ItemText(list, 0, 2).c_str(), std::string("text")) << "the sub-items stay";
+       }},
+      {"DELETECOLUMN of no column", LVM_DELETECOLUMN, 5, 0, FALSE},
+      {"DELETECOLUMN zero", LVM_DELETECOLUMN, 0, 0, TRUE, [&] { EXPECT_EQ(columnText(0), "Type"); }},
+
+      {"GETSELECTIONMARK: none at first", LVM_GETSELECTIONMARK, 0, 0, -1},
+      {"SETSELECTIONMARK returns the previous mark", LVM_SETSELECTIONMARK, 0, 2, -1},
+      {"GETSELECTIONMARK reads it back", LVM_GETSELECTIONMARK, 0, 0, 2},
+      {"SETITEMSTATE: focus on item 0", LVM_SETITEMSTATE, 0, Ptr(&focus), TRUE,
+       [&] {
+         SetFocus(list);
+         w32x::KeyDown(VK_SHIFT);
+         w32x::PressKey(VK_DOWN);
+         w32x::KeyUp(VK_SHIFT);
+         Pump();
+         EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 2) << "Shift+Down selects from the mark (2) to 1";
+         EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
+       }},
+      {"SETSELECTIONMARK -1 removes it", LVM_SETSELECTIONMARK, 0, -1, 2},
+  });
+}
 
 struct TextCase {
   int item;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::RunMessageTable;
 
 class ProgressTest : public ComctlTest {
  protected:
@@ -53,6 +55,33 @@ TEST_F(ProgressTest, RangeAndPositionMessages) {
   EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 100000);
   EXPECT_EQ(SendMessageA(bar, PBM_SETBARCOLOR, 0, RGB(1, 2, 3)), static_cast<LRESULT>(CLR_DEFAULT));
   EXPECT_EQ(SendMessageA(bar, PBM_SETBARCOLOR, 0, CLR_DEFAULT), static_cast<LRESULT>(RGB(1, 2, 3)));
+}
+
+// The colour messages: each set answers the previous colour (CLR_DEFAULT while the
+// system's is used), each get the current one, and the bar paints with them.
+TEST_F(ProgressTest, ColourMessagesAnswerAsDocumented) {
+  const HWND bar = Make();
+  SendMessageA(bar, PBM_SETPOS, 50, 0);
+  Show();
+  const COLORREF back = RGB(10, 200, 30), fill = RGB(200, 20, 140);
+  const RECT field{1, 1, 201, 17};  // inside the one-pixel border
+  const auto count = [&](COLORREF c) {
+    Pump();
+    return CountPixels(bar, c, &field);
+  };
+  RunMessageTable(bar, {
+      {"GETBKCOLOR: the default", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+      {"SETBKCOLOR", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(back), static_cast<LRESULT>(CLR_DEFAULT),
+       [&] { EXPECT_EQ(count(back), 100 * 16) << "the empty half"; }},
+      {"GETBKCOLOR reads it back", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
+      {"GETBARCOLOR: the default", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+      {"SETBARCOLOR", PBM_SETBARCOLOR, 0, static_cast<LPARAM>(fill), static_cast<LRESULT>(CLR_DEFAULT),
+       [&] { EXPECT_EQ(count(fill), 100 * 16) << "the filled half"; }},
+      {"GETBARCOLOR reads it back", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(fill)},
+      {"SETBKCOLOR CLR_DEFAULT: the system colour again", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT),
+       static_cast<LRESULT>(back), [&] { EXPECT_EQ(count(back), 0); EXPECT_EQ(count(GetSysColor(COLOR_BTNFACE)), 100 * 16); }},
+      {"GETBKCOLOR", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+  });
 }
 
 TEST_F(ProgressTest, SmoothBarFillsItsFraction) {

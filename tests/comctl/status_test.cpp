@@ -5,11 +5,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 9;
 
@@ -223,6 +226,44 @@ TEST_F(StatusTest, ClickReportsNmClickWithTheControlsId) {
   EXPECT_EQ(notes[0].header.idFrom, static_cast<UINT_PTR>(kId));
   EXPECT_EQ(notes[0].header.hwndFrom, bar);
   EXPECT_EQ(part, 1u);
+}
+
+// The border, minimum height and colour messages, with their documented answers and
+// what they change.
+TEST_F(StatusTest, MessagesAnswerAsDocumented) {
+  const int widths[] = {100, 200, -1};
+  ASSERT_TRUE(SendMessageA(bar, SB_SETPARTS, 3, Ptr(widths)));
+  Show();
+  int borders[3] = {-1, -1, -1};
+  const COLORREF back = RGB(10, 200, 30);
+  const auto height = [&] {
+    RECT r;
+    GetWindowRect(bar, &r);
+    return static_cast<int>(r.bottom - r.top);
+  };
+  RunMessageTable(bar, {
+      {"GETBORDERS", SB_GETBORDERS, 0, Ptr(borders), TRUE,
+       [&] {
+         RECT first{}, second{};
+         SendMessageA(bar, SB_GETRECT, 0, Ptr(&first));
+         SendMessageA(bar, SB_GETRECT, 1, Ptr(&second));
+         EXPECT_EQ(first.left, borders[0]) << "the horizontal border";
+         EXPECT_EQ(first.top, borders[1]) << "the vertical border";
+         EXPECT_EQ(second.left - first.right, borders[2]) << "the border between parts";
+       }},
+      {"GETBORDERS without an array", SB_GETBORDERS, 0, 0, FALSE},
+      {"SETMINHEIGHT: taller than the font once sized", SB_SETMINHEIGHT, 60, 0, std::nullopt,
+       [&] { EXPECT_EQ(height(), ExpectedHeight()) << "not before WM_SIZE"; }},
+      {"WM_SIZE applies it: wParam plus the vertical border twice", WM_SIZE, 0, 0, std::nullopt,
+       [&] { EXPECT_EQ(height(), 60 + 2 * borders[1]); }},
+      {"SETMINHEIGHT below the font's height", SB_SETMINHEIGHT, 1, 0, std::nullopt},
+      {"WM_SIZE: back to the font's height", WM_SIZE, 0, 0, std::nullopt,
+       [&] { EXPECT_EQ(height(), ExpectedHeight()); }},
+      {"SETBKCOLOR: the previous colour, CLR_DEFAULT at first", SB_SETBKCOLOR, 0, static_cast<LPARAM>(back),
+       static_cast<LRESULT>(CLR_DEFAULT), [&] { Pump(); EXPECT_GT(CountPixels(bar, back), 0); }},
+      {"SETBKCOLOR CLR_DEFAULT", SB_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT), static_cast<LRESULT>(back),
+       [&] { Pump(); EXPECT_EQ(CountPixels(bar, back), 0); }},
+  });
 }
 
 }  // namespace

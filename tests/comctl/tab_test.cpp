@@ -4,11 +4,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 31;
 
@@ -155,6 +158,69 @@ TEST_F(TabTest, AParentMayDestroyTheTabsInANotification) {
   ASSERT_TRUE(w32x::Click(tab, second.left + 5, second.top + 5));
   Pump();
   EXPECT_FALSE(IsWindow(tab));
+}
+
+// The item, focus, hit-test, size and row messages, with their documented answers
+// and effects.
+TEST_F(TabTest, MessagesAnswerAsDocumented) {
+  const HWND tab = Create(WC_TABCONTROLA, 0x56011000 | TCS_FIXEDWIDTH, 10, 10, 300, 150, kId);
+  for (const char* text : {"General", "Details", "More"}) Insert(tab, 99, text);
+  Show();
+  TCITEMA rename{};
+  rename.mask = TCIF_TEXT;
+  rename.pszText = const_cast<LPSTR>("Zwei");
+  const auto text = [&](int index) {
+    char buffer[16] = {};
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof(buffer);
+    SendMessageA(tab, TCM_GETITEMA, index, Ptr(&item));
+    return std::string(buffer);
+  };
+  const RECT second = TabRect(tab, 1);
+  TCHITTESTINFO onTab{}, onPanel{}, outside{};
+  onTab.pt = POINT{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+  onPanel.pt = POINT{150, 100};
+  outside.pt = POINT{-5, 5};
+  const int height = TabRect(tab, 0).bottom - TabRect(tab, 0).top;
+  const auto size = [&](int index) {
+    const RECT r = TabRect(tab, index);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+
+  RunMessageTable(tab, {
+      {"SETITEMA", TCM_SETITEMA, 1, Ptr(&rename), TRUE, [&] { EXPECT_EQ(text(1), "Zwei"); }},
+      {"SETITEMA of no tab", TCM_SETITEMA, 3, Ptr(&rename), FALSE},
+      {"SETITEMA without an item", TCM_SETITEMA, 0, 0, FALSE, [&] { EXPECT_EQ(text(0), "General"); }},
+
+      {"GETCURFOCUS: the selected tab", TCM_GETCURFOCUS, 0, 0, 0},
+      {"SETCURFOCUS selects it as the user would, with notifications", TCM_SETCURFOCUS, 2, 0, std::nullopt,
+       [&] {
+         EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2);
+         EXPECT_EQ(Codes(), (std::vector<UINT>{UINT(TCN_SELCHANGING), UINT(TCN_SELCHANGE)}));
+         Log().clear();
+       }},
+      {"GETCURFOCUS follows", TCM_GETCURFOCUS, 0, 0, 2},
+      {"SETCURFOCUS of no tab changes nothing", TCM_SETCURFOCUS, 5, 0, std::nullopt,
+       [&] { EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2); EXPECT_TRUE(Codes().empty()); }},
+
+      {"HITTEST on a tab", TCM_HITTEST, 0, Ptr(&onTab), 1, [&] { EXPECT_EQ(onTab.flags, UINT{TCHT_ONITEMLABEL}); }},
+      {"HITTEST on the panel", TCM_HITTEST, 0, Ptr(&onPanel), -1, [&] { EXPECT_EQ(onPanel.flags, UINT{TCHT_NOWHERE}); }},
+      {"HITTEST outside", TCM_HITTEST, 0, Ptr(&outside), -1, [&] { EXPECT_EQ(outside.flags, UINT{TCHT_NOWHERE}); }},
+      {"HITTEST without a structure", TCM_HITTEST, 0, 0, -1},
+
+      {"SETITEMSIZE: the old size (no width set yet)", TCM_SETITEMSIZE, 0, MAKELPARAM(80, 30), MAKELRESULT(0, height),
+       [&] {
+         for (int i = 0; i < 3; ++i) {
+           EXPECT_EQ(size(i).cx, 80) << i;
+           EXPECT_EQ(size(i).cy, 30) << i;
+         }
+       }},
+      {"SETITEMSIZE again returns the size just set", TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20), MAKELRESULT(80, 30),
+       [&] { EXPECT_EQ(size(1).cx, 60); EXPECT_EQ(TabRect(tab, 1).left, TabRect(tab, 0).right); }},
+      {"GETROWCOUNT: one row", TCM_GETROWCOUNT, 0, 0, 1},
+  });
 }
 
 }  // namespace

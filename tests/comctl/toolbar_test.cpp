@@ -5,11 +5,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 41;
 
@@ -240,6 +243,34 @@ TEST_F(ToolbarTest, AParentMayDestroyTheToolbarOnItsCommand) {
   Pump();
   EXPECT_FALSE(IsWindow(bar));
   EXPECT_TRUE(Messages(WM_NOTIFY).empty()) << "no NM_CLICK from a toolbar that is gone";
+}
+
+// The size messages: the documented 24 x 22 buttons for 16 x 15 pictures, a set
+// button size, and buttons that grow to hold a larger picture with the same margins.
+TEST_F(ToolbarTest, SizeMessagesAnswerAsDocumented) {
+  const HWND bar = Create(TOOLBARCLASSNAMEA, 0x50010000, 0, 0, 380, 40, kId);
+  SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBBUTTON buttons[2] = {Button(100, -1), Button(101, -1)};
+  ASSERT_TRUE(SendMessageA(bar, TB_ADDBUTTONSA, 2, Ptr(buttons)));
+  const auto buttonSize = [&](int index) {
+    const RECT r = ButtonRect(bar, index);
+    return MAKELRESULT(r.right - r.left, r.bottom - r.top);
+  };
+  RunMessageTable(bar, {
+      {"GETBUTTONSIZE: 24 x 22 by default", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(24, 22),
+       [&] { EXPECT_EQ(buttonSize(1), MAKELRESULT(24, 22)); }},
+      {"SETBUTTONSIZE", TB_SETBUTTONSIZE, 0, MAKELPARAM(40, 30), TRUE,
+       [&] {
+         EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30));
+         EXPECT_EQ(ButtonRect(bar, 1).left, ButtonRect(bar, 0).right);
+       }},
+      {"GETBUTTONSIZE reads it back", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(40, 30)},
+      {"SETBITMAPSIZE larger than the buttons hold", TB_SETBITMAPSIZE, 0, MAKELPARAM(48, 40), TRUE,
+       [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(48 + 24 - 16, 40 + 22 - 15)); }},
+      {"GETBUTTONSIZE: grown for the pictures", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(56, 47)},
+      {"SETBITMAPSIZE back to 16 x 15", TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15), TRUE,
+       [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30)); }},
+  });
 }
 
 }  // namespace

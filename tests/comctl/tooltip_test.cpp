@@ -6,11 +6,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 class TooltipTest : public ComctlTest {
  protected:
@@ -194,6 +197,91 @@ TEST_F(TooltipTest, InactiveTooltipShowsNothingAndPopHides) {
   ASSERT_TRUE(IsWindowVisible(tip));
   SendMessageA(tip, TTM_POP, 0, 0);
   EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+// The delay, relay, current-tool, tool-change, width and colour messages, with their
+// documented answers and effects. The tool is not subclassed: the mouse reaches the
+// tooltip only through TTM_RELAYEVENT.
+TEST_F(TooltipTest, MessagesAnswerAsDocumented) {
+  ASSERT_TRUE(Add(Tool(1, "Open a file from the disk", 0)));
+  Show();
+  ASSERT_TRUE(w32x::MouseMove(form, 50, 40));  // where the cursor is, for the tip's checks
+  Pump();
+  Log().clear();
+  MSG move{form, WM_MOUSEMOVE, 0, MAKELPARAM(50, 40), 0, {50, 40}};
+  MSG click{form, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40), 0, {50, 40}};
+  MSG away{form, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200), 0, {300, 200}};
+  TOOLINFOA current = Tool(0, nullptr);
+  TOOLINFOA moved = Tool(1, nullptr, 0);
+  moved.rect = RECT{200, 20, 260, 70};
+  TOOLINFOA changed = Tool(1, "Changed", 0);
+  const COLORREF back = RGB(10, 200, 30), ink = RGB(200, 20, 140);
+  const auto delay = [&](WPARAM which) { return SendMessageA(tip, TTM_GETDELAYTIME, which, 0); };
+  const auto tipSize = [&] {
+    RECT r;
+    GetWindowRect(tip, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+  };
+  SIZE oneLine{};
+
+  RunMessageTable(tip, {
+      {"GETDELAYTIME initial: the double-click time", TTM_GETDELAYTIME, TTDT_INITIAL, 0, 500},
+      {"GETDELAYTIME auto-pop: ten times the initial", TTM_GETDELAYTIME, TTDT_AUTOPOP, 0, 5000},
+      {"GETDELAYTIME reshow: a fifth of the initial", TTM_GETDELAYTIME, TTDT_RESHOW, 0, 100},
+      {"SETDELAYTIME automatic sets all three in proportion", TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000, std::nullopt,
+       [&] {
+         EXPECT_EQ(delay(TTDT_INITIAL), 1000);
+         EXPECT_EQ(delay(TTDT_AUTOPOP), 10000);
+         EXPECT_EQ(delay(TTDT_RESHOW), 200);
+       }},
+      {"SETDELAYTIME automatic -1: the defaults", TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1, std::nullopt,
+       [&] { EXPECT_EQ(delay(TTDT_INITIAL), 500); EXPECT_EQ(delay(TTDT_AUTOPOP), 5000); }},
+      {"SETDELAYTIME initial alone", TTM_SETDELAYTIME, TTDT_INITIAL, 300, std::nullopt,
+       [&] { EXPECT_EQ(delay(TTDT_INITIAL), 300); EXPECT_EQ(delay(TTDT_AUTOPOP), 5000); }},
+
+      {"GETCURRENTTOOLA: none before a tip shows", TTM_GETCURRENTTOOLA, 0, 0, FALSE},
+      {"RELAYEVENT of a move onto the tool: the tip shows after the initial delay", TTM_RELAYEVENT, 0, Ptr(&move),
+       std::nullopt,
+       [&] {
+         Wait(299);
+         EXPECT_FALSE(IsWindowVisible(tip));
+         Wait(1);
+         EXPECT_TRUE(IsWindowVisible(tip));
+         oneLine = tipSize();
+       }},
+      {"GETCURRENTTOOLA without a structure: whether there is one", TTM_GETCURRENTTOOLA, 0, 0, TRUE},
+      {"GETCURRENTTOOLA fills the structure", TTM_GETCURRENTTOOLA, 0, Ptr(&current), TRUE,
+       [&] { EXPECT_EQ(current.uId, UINT_PTR{1}); EXPECT_EQ(current.hwnd, form); }},
+      {"RELAYEVENT of a click hides the tip", TTM_RELAYEVENT, 0, Ptr(&click), std::nullopt,
+       [&] { Pump(); EXPECT_FALSE(IsWindowVisible(tip)); }},
+      {"RELAYEVENT of a move off the tool", TTM_RELAYEVENT, 0, Ptr(&away), std::nullopt},
+
+      {"SETMAXTIPWIDTH: the previous width, -1 at first", TTM_SETMAXTIPWIDTH, 0, 60, -1},
+      {"GETMAXTIPWIDTH", TTM_GETMAXTIPWIDTH, 0, 0, 60},
+      {"SETTIPBKCOLOR", TTM_SETTIPBKCOLOR, static_cast<WPARAM>(back), 0, std::nullopt},
+      {"SETTIPTEXTCOLOR", TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(ink), 0, std::nullopt},
+      {"RELAYEVENT: the tip again, broken into lines and in the new colours", TTM_RELAYEVENT, 0, Ptr(&move),
+       std::nullopt,
+       [&] {
+         Wait(300);
+         ASSERT_TRUE(IsWindowVisible(tip));
+         EXPECT_LT(tipSize().cx, oneLine.cx);
+         EXPECT_GE(tipSize().cy, 2 * (oneLine.cy - 6)) << "at least two lines of text";
+         EXPECT_GT(CountPixels(tip, back), 0);
+         EXPECT_GT(CountPixels(tip, ink), 0);
+       }},
+      {"SETTOOLINFOA changes the tool's text", TTM_SETTOOLINFOA, 0, Ptr(&changed), std::nullopt,
+       [&] { EXPECT_EQ(Text(1), "Changed"); }},
+      {"NEWTOOLRECTA moves the tool away from the mouse", TTM_NEWTOOLRECTA, 0, Ptr(&moved), std::nullopt,
+       [&] {
+         TOOLINFOA info = Tool(1, nullptr, 0);
+         ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, Ptr(&info)));
+         EXPECT_EQ(RectText(info.rect), RectText(moved.rect));
+       }},
+      {"RELAYEVENT of a move where the tool was: no tool there now", TTM_RELAYEVENT, 0, Ptr(&move), std::nullopt,
+       [&] { Wait(1000); EXPECT_FALSE(IsWindowVisible(tip)); }},
+      {"SETMAXTIPWIDTH -1: any width again", TTM_SETMAXTIPWIDTH, 0, -1, 60},
+  });
 }
 
 }  // namespace

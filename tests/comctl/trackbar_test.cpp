@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::RunMessageTable;
 
 class TrackbarTest : public ComctlTest {
  protected:
@@ -166,6 +168,44 @@ TEST_F(TrackbarTest, DrawsAChannelAThumbAndTicks) {
   const int width = thumb.right - thumb.left;
   EXPECT_EQ(ticks.left, 8 + width / 2) << RectText(ticks);
   EXPECT_EQ(ticks.right, 216 - 8 - width + width / 2 + 1) << RectText(ticks);
+}
+
+// The range maximum, tick clearing and thumb length messages, with their documented
+// answers and effects.
+TEST_F(TrackbarTest, MessagesAnswerAsDocumented) {
+  const HWND bar = Make(0, 216, 60);  // TBS_FIXEDLENGTH
+  const HWND plain = Create(TRACKBAR_CLASSA, WS_CHILD | WS_VISIBLE, 10, 80, 216, 60, 52);
+  SendMessageA(bar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 100));
+  SendMessageA(bar, TBM_SETPOS, TRUE, 80);
+  const auto get = [&](UINT msg) { return SendMessageA(bar, msg, 0, 0); };
+  const int plainLength = static_cast<int>(SendMessageA(plain, TBM_GETTHUMBLENGTH, 0, 0));
+  RunMessageTable(bar, {
+      {"SETRANGEMAX", TBM_SETRANGEMAX, TRUE, 50, std::nullopt,
+       [&] {
+         EXPECT_EQ(get(TBM_GETRANGEMAX), 50);
+         EXPECT_EQ(get(TBM_GETRANGEMIN), 0) << "the minimum stays";
+         EXPECT_EQ(get(TBM_GETPOS), 50) << "the position moves into the range";
+       }},
+      {"SETTIC", TBM_SETTIC, 0, 10, TRUE},
+      {"SETTIC", TBM_SETTIC, 0, 20, TRUE},
+      {"GETNUMTICS: both ends and the two set", TBM_GETNUMTICS, 0, 0, 4},
+      {"CLEARTICS keeps the ends", TBM_CLEARTICS, TRUE, 0, std::nullopt,
+       [&] {
+         EXPECT_EQ(get(TBM_GETNUMTICS), 2);
+         EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 0, 0), -1) << "no set tick left";
+       }},
+      {"SETTHUMBLENGTH with TBS_FIXEDLENGTH", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt,
+       [&] {
+         const RECT thumb = Thumb(bar);
+         EXPECT_EQ(thumb.bottom - thumb.top, 30) << RectText(thumb);
+       }},
+      {"GETTHUMBLENGTH reads it back", TBM_GETTHUMBLENGTH, 0, 0, 30},
+  });
+  RunMessageTable(plain, {
+      {"SETTHUMBLENGTH without TBS_FIXEDLENGTH is ignored", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt},
+      {"GETTHUMBLENGTH: unchanged", TBM_GETTHUMBLENGTH, 0, 0, plainLength},
+  });
+  EXPECT_NE(plainLength, 30);
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "comctl/comctl_fixture.h"
+#include "support/message_table.h"
 
 namespace {
 
 using comctl_test::ComctlTest;
 using comctl_test::RectText;
+using testsupport::Ptr;
+using testsupport::RunMessageTable;
 
 constexpr int kId = 71;
 
@@ -250,6 +253,42 @@ TEST_F(UpDownTest, HoldingLongerStepsFaster) {
   EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), before + 5);
   ASSERT_TRUE(w32x::MouseUp(spin, 8, 4));
   Pump();
+}
+
+// The accelerator messages: the documented defaults (1 at once, 5 after two seconds,
+// 20 after five), a table set and read back, and a click stepping by its first entry.
+TEST_F(UpDownTest, AcceleratorMessagesAnswerAsDocumented) {
+  const HWND spin = Make();
+  SendMessageA(spin, UDM_SETRANGE32, 0, 100);
+  SendMessageA(spin, UDM_SETPOS32, 0, 10);
+  Show();
+  UDACCEL read[4] = {};
+  UDACCEL one[1] = {};
+  const UDACCEL faster[2] = {{0, 4}, {1, 10}};
+  RunMessageTable(spin, {
+      {"GETACCEL: the number set, and the defaults", UDM_GETACCEL, 4, Ptr(read), 3,
+       [&] {
+         EXPECT_EQ(read[0].nSec, 0u);
+         EXPECT_EQ(read[0].nInc, 1u);
+         EXPECT_EQ(read[1].nSec, 2u);
+         EXPECT_EQ(read[1].nInc, 5u);
+         EXPECT_EQ(read[2].nSec, 5u);
+         EXPECT_EQ(read[2].nInc, 20u);
+       }},
+      {"GETACCEL into a smaller array fills only that much", UDM_GETACCEL, 1, Ptr(one), 3,
+       [&] { EXPECT_EQ(one[0].nInc, 1u); }},
+      {"SETACCEL", UDM_SETACCEL, 2, Ptr(faster), TRUE,
+       [&] {
+         ASSERT_TRUE(w32x::Click(spin, 8, 4));
+         Pump();
+         EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 14) << "one click steps by the first increment";
+       }},
+      {"GETACCEL reads it back", UDM_GETACCEL, 4, Ptr(read), 2,
+       [&] { EXPECT_EQ(read[1].nSec, 1u); EXPECT_EQ(read[1].nInc, 10u); }},
+      {"SETACCEL without a table", UDM_SETACCEL, 2, 0, FALSE},
+      {"SETACCEL of no entries", UDM_SETACCEL, 0, Ptr(faster), FALSE},
+      {"GETACCEL: the failed sets changed nothing", UDM_GETACCEL, 0, 0, 2},
+  });
 }
 
 TEST_F(UpDownTest, AParentMayDestroyTheControlInANotification) {

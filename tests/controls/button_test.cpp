@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/form_fixture.h"
+#include "support/message_table.h"
 #include "w32x/testing.h"
 #include "win32.h"
 
@@ -143,6 +144,28 @@ TEST_F(ButtonTest, PushButtonPixels) {
   EXPECT_EQ(w32x::ClientPixel(button, 3, 3), inverted);
   EXPECT_EQ(w32x::ClientPixel(button, 4, 3), kFace);
   EXPECT_EQ(w32x::ClientPixel(button, 5, 3), inverted);
+}
+
+// BM_SETSTATE: the pushed look and state without a click; it always answers zero.
+TEST_F(ButtonTest, SetStateMessageAnswersAsDocumented) {
+  const HWND button = Child("BUTTON", "b", BS_PUSHBUTTON, 100, 10, 100, 30, 2);
+  Show();
+  testsupport::RunMessageTable(button, {
+      {"SETSTATE TRUE: pushed", BM_SETSTATE, TRUE, 0, 0,
+       [&] {
+         Pump();
+         EXPECT_TRUE(Pushed(button));
+         EXPECT_EQ(w32x::ClientPixel(button, 0, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the pressed frame";
+         EXPECT_TRUE(Commands().empty()) << "no click";
+       }},
+      {"SETSTATE FALSE: released", BM_SETSTATE, FALSE, 0, 0,
+       [&] {
+         Pump();
+         EXPECT_FALSE(Pushed(button));
+         EXPECT_EQ(w32x::ClientPixel(button, 0, 0), kWhite) << "raised again";
+         EXPECT_TRUE(Commands().empty()) << "no click on release either";
+       }},
+  });
 }
 
 TEST_F(ButtonTest, DefaultAndDisabledLooks) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls/form_fixture.h"
+#include "support/message_table.h"
 
 namespace controls_test {
 namespace {
@@ -482,6 +483,38 @@ TEST_F(EditTest, DialogCodes) {
   EXPECT_EQ(SendMessageA(multi, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)), base);
   MSG enter{multi, WM_KEYDOWN, VK_RETURN, 0};
   EXPECT_EQ(SendMessageA(multi, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)), base | DLGC_WANTALLKEYS);
+}
+
+// EM_GETRECT: the formatting rectangle, inside the client area, holding the text, and
+// following the control's size.
+TEST_F(EditTest, GetRectAnswersAsDocumented) {
+  const HWND edit = Edit(kSingleLine, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  Show();
+  RECT format{}, client{};
+  testsupport::RunMessageTable(edit, {
+      {"GETRECT", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
+       [&] {
+         GetClientRect(edit, &client);
+         EXPECT_GE(format.left, client.left);
+         EXPECT_GE(format.top, client.top);
+         EXPECT_LE(format.right, client.right);
+         EXPECT_LE(format.bottom, client.bottom);
+         EXPECT_GT(format.right - format.left, 0);
+         const RECT ink = InkBox(edit, GetSysColor(COLOR_WINDOWTEXT));
+         ASSERT_GT(ink.right, ink.left);
+         EXPECT_GE(ink.left, format.left);
+         EXPECT_LE(ink.right, format.right) << "the text is cut at the rectangle";
+       }},
+      {"GETRECT after a resize", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
+       [&] {
+         const int margin = client.right - format.right;
+         MoveWindow(edit, 10, 10, 260, 24, TRUE);
+         RECT wider{};
+         SendMessageA(edit, EM_GETRECT, 0, testsupport::Ptr(&wider));
+         GetClientRect(edit, &client);
+         EXPECT_EQ(client.right - wider.right, margin) << "the rectangle follows the size";
+       }},
+  });
 }
 
 }  // namespace

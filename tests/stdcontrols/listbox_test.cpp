@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controls/form_fixture.h"
+#include "support/message_table.h"
 #include "w32x/clock.h"
 
 namespace controls_test {
@@ -339,6 +340,30 @@ TEST_F(ListBoxTest, TabStopsSpreadColumns) {
   SelectObject(dc, old);
   ReleaseDC(list, dc);
   EXPECT_GE(ink.right, 2 + 40 * tm.tmAveCharWidth / 4);
+}
+
+// LB_SETITEMHEIGHT: rows stand one item height apart; a height of 0 or past 255 is
+// refused with LB_ERR.
+TEST_F(ListBoxTest, SetItemHeightAnswersAsDocumented) {
+  const HWND list = List(kList);
+  Add(list, {"one", "two", "three"});
+  const int before = ItemHeight(list);
+  const auto rowTop = [&](int index) {
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, index, testsupport::Ptr(&r));
+    return static_cast<int>(r.top);
+  };
+  testsupport::RunMessageTable(list, {
+      {"SETITEMHEIGHT", LB_SETITEMHEIGHT, 0, MAKELPARAM(30, 0), LB_OKAY,
+       [&] {
+         EXPECT_EQ(ItemHeight(list), 30);
+         EXPECT_EQ(rowTop(2) - rowTop(1), 30);
+       }},
+      {"SETITEMHEIGHT 0", LB_SETITEMHEIGHT, 0, 0, LB_ERR, [&] { EXPECT_EQ(ItemHeight(list), 30); }},
+      {"SETITEMHEIGHT past 255", LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0), LB_ERR},
+      {"SETITEMHEIGHT back", LB_SETITEMHEIGHT, 0, MAKELPARAM(before, 0), LB_OKAY,
+       [&] { EXPECT_EQ(rowTop(1) - rowTop(0), before); }},
+  });
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The "SCROLLBAR" class on a form: what the user's presses and drags tell the parent,
 // and the position, range and page the parent gives it.
+#include <algorithm>
 #include <vector>
 
 #include "controls/form_fixture.h"
+#include "support/message_table.h"
 #include "w32x/clock.h"
 
 namespace controls_test {
@@ -223,6 +225,79 @@ TEST_F(ScrollBarTest, TheTrackIsPaintedWithTheParentsBrush) {
   EXPECT_EQ(w32x::ClientPixel(bar_, kLength / 2, 8), RGB(0, 200, 0));
   SetHook(nullptr);
   DeleteObject(green);
+}
+
+// The scroll-info, redrawing range and arrow messages, with their documented answers
+// and effects.
+TEST_F(ScrollBarTest, MessagesAnswerAsDocumented) {
+  Bar(/*take_position=*/false);
+  Show();
+  SendMessageA(bar_, SBM_SETPOS, 50, TRUE);
+  SCROLLINFO all{};
+  all.cbSize = sizeof(all);
+  all.fMask = SIF_ALL;
+  SCROLLINFO bad = all;
+  bad.cbSize = 3;
+  const auto info = [&] {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    SendMessageA(bar_, SBM_GETSCROLLINFO, 0, testsupport::Ptr(&si));
+    return si;
+  };
+  const auto clickArrows = [&] {
+    scrolls_.clear();
+    w32x::AdvanceVirtualClock(1000);
+    w32x::Click(bar_, kThickness / 2, 8);
+    w32x::AdvanceVirtualClock(1000);
+    w32x::Click(bar_, kLength - kThickness / 2, 8);
+    Pump();
+    return Codes(scrolls_);
+  };
+  int thumbBefore = 0;
+  testsupport::RunMessageTable(bar_, {
+      {"GETSCROLLINFO: everything asked for", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&all), TRUE,
+       [&] {
+         EXPECT_EQ(all.nMin, 0);
+         EXPECT_EQ(all.nMax, 100);
+         EXPECT_EQ(all.nPage, 10u);
+         EXPECT_EQ(all.nPos, 50);
+         EXPECT_EQ(all.nTrackPos, 50);
+       }},
+      {"GETSCROLLINFO with a wrong size", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&bad), FALSE},
+      {"GETSCROLLINFO without a structure", SBM_GETSCROLLINFO, 0, 0, FALSE},
+      {"SETRANGEREDRAW moving the position: the previous one", SBM_SETRANGEREDRAW, 0, 40, 50,
+       [&] {
+         EXPECT_EQ(info().nMax, 40);
+         EXPECT_EQ(info().nPos, 40 - 10 + 1) << "the last page starts at max - page + 1";
+         Pump();
+         thumbBefore = ThumbLeft();
+       }},
+      {"SETRANGEREDRAW keeping the position: 0, and the thumb redrawn", SBM_SETRANGEREDRAW, 0, 400, 0,
+       [&] {
+         EXPECT_EQ(info().nPos, 31);
+         Pump();
+         EXPECT_LT(ThumbLeft(), thumbBefore) << "the same position lies further left in a longer range";
+       }},
+      {"ENABLE_ARROWS disabling the left arrow", SBM_ENABLE_ARROWS, ESB_DISABLE_LEFT, 0, TRUE,
+       [&] {
+         const std::vector<int> codes = clickArrows();
+         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 0);
+         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
+       }},
+      {"ENABLE_ARROWS as they are already", SBM_ENABLE_ARROWS, ESB_DISABLE_LTUP, 0, FALSE},
+      {"ENABLE_ARROWS disabling both", SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0, TRUE,
+       [&] {
+         const std::vector<int> codes = clickArrows();
+         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 0);
+       }},
+      {"ENABLE_ARROWS enabling both", SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0, TRUE,
+       [&] {
+         const std::vector<int> codes = clickArrows();
+         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 1);
+         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
+       }},
+  });
 }
 
 }  // namespace

@@ -547,9 +547,24 @@ std::optional<LRESULT> ComboBox::ItemMessage(UINT message, WPARAM wparam, LPARAM
     case CB_GETITEMHEIGHT:
       // -1 asks for the selection field.
       return ToInt(wparam) == -1 ? field_height_ : List(LB_GETITEMHEIGHT, wparam);
-    case CB_SETITEMHEIGHT:
-      if (ToInt(wparam) == -1) return CB_ERR;
-      return List(LB_SETITEMHEIGHT, wparam, lparam);
+    case CB_SETITEMHEIGHT: {
+      if (ToInt(wparam) != -1) return List(LB_SETITEMHEIGHT, wparam, lparam);
+      // -1: the selection field, which a drop-down box is as tall as when closed.
+      const int height = LOWORD(lparam);
+      if (height <= 0 || height > 255) return CB_ERR;
+      field_height_ = height;
+      if (DropsDown()) {
+        RECT box;
+        GetWindowRect(window(), &box);
+        sizing_ = true;
+        SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        sizing_ = false;
+      }
+      Layout();
+      InvalidateRect(window(), nullptr, TRUE);
+      return 0;
+    }
     default:
       return std::nullopt;
   }
@@ -575,8 +590,8 @@ std::optional<LRESULT> ComboBox::FieldMessage(UINT message, WPARAM wparam, LPARA
       return TRUE;
     }
     case CB_LIMITTEXT:
-      if (!edit_) return CB_ERR;
-      SendMessageA(edit_, EM_LIMITTEXT, wparam, 0);
+      // Always TRUE; a drop-down list has no edit for the limit to apply to.
+      if (edit_) SendMessageA(edit_, EM_LIMITTEXT, wparam, 0);
       return TRUE;
     case CB_GETEDITSEL:
       if (!edit_) return CB_ERR;

@@ -20,13 +20,6 @@
 #include "user/controls/controls.h"
 #include "user/controls/std_controls.h"
 
-#ifndef ESB_ENABLE_BOTH
-#define ESB_ENABLE_BOTH 0x0000
-#define ESB_DISABLE_LTUP 0x0001
-#define ESB_DISABLE_RTDN 0x0002
-#define ESB_DISABLE_BOTH 0x0003
-#endif
-
 namespace user::controls {
 namespace {
 
@@ -442,10 +435,14 @@ LRESULT ScrollBar::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return SetScrollInfoMsg(reinterpret_cast<const SCROLLINFO*>(lparam), wparam != 0);
     case SBM_GETSCROLLINFO:
       return GetScrollInfoMsg(reinterpret_cast<SCROLLINFO*>(lparam));
-    case SBM_ENABLE_ARROWS:
-      disabled_arrows_ = static_cast<UINT>(wparam) & ESB_DISABLE_BOTH;
+    case SBM_ENABLE_ARROWS: {
+      // FALSE when the arrows already are as asked.
+      const UINT disabled = static_cast<UINT>(wparam) & ESB_DISABLE_BOTH;
+      if (disabled == disabled_arrows_) return FALSE;
+      disabled_arrows_ = disabled;
       Redraw();
       return TRUE;
+    }
     default:
       return DefWindowProcA(window(), message, wparam, lparam);
   }
