@@ -5,8 +5,22 @@
 // pointer-sized, and every field the platform documents as 32-bit stays 32-bit.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
+
+// The declarations have C linkage, so that programs in C and C++ link with the same
+// library.
+#ifdef __cplusplus
+#define W32_BEGIN_EXTERN_C extern "C" {
+#define W32_END_EXTERN_C }
+#define W32_NORETURN [[noreturn]]
+#define W32_STATIC_ASSERT(condition, message) static_assert(condition, message)
+#else
+#define W32_BEGIN_EXTERN_C
+#define W32_END_EXTERN_C
+#define W32_NORETURN _Noreturn
+#define W32_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
+#endif
 
 #define WINAPI
 #define CALLBACK

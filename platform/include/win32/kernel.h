@@ -3,6 +3,8 @@
 
 #include "win32/base.h"
 
+W32_BEGIN_EXTERN_C
+
 #define STD_INPUT_HANDLE ((DWORD)-10)
 #define STD_OUTPUT_HANDLE ((DWORD)-11)
 #define STD_ERROR_HANDLE ((DWORD)-12)
@@ -74,7 +76,7 @@ DECLARE_HANDLE(HRSRC);
 HMODULE GetModuleHandleA(LPCSTR lpModuleName);
 LPSTR GetCommandLineA(void);
 HANDLE GetStdHandle(DWORD nStdHandle);
-[[noreturn]] void ExitProcess(UINT uExitCode);
+W32_NORETURN void ExitProcess(UINT uExitCode);
 DWORD GetCurrentThreadId(void);
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
@@ -105,3 +107,5 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+
+W32_END_EXTERN_C

@@ -5,6 +5,8 @@
 #include "win32/base.h"
 #include "win32/gdi.h"
 
+W32_BEGIN_EXTERN_C
+
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // ---------------------------------------------------------------------------
@@ -1236,3 +1238,5 @@ BOOL ShowCaret(HWND hWnd);
 BOOL HideCaret(HWND hWnd);
 BOOL SetCaretPos(int X, int Y);
 BOOL GetCaretPos(LPPOINT lpPoint);
+
+W32_END_EXTERN_C
