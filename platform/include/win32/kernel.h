@@ -1,7 +1,19 @@
 // kernel32: process, time, global memory, libraries and resources.
 #pragma once
 
+#include <string.h>
+
 #include "win32/base.h"
+
+// Memory helpers of the platform's headers, over the C library.
+#define MoveMemory(destination, source, length) memmove((destination), (source), (length))
+#define CopyMemory(destination, source, length) memcpy((destination), (source), (length))
+#define FillMemory(destination, length, fill) memset((destination), (fill), (length))
+#define ZeroMemory(destination, length) memset((destination), 0, (length))
+#define RtlMoveMemory MoveMemory
+#define RtlCopyMemory CopyMemory
+#define RtlFillMemory FillMemory
+#define RtlZeroMemory ZeroMemory
 
 W32_BEGIN_EXTERN_C
 
@@ -107,5 +119,13 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
 LPVOID LockResource(HGLOBAL hResData);
 DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+
+// Strings of the ANSI code page.
+int lstrlenA(LPCSTR lpString);
+LPSTR lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
+LPSTR lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
+LPSTR lstrcatA(LPSTR lpString1, LPCSTR lpString2);
+int lstrcmpA(LPCSTR lpString1, LPCSTR lpString2);
+int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 
 W32_END_EXTERN_C
