@@ -28,6 +28,7 @@
 #define GetClassLongPtr GetClassLongPtrA
 #define GetClassName GetClassNameA
 #define GetCommandLine GetCommandLineA
+#define GetKeyNameText GetKeyNameTextA
 #define GetMenuItemInfo GetMenuItemInfoA
 #define GetMessage GetMessageA
 #define GetModuleHandle GetModuleHandleA
@@ -92,6 +93,7 @@
 #define LoadImage LoadImageA
 #define LoadLibrary LoadLibraryA
 #define MENUITEMINFO MENUITEMINFOA
+#define MapVirtualKey MapVirtualKeyA
 #define MessageBox MessageBoxA
 #define NMHEADER NMHEADERA
 #define NMTREEVIEW NMTREEVIEWA

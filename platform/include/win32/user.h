@@ -1548,4 +1548,15 @@ BOOL IsCharLowerA(CHAR ch);
 int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 int wvsprintfA(LPSTR lpOutput, LPCSTR lpFmt, va_list arglist);
 
+// The keyboard's tables.
+#define MAPVK_VK_TO_VSC 0
+#define MAPVK_VSC_TO_VK 1
+#define MAPVK_VK_TO_CHAR 2
+#define MAPVK_VSC_TO_VK_EX 3
+#define MAPVK_VK_TO_VSC_EX 4
+BOOL GetKeyboardState(PBYTE lpKeyState);
+BOOL SetKeyboardState(LPBYTE lpKeyState);
+UINT MapVirtualKeyA(UINT uCode, UINT uMapType);
+int GetKeyNameTextA(LONG lParam, LPSTR lpString, int cchSize);
+
 W32_END_EXTERN_C
