@@ -18,10 +18,12 @@
 #define CreateWindow CreateWindowA
 #define CreateWindowEx CreateWindowExA
 #define DATETIMEPICK_CLASS DATETIMEPICK_CLASSA
+#define DEVMODE DEVMODEA
 #define DTM_SETFORMAT DTM_SETFORMATA
 #define DefWindowProc DefWindowProcA
 #define DispatchMessage DispatchMessageA
 #define DrawText DrawTextA
+#define EnumDisplaySettings EnumDisplaySettingsA
 #define ExtTextOut ExtTextOutA
 #define FindResource FindResourceA
 #define GetClassInfoEx GetClassInfoExA
@@ -29,6 +31,7 @@
 #define GetClassName GetClassNameA
 #define GetCommandLine GetCommandLineA
 #define GetKeyNameText GetKeyNameTextA
+#define GetLocaleInfo GetLocaleInfoA
 #define GetMenuItemInfo GetMenuItemInfoA
 #define GetMessage GetMessageA
 #define GetModuleHandle GetModuleHandleA
@@ -52,6 +55,7 @@
 #define HDN_ITEMCLICK HDN_ITEMCLICKA
 #define HDN_ITEMDBLCLICK HDN_ITEMDBLCLICKA
 #define HDN_TRACK HDN_TRACKA
+#define ICONMETRICS ICONMETRICSA
 #define InsertMenuItem InsertMenuItemA
 #define IsCharAlpha IsCharAlphaA
 #define IsCharAlphaNumeric IsCharAlphaNumericA
@@ -60,7 +64,9 @@
 #define LOGFONT LOGFONTA
 #define LPCMENUITEMINFO LPCMENUITEMINFOA
 #define LPCREATESTRUCT LPCREATESTRUCTA
+#define LPDEVMODE LPDEVMODEA
 #define LPHDITEM LPHDITEMA
+#define LPICONMETRICS LPICONMETRICSA
 #define LPLOGFONT LPLOGFONTA
 #define LPLVCOLUMN LPLVCOLUMNA
 #define LPLVITEM LPLVITEMA
@@ -68,6 +74,7 @@
 #define LPNMHEADER LPNMHEADERA
 #define LPNMTREEVIEW LPNMTREEVIEWA
 #define LPNMTTDISPINFO LPNMTTDISPINFOA
+#define LPNONCLIENTMETRICS LPNONCLIENTMETRICSA
 #define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
 #define LPTCITEM LPTCITEMA
 #define LPTEXTMETRIC LPTEXTMETRICA
@@ -98,6 +105,10 @@
 #define NMHEADER NMHEADERA
 #define NMTREEVIEW NMTREEVIEWA
 #define NMTTDISPINFO NMTTDISPINFOA
+#define NONCLIENTMETRICS NONCLIENTMETRICSA
+#define PDEVMODE PDEVMODEA
+#define PICONMETRICS PICONMETRICSA
+#define PNONCLIENTMETRICS PNONCLIENTMETRICSA
 #define PROGRESS_CLASS PROGRESS_CLASSA
 #define PeekMessage PeekMessageA
 #define PostMessage PostMessageA
@@ -107,12 +118,14 @@
 #define SB_GETTEXT SB_GETTEXTA
 #define SB_GETTEXTLENGTH SB_GETTEXTLENGTHA
 #define SB_SETTEXT SB_SETTEXTA
+#define SPI_GETWORKARE SPI_GETWORKAREA
 #define STATUSCLASSNAME STATUSCLASSNAMEA
 #define SendMessage SendMessageA
 #define SetMenuItemInfo SetMenuItemInfoA
 #define SetWindowLong SetWindowLongA
 #define SetWindowLongPtr SetWindowLongPtrA
 #define SetWindowText SetWindowTextA
+#define SystemParametersInfo SystemParametersInfoA
 #define TB_ADDBUTTONS TB_ADDBUTTONSA
 #define TB_ADDSTRING TB_ADDSTRINGA
 #define TB_INSERTBUTTON TB_INSERTBUTTONA
