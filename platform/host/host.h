@@ -111,6 +111,10 @@ class Host {
   virtual bool PollEvent(Event* event) = 0;
   virtual void Wait(int timeout_ms) = 0;
   virtual void Wake() = 0;
+  // The program looked for a message without waiting and found none (a PeekMessageA
+  // loop polls this way instead of blocking). A host that drives the program from
+  // its idle time (the headless host's scripts) does so here as well as in Wait.
+  virtual void Idle() {}
 
   // The screen's size in pixels (1024 x 768 where the host has no real screen).
   virtual void ScreenSize(int* width, int* height) = 0;

@@ -14,6 +14,7 @@
 // of a modal box included, get no input at all.
 #include <cstdlib>
 
+#include "user/keyboard_layout.h"
 #include "user/window_system.h"
 
 #define WM_NCRBUTTONDOWN 0x00A4
@@ -55,10 +56,7 @@ WPARAM MouseKeys(const uint8_t* keys) {
   return mk;
 }
 
-bool IsExtendedKey(UINT vk) {
-  return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE || vk == VK_RCONTROL ||
-         vk == VK_RMENU;
-}
+bool IsExtendedKey(UINT vk) { return ScanCodeOfKey(vk) >= 0xE000; }
 
 // The time of the host event being translated.
 DWORD g_event_time = 0;
@@ -262,7 +260,7 @@ void Key(const host::Event& e, char ch) {
   const bool ctrl = (sys.async_keys[VK_CONTROL] & 0x80) != 0;
   const bool system_key = !has_focus || vk == VK_F10 || (alt && !ctrl) || (vk == VK_MENU && !ctrl);
   const UINT msg = e.down ? (system_key ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system_key ? WM_SYSKEYUP : WM_KEYUP);
-  uint32_t lparam = 1;
+  uint32_t lparam = 1 | (ScanCodeOfKey(vk) & 0xFF) << 16;
   if (IsExtendedKey(vk)) lparam |= 1u << 24;
   if (alt) lparam |= 1u << 29;
   if (!e.down || was_down || e.repeat) lparam |= 1u << 30;

@@ -199,7 +199,10 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
     const DWORD now = GetTickCount();
     CaretTick(now);
     FlushDcs();
-    if (!wait) return false;
+    if (!wait) {
+      sys.host->Idle();
+      return false;
+    }
 
     int timeout = TimerWaitMs(now);
     const int caret = CaretWaitMs(now);

@@ -42,6 +42,45 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYMINTRACK: return 27;
     case SM_CXDOUBLECLK: return kDoubleClickWidth;
     case SM_CYDOUBLECLK: return kDoubleClickHeight;
+    // The maximized window's frame lies outside the screen, and tracking may go a
+    // little further still.
+    case SM_CXMAXTRACK: return sys.screen_w + 12;
+    case SM_CYMAXTRACK: return sys.screen_h + 12;
+    // One screen, at the origin of the virtual screen.
+    case SM_CXVIRTUALSCREEN: return sys.screen_w;
+    case SM_CYVIRTUALSCREEN: return sys.screen_h;
+    case SM_CMONITORS:
+    case SM_SAMEDISPLAYFORMAT: return 1;
+    // A mouse with three buttons and a wheel, over a network.
+    case SM_MOUSEPRESENT:
+    case SM_MOUSEWHEELPRESENT:
+    case SM_NETWORK: return 1;
+    case SM_CMOUSEBUTTONS: return 3;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return 75;
+    // Minimized windows are 160 x 24 and hidden, as with a task bar.
+    case SM_CXMINIMIZED:
+    case SM_CXMINSPACING: return 160;
+    case SM_CYMINIMIZED:
+    case SM_CYMINSPACING: return 24;
+    case SM_ARRANGE: return ARW_HIDE;
+    // Small captions are 15 pixels high with 12 x 15 buttons; menu-bar buttons and
+    // check marks as the platform's classic metrics have them.
+    case SM_CYSMCAPTION: return 16;
+    case SM_CXSMSIZE: return 12;
+    case SM_CYSMSIZE: return 15;
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE: return kCaptionHeight - 1;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER: return 1;
+    case SM_CARETBLINKINGENABLED: return 1;
+    // Everything else is absent on this display: no second monitor origin, no pen,
+    // debugging, swapped buttons, East Asian or right-to-left input, tablet, media
+    // centre, horizontal wheel, padded border, touch, remote session or shutdown.
     default: return 0;
   }
 }

@@ -214,15 +214,17 @@ ScriptStep WaitMs(uint32_t ms) {
 }
 
 void PumpUntilIdle() {
+  Headless().HoldIdle(true);
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
+      break;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  Headless().HoldIdle(false);
 }
 
 int RunMessageLoop() {

@@ -276,5 +276,41 @@ TEST_F(MessageTest, ScriptStepsRunOnlyWhenEverythingIsHandled) {
   EXPECT_TRUE(w32x::ScriptFinished());
 }
 
+// A program that polls with PeekMessageA instead of waiting in GetMessageA: its empty
+// peeks are its idle time, so a script drives it as it drives a waiting one, in the
+// same order; a step that polls itself does not run the steps after it.
+TEST_F(MessageTest, ScriptStepsRunFromThePeeksOfAPollingProgram) {
+  HWND h = ShownTop();
+  std::vector<std::string> trace;
+  SetHook([&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (w == h && m == WM_PAINT) trace.push_back("paint");
+    if (w == h && m == WM_USER) trace.push_back("user");
+    return std::nullopt;
+  });
+  w32x::RunScript({
+      [&] {
+        trace.push_back("step 1");
+        InvalidateRect(h, nullptr, TRUE);
+        PostMessageA(h, WM_USER, 0, 0);
+        MSG inner;
+        while (PeekMessageA(&inner, nullptr, 0, 0, PM_NOREMOVE) && inner.message != WM_USER) {
+        }
+      },
+      [&] { trace.push_back("step 2"); },
+  });
+  MSG msg = {};
+  int emptyPeeks = 0;
+  while (msg.message != WM_QUIT) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    } else {
+      ASSERT_LT(++emptyPeeks, 1000) << "the script does not run from empty peeks";
+    }
+  }
+  EXPECT_EQ(static_cast<int>(msg.wParam), w32x::kScriptExhausted);
+  EXPECT_EQ(trace, (std::vector<std::string>{"step 1", "user", "paint", "step 2"}));
+  EXPECT_TRUE(w32x::ScriptFinished());
+}
+
 }  // namespace
 }  // namespace usertest

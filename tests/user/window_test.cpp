@@ -605,7 +605,13 @@ TEST_F(WindowTest, SystemMetricsAreTheClassicSet) {
                {SM_CXFIXEDFRAME, 3}, {SM_CYFIXEDFRAME, 3}, {SM_CXFRAME, 4},      {SM_CYFRAME, 4},
                {SM_CXBORDER, 1},     {SM_CYBORDER, 1},     {SM_CXEDGE, 2},       {SM_CXVSCROLL, 16},
                {SM_CYHSCROLL, 16},   {SM_CXICON, 32},      {SM_CXSMICON, 16},    {SM_CXDOUBLECLK, 4},
-               {SM_CYDOUBLECLK, 4},  {SM_CXMINTRACK, 112}, {SM_CYMINTRACK, 27},  {-1, 0}};
+               {SM_CYDOUBLECLK, 4},  {SM_CXMINTRACK, 112}, {SM_CYMINTRACK, 27},  {-1, 0},
+               {SM_MOUSEPRESENT, 1}, {SM_CMOUSEBUTTONS, 3}, {SM_MOUSEWHEELPRESENT, 1}, {SM_SWAPBUTTON, 0},
+               {SM_CXVIRTUALSCREEN, 1024}, {SM_CYVIRTUALSCREEN, 768}, {SM_XVIRTUALSCREEN, 0}, {SM_CMONITORS, 1},
+               {SM_SAMEDISPLAYFORMAT, 1}, {SM_CXMAXTRACK, 1036}, {SM_CYMAXTRACK, 780}, {SM_CXMENUCHECK, 13},
+               {SM_CXDRAG, 4},       {SM_CYDRAG, 4},       {SM_CYSMCAPTION, 16}, {SM_CXFOCUSBORDER, 1},
+               {SM_CXMINIMIZED, 160}, {SM_CYMINIMIZED, 24}, {SM_ARRANGE, ARW_HIDE}, {SM_CXICONSPACING, 75},
+               {SM_DBCSENABLED, 0},  {SM_REMOTESESSION, 0}, {SM_CXPADDEDBORDER, 0}};
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
 }
 

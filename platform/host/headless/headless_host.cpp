@@ -39,6 +39,8 @@ struct HeadlessHost::State final : kernel::ClockListener {
   bool woken = false;
   uint32_t held = 0;  // modifier bits of the keys held down
   std::function<void()> idle;
+  bool idleRunning = false;
+  int idleHolds = 0;
 
   HeadlessSurface* Find(SurfaceId id) {
     auto it = surfaces.find(id);
@@ -190,11 +192,27 @@ void HeadlessHost::Wait(int timeout_ms) {
       return;
     }
     idle = s.idle;
+    s.idleRunning = true;
   }
   // Outside the lock: the script injects events and may wake us.
   idle();
   std::lock_guard lock(s.mutex);
+  s.idleRunning = false;
   s.woken = false;
+}
+
+void HeadlessHost::Idle() {
+  State& s = *state_;
+  std::function<void()> idle;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.idle || s.idleRunning || s.idleHolds > 0 || !s.queue.empty()) return;
+    idle = s.idle;
+    s.idleRunning = true;
+  }
+  idle();
+  std::lock_guard lock(s.mutex);
+  s.idleRunning = false;
 }
 
 void HeadlessHost::Wake() {
@@ -285,6 +303,11 @@ size_t HeadlessHost::PendingEvents() const {
 void HeadlessHost::SetIdleHandler(std::function<void()> handler) {
   std::lock_guard lock(state_->mutex);
   state_->idle = std::move(handler);
+}
+
+void HeadlessHost::HoldIdle(bool hold) {
+  std::lock_guard lock(state_->mutex);
+  state_->idleHolds += hold ? 1 : -1;
 }
 
 HeadlessHost& InstallHeadlessHost() {

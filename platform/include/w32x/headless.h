@@ -60,6 +60,10 @@ class HeadlessHost final : public host::Host {
   // virtual clock, when virtual time reaches it).
   void Wait(int timeout_ms) override;
   void Wake() override;
+  // Runs the idle handler once, unless an idle handler is running already (a step
+  // that polls must not run the steps after it from inside itself) or idle time is
+  // held.
+  void Idle() override;
   void ScreenSize(int* width, int* height) override;  // 1024 x 768
 
   // Surfaces, on the GUI thread. Null for an id that does not (or no longer) exist.
@@ -85,6 +89,9 @@ class HeadlessHost final : public host::Host {
   // The handler Wait runs on the GUI thread when the program is idle; an empty one
   // makes Wait block again.
   void SetIdleHandler(std::function<void()> handler);
+  // While held, a peek that finds nothing runs no idle handler: the test driver's own
+  // pumping is not the program's idle time.
+  void HoldIdle(bool hold);
 
  private:
   struct State;

@@ -5,8 +5,22 @@
 // pointer-sized, and every field the platform documents as 32-bit stays 32-bit.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
+
+// The declarations have C linkage, so that programs in C and C++ link with the same
+// library.
+#ifdef __cplusplus
+#define W32_BEGIN_EXTERN_C extern "C" {
+#define W32_END_EXTERN_C }
+#define W32_NORETURN [[noreturn]]
+#define W32_STATIC_ASSERT(condition, message) static_assert(condition, message)
+#else
+#define W32_BEGIN_EXTERN_C
+#define W32_END_EXTERN_C
+#define W32_NORETURN _Noreturn
+#define W32_STATIC_ASSERT(condition, message) _Static_assert(condition, message)
+#endif
 
 #define WINAPI
 #define CALLBACK
@@ -51,6 +65,48 @@ typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
 typedef int* LPINT;
 typedef COLORREF* LPCOLORREF;
+typedef CHAR* PSTR;
+typedef const CHAR* PCSTR;
+typedef CHAR* PCHAR;
+typedef void* PVOID;
+typedef BYTE* PBYTE;
+typedef WORD* PWORD;
+typedef WORD* LPWORD;
+typedef DWORD* PDWORD;
+typedef LONG* PLONG;
+typedef int* PINT;
+typedef UINT* PUINT;
+typedef UINT* LPUINT;
+typedef BOOL* PBOOL;
+typedef BOOL* LPBOOL;
+typedef SHORT* PSHORT;
+typedef ULONG* PULONG;
+typedef USHORT* PUSHORT;
+typedef FLOAT* PFLOAT;
+typedef UINT_PTR* PUINT_PTR;
+typedef INT_PTR* PINT_PTR;
+typedef LONG_PTR* PLONG_PTR;
+typedef ULONG_PTR* PULONG_PTR;
+typedef DWORD_PTR* PDWORD_PTR;
+typedef LONG_PTR SSIZE_T;
+typedef int32_t INT32;
+typedef uint32_t UINT32;
+typedef int64_t INT64;
+typedef uint64_t UINT64;
+typedef uint64_t DWORD64;
+typedef int64_t LONG64;
+typedef uint64_t ULONG64;
+typedef uint32_t DWORD32;
+
+// Text of a build without UNICODE: a TCHAR is a char and every T name its char form.
+typedef char TCHAR;
+typedef char TBYTE;
+typedef TCHAR* PTCH;
+typedef TCHAR* PTSTR;
+typedef TCHAR* LPTSTR;
+typedef const TCHAR* PCTSTR;
+typedef const TCHAR* LPCTSTR;
+#define TEXT(quote) quote
 
 #ifndef TRUE
 #define TRUE 1

@@ -4,6 +4,8 @@
 #include "win32/base.h"
 #include "win32/user.h"
 
+W32_BEGIN_EXTERN_C
+
 typedef struct tagINITCOMMONCONTROLSEX {
   DWORD dwSize;
   DWORD dwICC;
@@ -741,3 +743,5 @@ typedef struct _charrange {
   LONG cpMin;
   LONG cpMax;
 } CHARRANGE;
+
+W32_END_EXTERN_C

@@ -3,6 +3,8 @@
 
 #include "win32/base.h"
 
+W32_BEGIN_EXTERN_C
+
 // Failure values of the calls that return a count or a handle.
 #define GDI_ERROR 0xFFFFFFFFL
 #define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
@@ -200,7 +202,7 @@ typedef struct tagLOGFONTA {
   BYTE lfPitchAndFamily;
   CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *LPLOGFONTA;
-static_assert(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
+W32_STATIC_ASSERT(sizeof(LOGFONTA) == 60, "LOGFONTA is 60 bytes");
 
 typedef struct tagTEXTMETRICA {
   LONG tmHeight;
@@ -255,7 +257,7 @@ typedef struct tagBITMAPINFOHEADER {
   DWORD biClrUsed;
   DWORD biClrImportant;
 } BITMAPINFOHEADER, *LPBITMAPINFOHEADER;
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+W32_STATIC_ASSERT(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
 
 typedef struct tagBITMAPINFO {
   BITMAPINFOHEADER bmiHeader;
@@ -271,7 +273,7 @@ typedef struct tagBITMAPFILEHEADER {
   DWORD bfOffBits;
 } BITMAPFILEHEADER;
 #pragma pack(pop)
-static_assert(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is 14 bytes");
+W32_STATIC_ASSERT(sizeof(BITMAPFILEHEADER) == 14, "BITMAPFILEHEADER is 14 bytes");
 
 typedef struct tagDIBSECTION {
   BITMAP dsBm;
@@ -357,3 +359,5 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 int GetTextFaceA(HDC hdc, int c, LPSTR lpName);
+
+W32_END_EXTERN_C

@@ -3,6 +3,8 @@
 
 #include "win32/base.h"
 
+W32_BEGIN_EXTERN_C
+
 typedef UINT MMRESULT;
 typedef void (*LPTIMECALLBACK)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
 
@@ -28,3 +30,5 @@ MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, 
 MMRESULT timeKillEvent(UINT uTimerID);
 MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 DWORD timeGetTime(void);
+
+W32_END_EXTERN_C

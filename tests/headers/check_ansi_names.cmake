@@ -1,0 +1,27 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails unless win32/ansi.h maps every A form declared in win32/*.h to its
+# unsuffixed name. Names that merely end in A (CB_GETITEMDATA, SW_SHOWNA, ...) are
+# listed as not being A forms.
+set(not_a_forms CB_GETITEMDATA CB_SETITEMDATA LB_GETITEMDATA LB_SETITEMDATA MIIM_DATA GWLP_USERDATA
+    GWL_USERDATA RT_RCDATA SW_SHOWNA RichEdit20A MAKEINTRESOURCEA)
+file(READ ${INCLUDE_DIR}/win32/ansi.h mapping)
+file(GLOB headers ${INCLUDE_DIR}/win32/*.h)
+set(missing "")
+foreach(header ${headers})
+  file(READ ${header} text)
+  string(REGEX MATCHALL "[^A-Za-z0-9_][A-Za-z_][A-Za-z0-9_]*A[^A-Za-z0-9_]" words "${text}")
+  foreach(word ${words})
+    string(REGEX REPLACE "^[^A-Za-z0-9_]|[^A-Za-z0-9_]$" "" name "${word}")
+    if(name MATCHES "^(tag|_)" OR name IN_LIST not_a_forms)
+      continue()
+    endif()
+    string(REGEX REPLACE "A$" "" base "${name}")
+    string(FIND "${mapping}" "#define ${base} ${name}\n" at)
+    if(at EQUAL -1 AND NOT name IN_LIST missing)
+      list(APPEND missing ${name})
+    endif()
+  endforeach()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "win32/ansi.h lacks the unsuffixed names of: ${missing}")
+endif()
