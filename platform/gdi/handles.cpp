@@ -10,11 +10,11 @@
 // deletions) instead of naming the next object created.
 #include "gdi/handles.h"
 
-#include <cassert>
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "w32x/check.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi {
@@ -67,7 +67,7 @@ Slot* Find(Table& table, HGDIOBJ handle) {
 }  // namespace
 
 HGDIOBJ Register(std::unique_ptr<Object> object) {
-  assert(object);
+  VELDRAW_CHECK(object);
   Table& table = TheTable();
   std::lock_guard<std::mutex> guard(table.lock);
   uint32_t index;
