@@ -81,6 +81,9 @@ HGDIOBJ Register(std::unique_ptr<Object> object) {
     return nullptr;
   }
   Slot& slot = table.slots[index];
+  // A slot on the free list that still held an object would free it while its handle
+  // is in use.
+  VELDRAW_CHECK(!slot.object);
   uint32_t kind = static_cast<uint32_t>(object->kind) & kKindMask;
   uint32_t value = index | (kind << kKindShift) | (object->stock ? kStockBit : 0) |
                    ((slot.generation & kGenerationMask) << kGenerationShift);

@@ -106,7 +106,8 @@ HWND AllocateHandle(Window* w) {
   w->handle = reinterpret_cast<HWND>(value);
   SharedState& shared = Shared();
   std::lock_guard lock(shared.mutex);
-  shared.handles.emplace(value, w);
+  const bool fresh = shared.handles.emplace(value, w).second;
+  VELDRAW_CHECK(fresh);
   return w->handle;
 }
 
