@@ -367,6 +367,17 @@ TEST(PixelMemory, StartsZeroedOnTheHeapOrInASegmentAndMovesItsOwnership) {
   EXPECT_TRUE(host::PixelMemory(0, true).empty());
 }
 
+// A view or an index past the pixels stops the process before anything reads there.
+TEST(PixelMemory, AViewOrAnIndexPastThePixelsAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  host::PixelMemory memory(16 * 12, false);
+  EXPECT_EQ(memory.View(16, 12).height, 12);
+  EXPECT_EQ(memory[16 * 12 - 1], 0u);
+  EXPECT_DEATH(memory.View(16, 13), "check failed: .*count_");
+  EXPECT_DEATH(memory.View(-16, -12), "check failed: width >= 0");
+  EXPECT_DEATH(static_cast<void>(memory[16 * 12]), "check failed: i < count_");
+}
+
 TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {
   SdlHost host;
   const host::SurfaceId id = host.CreateSurface("events", 0, 0, 64, 48, 0);
