@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "formats/bmp.h"
 #include "kernel/resource_table.h"
+#include "w32x/check.h"
 #include "w32x/gdi_debug.h"
 #include "w32x/testing.h"
 #include "win32.h"
@@ -28,15 +28,15 @@ bool Inside(Bytes part, Bytes whole) {
 
 // The Dib describes itself consistently and every pixel converts.
 void CheckDib(const formats::Dib& dib, Bytes input) {
-  FUZZ_REQUIRE(dib.width > 0 && dib.height > 0);
-  FUZZ_REQUIRE(dib.width <= formats::kMaxDibDimension && dib.height <= formats::kMaxDibDimension);
-  FUZZ_REQUIRE(static_cast<uint64_t>(dib.width) * static_cast<uint64_t>(dib.height) <= formats::kMaxDibPixels);
-  FUZZ_REQUIRE(dib.stride == formats::DibStride(dib.width, dib.bit_count));
-  FUZZ_REQUIRE(dib.bits.size() >= dib.ImageSize());
-  FUZZ_REQUIRE(dib.palette_size <= 256);
-  FUZZ_REQUIRE(Inside(dib.info, input) && Inside(dib.bits, input));
+  VELDRAW_CHECK(dib.width > 0 && dib.height > 0);
+  VELDRAW_CHECK(dib.width <= formats::kMaxDibDimension && dib.height <= formats::kMaxDibDimension);
+  VELDRAW_CHECK(static_cast<uint64_t>(dib.width) * static_cast<uint64_t>(dib.height) <= formats::kMaxDibPixels);
+  VELDRAW_CHECK(dib.stride == formats::DibStride(dib.width, dib.bit_count));
+  VELDRAW_CHECK(dib.bits.size() >= dib.ImageSize());
+  VELDRAW_CHECK(dib.palette_size <= 256);
+  VELDRAW_CHECK(Inside(dib.info, input) && Inside(dib.bits, input));
   const std::vector<uint32_t> pixels = formats::ToXrgb(dib);
-  FUZZ_REQUIRE(pixels.size() == static_cast<size_t>(dib.width) * static_cast<size_t>(dib.height));
+  VELDRAW_CHECK(pixels.size() == static_cast<size_t>(dib.width) * static_cast<size_t>(dib.height));
 }
 
 // One bitmap resource, "FUZZ", whose bytes each input replaces.
@@ -49,20 +49,20 @@ void CheckLoaders(Bytes packed, bool parses) {
   const int before = w32x::GdiLiveObjectCount();
 
   const HBITMAP bitmap = LoadBitmapA(module, "fuzz");
-  FUZZ_REQUIRE((bitmap != nullptr) == parses);
+  VELDRAW_CHECK((bitmap != nullptr) == parses);
   if (bitmap) {
     const formats::Dib dib = *formats::ParseDib(packed);
     BITMAP described{};
-    FUZZ_REQUIRE(GetObjectA(bitmap, sizeof described, &described) == sizeof described);
-    FUZZ_REQUIRE(described.bmWidth == dib.width && described.bmHeight == dib.height);
-    FUZZ_REQUIRE(DeleteObject(bitmap));
+    VELDRAW_CHECK(GetObjectA(bitmap, sizeof described, &described) == sizeof described);
+    VELDRAW_CHECK(described.bmWidth == dib.width && described.bmHeight == dib.height);
+    VELDRAW_CHECK(DeleteObject(bitmap));
   }
   // Scaled to a size of its own: the loader resamples the converted pixels.
   if (const HANDLE scaled = LoadImageA(module, "FUZZ", IMAGE_BITMAP, 7, 3, 0)) {
-    FUZZ_REQUIRE(parses);
-    FUZZ_REQUIRE(DeleteObject(scaled));
+    VELDRAW_CHECK(parses);
+    VELDRAW_CHECK(DeleteObject(scaled));
   }
-  FUZZ_REQUIRE(w32x::GdiLiveObjectCount() == before);
+  VELDRAW_CHECK(w32x::GdiLiveObjectCount() == before);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (const auto file = formats::ParseBmpFile(input)) CheckDib(*file, input);
   if (const auto info = formats::ParseBitmapInfo(input)) {
-    FUZZ_REQUIRE(info->bits.empty() && Inside(info->info, input));
+    VELDRAW_CHECK(info->bits.empty() && Inside(info->info, input));
   }
 
   // The same bytes as a packed DIB: without the file header when they start with

@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "fuzz_check.h"
 #include "formats/ico.h"
 #include "kernel/resource_table.h"
+#include "w32x/check.h"
 #include "w32x/gdi_debug.h"
 #include "w32x/testing.h"
 #include "win32.h"
@@ -32,17 +32,17 @@ bool Inside(Bytes part, Bytes whole) {
 
 void CheckImage(const formats::IconImage& image, Bytes input) {
   const formats::Dib& color = image.color;
-  FUZZ_REQUIRE(color.width > 0 && color.height > 0);
-  FUZZ_REQUIRE(Inside(color.bits, input) && Inside(image.mask_bits, input));
-  FUZZ_REQUIRE(image.mask_stride == formats::DibStride(color.width, 1));
-  FUZZ_REQUIRE(image.mask_bits.size() >= static_cast<size_t>(image.mask_stride) * static_cast<size_t>(color.height));
+  VELDRAW_CHECK(color.width > 0 && color.height > 0);
+  VELDRAW_CHECK(Inside(color.bits, input) && Inside(image.mask_bits, input));
+  VELDRAW_CHECK(image.mask_stride == formats::DibStride(color.width, 1));
+  VELDRAW_CHECK(image.mask_bits.size() >= static_cast<size_t>(image.mask_stride) * static_cast<size_t>(color.height));
   const std::vector<uint32_t> pixels = formats::ToXrgb(color);
-  FUZZ_REQUIRE(pixels.size() == static_cast<size_t>(color.width) * static_cast<size_t>(color.height));
+  VELDRAW_CHECK(pixels.size() == static_cast<size_t>(color.width) * static_cast<size_t>(color.height));
   size_t transparent = 0;
   for (int32_t y = 0; y < color.height; ++y) {
     for (int32_t x = 0; x < color.width; ++x) transparent += image.Transparent(x, y);
   }
-  FUZZ_REQUIRE(transparent <= pixels.size());
+  VELDRAW_CHECK(transparent <= pixels.size());
 }
 
 // The icon resources each input registers: one group, "FUZZ", and its images.
@@ -64,32 +64,32 @@ void CheckLoader() {
     const auto icon = static_cast<HICON>(LoadImageA(module, "FUZZ", IMAGE_ICON, size, size, 0));
     if (!icon) continue;
     ICONINFO info{};
-    FUZZ_REQUIRE(GetIconInfo(icon, &info));
+    VELDRAW_CHECK(GetIconInfo(icon, &info));
     if (size) {
       BITMAP colour{};
-      FUZZ_REQUIRE(info.hbmColor && GetObjectA(info.hbmColor, sizeof colour, &colour) == sizeof colour);
-      FUZZ_REQUIRE(colour.bmWidth == size && colour.bmHeight == size);
+      VELDRAW_CHECK(info.hbmColor && GetObjectA(info.hbmColor, sizeof colour, &colour) == sizeof colour);
+      VELDRAW_CHECK(colour.bmWidth == size && colour.bmHeight == size);
     }
     if (info.hbmColor) DeleteObject(info.hbmColor);
     if (info.hbmMask) DeleteObject(info.hbmMask);
-    FUZZ_REQUIRE(DestroyIcon(icon));
+    VELDRAW_CHECK(DestroyIcon(icon));
   }
-  FUZZ_REQUIRE(w32x::GdiLiveObjectCount() == before);
+  VELDRAW_CHECK(w32x::GdiLiveObjectCount() == before);
 }
 
 void CheckFile(Bytes input) {
   const auto file = formats::ParseIcoFile(input);
   if (!file) return;
-  FUZZ_REQUIRE(!file->images.empty());
+  VELDRAW_CHECK(!file->images.empty());
   for (const formats::IcoFileImage& image : file->images) {
-    FUZZ_REQUIRE(Inside(image.bytes, input));
+    VELDRAW_CHECK(Inside(image.bytes, input));
     CheckImage(image.image, input);
   }
   const auto group = formats::BuildIconGroup(*file, 1);
   if (!group) return;
   const auto entries = formats::ParseIconGroup(*group);
-  FUZZ_REQUIRE(entries && entries->size() == file->images.size());
-  for (size_t i = 0; i < entries->size(); ++i) FUZZ_REQUIRE((*entries)[i].id == i + 1);
+  VELDRAW_CHECK(entries && entries->size() == file->images.size());
+  for (size_t i = 0; i < entries->size(); ++i) VELDRAW_CHECK((*entries)[i].id == i + 1);
 
   IconResources resources;
   resources.entries.push_back({nullptr, kRtGroupIcon, "FUZZ", 0, group->data(), static_cast<uint32_t>(group->size())});
@@ -109,8 +109,8 @@ void CheckGroupAndImage(Bytes input) {
   std::set<uint16_t> ids;
   if (group) {
     for (const formats::IconGroupEntry& entry : *group) {
-      FUZZ_REQUIRE(entry.entry.width >= 1 && entry.entry.width <= 256);
-      FUZZ_REQUIRE(entry.entry.height >= 1 && entry.entry.height <= 256);
+      VELDRAW_CHECK(entry.entry.width >= 1 && entry.entry.width <= 256);
+      VELDRAW_CHECK(entry.entry.height >= 1 && entry.entry.height <= 256);
       ids.insert(entry.id);
     }
   }

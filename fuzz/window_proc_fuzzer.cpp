@@ -30,7 +30,7 @@
 
 #include "app/program.h"
 #include "app/scripted_run.h"
-#include "fuzz_check.h"
+#include "w32x/check.h"
 #include "w32x/clock.h"
 #include "w32x/gdi_debug.h"
 #include "w32x/headless.h"
@@ -476,8 +476,8 @@ void SendShaped(FuzzedDataProvider& in, Params& p, HWND target) {
       auto buffer = std::make_unique<char[]>(size);
       const WPARAM count = in.ConsumeBool() ? size : in.ConsumeIntegralInRange<size_t>(0, size);
       const LRESULT copied = Send(target, WM_GETTEXT, count, reinterpret_cast<LPARAM>(buffer.get()));
-      FUZZ_REQUIRE(copied >= 0 && (count == 0 || static_cast<size_t>(copied) < count));
-      if (count) FUZZ_REQUIRE(buffer[static_cast<size_t>(copied)] == '\0');
+      VELDRAW_CHECK(copied >= 0 && (count == 0 || static_cast<size_t>(copied) < count));
+      if (count) VELDRAW_CHECK(buffer[static_cast<size_t>(copied)] == '\0');
       break;
     }
     case 9: {
@@ -625,17 +625,17 @@ int RunInput(const uint8_t* data, size_t size) {
   }
   DoEvents();
 
-  for (size_t i = 0; i < kWindowCount; ++i) FUZZ_REQUIRE(IsWindow(Window(i)));
+  for (size_t i = 0; i < kWindowCount; ++i) VELDRAW_CHECK(IsWindow(Window(i)));
   int children = 0;
   EnumChildWindows(
       MainForm.Handle, [](HWND, LPARAM count) { return ++*reinterpret_cast<int*>(count), TRUE; },
       reinterpret_cast<LPARAM>(&children));
-  FUZZ_REQUIRE(children == static_cast<int>(kWindowCount) - 1);
-  FUZZ_REQUIRE(w32x::FindTopLevelWindows().size() == 1);
+  VELDRAW_CHECK(children == static_cast<int>(kWindowCount) - 1);
+  VELDRAW_CHECK(w32x::FindTopLevelWindows().size() == 1);
   MSG quit;
-  FUZZ_REQUIRE(!PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) || quit.message != WM_QUIT);
-  FUZZ_REQUIRE(CanvasDc == nullptr);
-  FUZZ_REQUIRE(w32x::GdiLiveObjectCount() == g_base.gdiObjects);
+  VELDRAW_CHECK(!PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) || quit.message != WM_QUIT);
+  VELDRAW_CHECK(CanvasDc == nullptr);
+  VELDRAW_CHECK(w32x::GdiLiveObjectCount() == g_base.gdiObjects);
   return 0;
 }
 
@@ -643,15 +643,15 @@ int RunInput(const uint8_t* data, size_t size) {
 
 int main(int argc, char** argv) {
   std::vector<w32x::ScriptStep> steps;
-  steps.push_back([] { FUZZ_REQUIRE(drawtest::DismissProbeBox()); });
+  steps.push_back([] { VELDRAW_CHECK(drawtest::DismissProbeBox()); });
   steps.push_back([&argc, &argv] {
     CaptureBaseline();
     // Nothing during an input may wait for input that is not there: a message that
     // starts a modal loop would stop here.
     w32x::InstallHeadlessHost().SetIdleHandler(
-        [] { fuzz::Broken("a message started a loop that waits for input", __FILE__, __LINE__); });
+        [] { w32x::CheckFailed(__FILE__, __LINE__, "a message started a loop that waits for input"); });
     std::exit(LLVMFuzzerRunDriver(&argc, &argv, RunInput));
   });
   drawtest::RunScripted(kTickCount, std::move(steps));
-  fuzz::Broken("the program ended before the fuzzer ran", __FILE__, __LINE__);
+  w32x::CheckFailed(__FILE__, __LINE__, "the program ended before the fuzzer ran");
 }

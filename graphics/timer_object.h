@@ -34,7 +34,7 @@ void SetTimerEnabled(int32_t enabled);
 // GUI thread may read it. OnTimer is set before the start, which hands it to the
 // timer's thread.
 template <TimerObject* T>
-void TimerEntry(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2) {
+void TimerEntry(UINT /*timerId*/, UINT /*message*/, DWORD_PTR user, DWORD_PTR /*reserved1*/, DWORD_PTR /*reserved2*/) {
   std::atomic_ref<DWORD_PTR>(T->UserData).store(user, std::memory_order_relaxed);
   if (const Handler onTimer = T->OnTimer) onTimer();
 }

@@ -11,7 +11,8 @@
 #          60) on its seed corpus, then every saved regression input once
 #
 # VELDRAW_STAGES picks stages (default "build asan tsan fuzz"). Any sanitizer report,
-# crash or failed test fails the run. The sanitizer and fuzz builds use clang: GCC 12's
+# crash or failed test fails the run. The sanitizer and fuzz builds evaluate every
+# check, the debugging ones (VELDRAW_DCHECK) too, and use clang: GCC 12's
 # null check of thread_local variables reads flags that the linker's TLS relaxation
 # replaces, and reports null stores that never happen. Window tests need an X server:
 # one is started with Xvfb for the run unless DISPLAY already names one.
@@ -71,7 +72,7 @@ if wanted build; then
   end build
 fi
 
-sanitized=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELDRAW_BUILD_BENCH=OFF)
+sanitized=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELDRAW_BUILD_BENCH=OFF -DVELDRAW_ALL_CHECKS=ON)
 
 if wanted asan; then
   begin asan

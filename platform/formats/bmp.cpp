@@ -1,9 +1,9 @@
 #include "formats/bmp.h"
 
 #include <bit>
-#include <cstdlib>
 
 #include "formats/bytes.h"
+#include "w32x/check.h"
 
 namespace formats {
 namespace {
@@ -173,7 +173,7 @@ Result<Dib> ParseBmpFile(std::span<const uint8_t> file) {
 
 void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t out_pitch) {
   // A Dib from ParseBitmapInfo alone has no bits: reading them would leave the input.
-  if (dib.bits.size() < dib.ImageSize()) std::abort();
+  VELDRAW_CHECK(dib.bits.size() >= dib.ImageSize());
   const int32_t width = dib.width;
   const uint16_t bpp = dib.bit_count;
   if (bpp <= 8) {

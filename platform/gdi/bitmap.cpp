@@ -212,7 +212,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD offset) {
+                         DWORD /*offset*/) {
   if (ppvBits) *ppvBits = nullptr;
   BitmapObj* b = nullptr;
   DibLayout layout;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "w32x/check.h"
+
 namespace gdi {
 
 // Half-open: x in left..right-1, y in top..bottom-1.
@@ -50,7 +52,10 @@ class DirtyRects {
   void Add(const Rect& r);
   bool Empty() const { return count_ == 0; }
   int size() const { return count_; }
-  const Rect& operator[](int i) const { return rects_[i]; }
+  const Rect& operator[](int i) const {
+    VELDRAW_CHECK(i >= 0 && i < count_);
+    return rects_[i];
+  }
   Rect Bounds() const;
   void Clear() { count_ = 0; }
 

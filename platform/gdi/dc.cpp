@@ -7,8 +7,23 @@
 
 #include "gdi/record.h"
 #include "gdi/stock.h"
+#include "w32x/check.h"
 
 namespace gdi {
+namespace {
+
+// Whether no two rectangles of the list share a pixel. A raster operation such as
+// R2_NOT would reach a shared pixel twice and undo itself there.
+bool Disjoint(const RectList& list) {
+  for (size_t i = 0; i < list.size(); i++) {
+    for (size_t j = i + 1; j < list.size(); j++) {
+      if (!Intersect(list[i], list[j]).Empty()) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 DcObj::~DcObj() = default;
 
@@ -47,6 +62,7 @@ const RectList& DcObj::Clip() {
                  clipBox.bottom);
     std::abort();
   }
+  VELDRAW_DCHECK(Disjoint(clip));
   return clip;
 }
 
@@ -71,7 +87,7 @@ void HoldObjects(DcObj& dc, const DcState& s) {
   }
 }
 
-void DropObjects(DcObj& dc, const DcState& s) {
+void DropObjects(DcObj& /*dc*/, const DcState& s) {
   s.pen->selections--;
   s.brush->selections--;
   s.font->selections--;

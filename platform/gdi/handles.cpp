@@ -10,11 +10,11 @@
 // deletions) instead of naming the next object created.
 #include "gdi/handles.h"
 
-#include <cassert>
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "w32x/check.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi {
@@ -67,7 +67,7 @@ Slot* Find(Table& table, HGDIOBJ handle) {
 }  // namespace
 
 HGDIOBJ Register(std::unique_ptr<Object> object) {
-  assert(object);
+  VELDRAW_CHECK(object);
   Table& table = TheTable();
   std::lock_guard<std::mutex> guard(table.lock);
   uint32_t index;
@@ -81,6 +81,9 @@ HGDIOBJ Register(std::unique_ptr<Object> object) {
     return nullptr;
   }
   Slot& slot = table.slots[index];
+  // A slot on the free list that still held an object would free it while its handle
+  // is in use.
+  VELDRAW_CHECK(!slot.object);
   uint32_t kind = static_cast<uint32_t>(object->kind) & kKindMask;
   uint32_t value = index | (kind << kKindShift) | (object->stock ? kStockBit : 0) |
                    ((slot.generation & kGenerationMask) << kGenerationShift);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "w32x/check.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi {
@@ -14,6 +15,7 @@ std::atomic<bool> g_fastPaths{true};
 bool FastPaths() { return g_fastPaths.load(std::memory_order_relaxed); }
 
 void FillRow(const Target& t, int y, int x0, int x1, const Ink& ink) {
+  VELDRAW_CHECK(x0 >= 0 && x0 <= x1 && x1 <= t.width);
   uint8_t* row = t.Row(y);
   const int bpp = t.format->bpp;
   const uint32_t mask = t.format->valueMask;

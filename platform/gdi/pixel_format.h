@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "w32x/check.h"
 #include "win32/gdi.h"
 
 namespace gdi {
@@ -77,7 +78,7 @@ int64_t DibRowBytes(int64_t width, int bpp);
 int64_t DdbRowBytes(int64_t width, int bpp);
 
 // Pixel memory, row by row: row y starts at top + y * stride; stride is negative for
-// bottom-up DIBs.
+// bottom-up DIBs. Row checks y, as a row outside the pixels would be written blindly.
 struct Target {
   uint8_t* top = nullptr;
   ptrdiff_t stride = 0;
@@ -85,7 +86,10 @@ struct Target {
   int height = 0;
   const PixelFormat* format = nullptr;
 
-  uint8_t* Row(int y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
+  uint8_t* Row(int y) const {
+    VELDRAW_CHECK(y >= 0 && y < height);
+    return top + static_cast<ptrdiff_t>(y) * stride;
+  }
   bool Valid() const { return top != nullptr && format != nullptr && width > 0 && height > 0; }
 };
 

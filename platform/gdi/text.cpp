@@ -208,8 +208,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
         if (gx < 0 || gx + g.width > cw || gy < 0 || gy + g.height > ch) outside.push_back({&g, penX + g.left});
         const int64_t x0 = std::max<int64_t>(gx, 0), x1 = std::min<int64_t>(gx + g.width, cw);
         const int64_t y0 = std::max<int64_t>(gy, 0), y1 = std::min<int64_t>(gy + g.height, ch);
-        for (int64_t y = y0; y < y1; y++) {
-          OrBytes(&cellMask[static_cast<size_t>(y) * cw + x0], g.bits + (y - gy) * g.pitch + (x0 - gx), x1 - x0);
+        for (int64_t maskY = y0; maskY < y1; maskY++) {
+          OrBytes(&cellMask[static_cast<size_t>(maskY) * cw + x0], g.bits + (maskY - gy) * g.pitch + (x0 - gx), x1 - x0);
         }
       }
       inked = Union(inked, MakeRect(penX + g.left, cellTop + g.top, penX + g.left + g.width, cellTop + g.top + g.height));
@@ -219,9 +219,9 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
       const Rect part = Intersect(cell, c);
       // A cell of no width has an empty mask, which must not be indexed at all.
       if (part.Empty()) continue;
-      for (int y = part.top; y < part.bottom; y++) {
-        SelectRow32(reinterpret_cast<uint32_t*>(t.Row(y)) + part.left,
-                    &cellMask[static_cast<size_t>(y - cell.top) * cw + (part.left - cell.left)], part.right - part.left,
+      for (int row = part.top; row < part.bottom; row++) {
+        SelectRow32(reinterpret_cast<uint32_t*>(t.Row(row)) + part.left,
+                    &cellMask[static_cast<size_t>(row - cell.top) * cw + (part.left - cell.left)], part.right - part.left,
                     ink, background);
       }
     }

@@ -74,6 +74,9 @@ void PixelMemory::Release() {
 
 void PixelMemory::Fill(uint32_t value) { std::fill(pixels_, pixels_ + count_, value); }
 
-PixelView PixelMemory::View(int width, int height) { return PixelView(pixels_, width, height, width * 4, shared_); }
+PixelView PixelMemory::View(int width, int height) {
+  VELDRAW_CHECK(width >= 0 && height >= 0 && static_cast<size_t>(width) * static_cast<size_t>(height) <= count_);
+  return PixelView(pixels_, width, height, width * 4, shared_);
+}
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "host/host.h"
+#include "w32x/check.h"
 
 namespace host {
 
@@ -29,14 +30,21 @@ class PixelMemory {
   const uint32_t* data() const { return pixels_; }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  uint32_t& operator[](size_t i) { return pixels_[i]; }
-  uint32_t operator[](size_t i) const { return pixels_[i]; }
+  uint32_t& operator[](size_t i) {
+    VELDRAW_CHECK(i < count_);
+    return pixels_[i];
+  }
+  uint32_t operator[](size_t i) const {
+    VELDRAW_CHECK(i < count_);
+    return pixels_[i];
+  }
   void Fill(uint32_t value);
 
   // The segment that holds the pixels; id -1 when they are on the heap.
   const SharedPixels& shared() const { return shared_; }
 
-  // A view of the pixels as `width` x `height` rows of `width` pixels, naming the segment.
+  // A view of the pixels as `width` x `height` rows of `width` pixels, naming the segment;
+  // the rows must lie in the memory, as the host reads all of them.
   PixelView View(int width, int height);
 
  private:

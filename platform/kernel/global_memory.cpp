@@ -41,6 +41,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "w32x/check.h"
 #include "w32x/memory_faults.h"
 #include "win32/kernel.h"
 
@@ -152,7 +153,9 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   const uintptr_t key = object.moveable ? (memory.nextSerial++ << 3) | kMoveableTag
                                         : reinterpret_cast<uintptr_t>(object.storage);
   try {
-    if (!memory.objects.emplace(key, object).second) std::abort();  // a live key issued twice
+    // A live key issued twice would give two objects one handle.
+    const bool fresh = memory.objects.emplace(key, object).second;
+    VELDRAW_CHECK(fresh);
   } catch (const std::bad_alloc&) {
     std::free(object.storage);
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -207,7 +210,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   // A fixed object's handle is its pointer, so the move gives it a new key.
   auto node = memory.objects.extract(it);
   node.key() = reinterpret_cast<uintptr_t>(storage);
-  if (!memory.objects.insert(std::move(node)).inserted) std::abort();
+  const bool fresh = memory.objects.insert(std::move(node)).inserted;
+  VELDRAW_CHECK(fresh);
   return reinterpret_cast<HGLOBAL>(storage);
 }
 

@@ -131,7 +131,7 @@ BOOL FreeLibrary(HMODULE hLibModule) {
 }
 
 // Built-in libraries export nothing by name: their users call the stand-in directly.
-FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+FARPROC GetProcAddress(HMODULE /*hModule*/, LPCSTR /*lpProcName*/) {
   SetLastError(ERROR_PROC_NOT_FOUND);
   return nullptr;
 }

@@ -235,7 +235,7 @@ void StopTimerThread() {
 
 }  // namespace mm
 
-MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent) {
+MMRESULT timeSetEvent(UINT uDelay, UINT /*uResolution*/, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent) {
   // Callbacks that set or pulse an event object need event handles, which the
   // stand-in does not have; those requests fail like any unknown flag. A killed event
   // never starts again, which is all that TIME_KILL_SYNCHRONOUS asks for. Every event

@@ -188,7 +188,7 @@ HDC GetWindowDC(HWND hWnd) {
   return AcquireDc(w, DcRecord::Kind::Window, nullptr);
 }
 
-int ReleaseDC(HWND hWnd, HDC hDC) {
+int ReleaseDC(HWND /*hWnd*/, HDC hDC) {
   Sys();
   if (!hDC || !ReleaseDcInternal(hDC)) {
     SetLastError(ERROR_DC_NOT_FOUND);

@@ -202,4 +202,4 @@ HCURSOR SetCursor(HCURSOR hCursor) {
   return previous;
 }
 
-BOOL MessageBeep(UINT uType) { return TRUE; }
+BOOL MessageBeep(UINT /*uType*/) { return TRUE; }

@@ -1,10 +1,10 @@
 // The icon table and the icon calls: CreateIconIndirect, GetIconInfo, DestroyIcon,
 // DestroyCursor, DrawIcon and DrawIconEx.
-#include <cassert>
 #include <cstring>
 #include <memory>
 
 #include "user/image.h"
+#include "w32x/check.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
 
@@ -196,7 +196,7 @@ IconPixels ScalePixels(const IconPixels& source, int width, int height) {
 HICON CreateIconFromPixels(IconPixels pixels, bool is_icon, POINT hotspot, bool shared) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
-  assert(pixels.xrgb.size() == count && pixels.transparent.size() == count);
+  VELDRAW_CHECK(pixels.xrgb.size() == count && pixels.transparent.size() == count);
   auto icon = std::make_unique<Icon>();
   icon->color = CreateDisplayBitmap(pixels.width, pixels.height, pixels.xrgb.data());
   icon->mask = CreateMaskBitmap(pixels);
@@ -319,7 +319,7 @@ BOOL DestroyIcon(HICON handle) {
 
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
-BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT step, HBRUSH background,
+BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT /*step*/, HBRUSH background,
                 UINT flags) {
   const Icon* icon = Table().Find(handle);
   if (!icon) {

@@ -1,10 +1,9 @@
 // The window system's state: the system object, the handle table, window lifetimes
 // and the coordinate helpers of the window tree.
-#include <cassert>
-
 #include "kernel/wake_batch.h"
 #include "user/system_classes.h"
 #include "user/window_system.h"
+#include "w32x/check.h"
 
 namespace user {
 namespace {
@@ -43,7 +42,8 @@ void WakeGuiSoon() { kernel::WakeOrHold(&WakeGui); }
 
 System& Sys() {
   if (g_system) {
-    assert(OnGuiThread() && "the window system belongs to the thread that first used it");
+    // The window system belongs to the thread that first used it; its state has no lock.
+    VELDRAW_CHECK(OnGuiThread());
     return *g_system;
   }
   auto* sys = new System;
@@ -101,11 +101,13 @@ Window* CheckWindow(HWND hwnd) {
 HWND AllocateHandle(Window* w) {
   System& sys = *g_system;
   const uintptr_t value = 0x00010000u + (static_cast<uintptr_t>(++sys.next_handle) << 1);
-  assert(value < 0xFFFFFFF0u && "window handles exhausted");
+  // Past this, handles would no longer fit the program's 32-bit fields.
+  VELDRAW_CHECK(value < 0xFFFFFFF0u);
   w->handle = reinterpret_cast<HWND>(value);
   SharedState& shared = Shared();
   std::lock_guard lock(shared.mutex);
-  shared.handles.emplace(value, w);
+  const bool fresh = shared.handles.emplace(value, w).second;
+  VELDRAW_CHECK(fresh);
   return w->handle;
 }
 

@@ -78,7 +78,7 @@ TEST_F(DateTimeTest, StartsAtTodayInTheShortFormat) {
   const bool same_day = (t.wYear == before.wYear && t.wMonth == before.wMonth && t.wDay == before.wDay) ||
                         (t.wYear == after.wYear && t.wMonth == after.wMonth && t.wDay == after.wDay);
   EXPECT_TRUE(same_day);
-  char expected[16];
+  char expected[24];
   std::snprintf(expected, sizeof(expected), "%02d/%02d/%04d", t.wDay, t.wMonth, t.wYear);
   EXPECT_EQ(TextOf(picker), expected);
 }
@@ -121,7 +121,9 @@ TEST_F(DateTimeTest, FormatsFromTheStyleOrTheCaller) {
   };
   for (const FormatCase& c : cases) {
     const HWND picker = Make(c.style);
-    if (c.format) EXPECT_TRUE(SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(c.format)));
+    if (c.format) {
+      EXPECT_TRUE(SendMessageA(picker, DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(c.format)));
+    }
     EXPECT_EQ(TextOf(picker), c.text) << (c.format ? c.format : "style");
     DestroyWindow(picker);
   }

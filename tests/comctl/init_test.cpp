@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Kind{"TreeView", WC_TREEVIEWA, 0x50010004, WS_EX_CLIENTEDGE, CheckTreeView},
                       Kind{"UpDown", UPDOWN_CLASSA, 0x50010036, 0, CheckUpDown},
                       Kind{"DateTimePicker", DATETIMEPICK_CLASSA, 0x50000000, 0, CheckDateTime}),
-    [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Kind>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(InitTest, TooltipIsAHiddenTopmostPopupOwnedByTheForm) {
   InitCommonControls();

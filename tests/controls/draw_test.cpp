@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"sunken", EDGE_SUNKEN, 0, COLOR_BTNSHADOW, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_BTNHIGHLIGHT},
         EdgeCase{"etched", EDGE_ETCHED, 0, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT},
         EdgeCase{"bump", EDGE_BUMP, 0, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_3DDKSHADOW}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DrawEdge, DrawsOnlyTheNamedSidesAndFillsTheMiddleOnRequest) {
   Canvas c(10, 8, 0x00010203);

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Dismissal{"retrycancel", MB_RETRYCANCEL, {IDRETRY}, IDRETRY},
                       Dismissal{"abortretryignore", MB_ABORTRETRYIGNORE, {IDIGNORE}, IDIGNORE},
                       Dismissal{"yesnocancel_escape", MB_YESNOCANCEL, {Key(VK_ESCAPE)}, IDCANCEL}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(MessageBoxTest, OtherWindowsAreDispatchedWhileTheBoxIsUp) {
   const HWND button = Child("BUTTON", "hide CANVAS", BS_PUSHBUTTON, 100, 10, 100, 30, 2);

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FatalCase{"FailedStringAllocation", {"string-alloc"}, {"VELDRAW_FAIL_GLOBALALLOC=0"},
                                 "Insufficient memory", 3},
                       FatalCase{"ControlTableOverflow", {"table-overflow"}, {}, "Array index error  ", 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // On the timer thread no box can be shown: the text goes to standard error, and the
 // process still ends with the error's code before the script's next step.
@@ -112,7 +112,7 @@ TEST_P(CloseDuringBox, EndsTheProgramCleanly) {
 INSTANTIATE_TEST_SUITE_P(Boxes, CloseDuringBox,
                          ::testing::Values(CloseCase{"StartupBox", "close-during-box", "probe box", 0},
                                            CloseCase{"FatalErrorBox", "close-during-fatal", "fatal box", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // A resource missing from the build or damaged: its load fails and leaves a null
 // handle, and the program goes on. It shows the same start-up box, reaches its loop,
@@ -177,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "empty",
                      "none",
                      kBlank}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -36,7 +36,7 @@ const Format kFormats[] = {
 // A memory DC holding a bitmap of one format.
 class Surface {
  public:
-  Surface(const Format& f, int w, int h) : w_(w), h_(h) {
+  Surface(const Format& f, int w, int h) {
     dc_ = CreateCompatibleDC(nullptr);
     if (f.bpp == 0) {
       bitmap_ = CreateBitmap(w, h, 1, 1, nullptr);
@@ -57,7 +57,6 @@ class Surface {
   HDC dc() const { return dc_; }
 
  private:
-  int w_, h_;
   HDC dc_;
   HBITMAP bitmap_;
   HGDIOBJ old_;

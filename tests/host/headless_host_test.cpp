@@ -164,7 +164,7 @@ TEST_F(HeadlessTest, IdleHandlerRunsInWaitInsteadOfBlocking) {
 
 // A view whose pixel at (x, y) is (x + 1) * 256 + y + 1, so every pixel is distinct.
 struct Pattern {
-  Pattern(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width) * height) {
+  Pattern(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = At(x, y);
     }

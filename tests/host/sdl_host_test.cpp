@@ -250,8 +250,8 @@ TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
   SdlHost host(GetParam());
   // Away from the corner where the other window tests put theirs, and apart for each
   // path, as the cases run side by side: what covers the window reads back as undefined.
-  const int x = GetParam() == SdlHost::PresentPath::Direct ? 700 : 760;
-  const host::SurfaceId id = host.CreateSurface("shown", x, 560, 16, 12, 0);
+  const int left = GetParam() == SdlHost::PresentPath::Direct ? 700 : 760;
+  const host::SurfaceId id = host.CreateSurface("shown", left, 560, 16, 12, 0);
   ASSERT_NE(id, 0u);
   // Xvfb's default visual takes our pixels as they are.
   EXPECT_EQ(host.PresentsDirectly(id), GetParam() == SdlHost::PresentPath::Direct);
@@ -281,8 +281,8 @@ TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentPathTest,
                          ::testing::Values(SdlHost::PresentPath::Direct, SdlHost::PresentPath::WindowSurface),
-                         [](const ::testing::TestParamInfo<SdlHost::PresentPath>& info) {
-                           return info.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
+                         [](const ::testing::TestParamInfo<SdlHost::PresentPath>& caseInfo) {
+                           return caseInfo.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
                          });
 
 // The first wrong pixel of the display server's copy of `window`, against `want`.
@@ -365,6 +365,17 @@ TEST(PixelMemory, StartsZeroedOnTheHeapOrInASegmentAndMovesItsOwnership) {
   host::PixelMemory a(16, true), b(16, true);
   EXPECT_NE(a.shared().serial, b.shared().serial);
   EXPECT_TRUE(host::PixelMemory(0, true).empty());
+}
+
+// A view or an index past the pixels stops the process before anything reads there.
+TEST(PixelMemory, AViewOrAnIndexPastThePixelsAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  host::PixelMemory memory(16 * 12, false);
+  EXPECT_EQ(memory.View(16, 12).height, 12);
+  EXPECT_EQ(memory[16 * 12 - 1], 0u);
+  EXPECT_DEATH(memory.View(16, 13), "check failed: .*count_");
+  EXPECT_DEATH(memory.View(-16, -12), "check failed: width >= 0");
+  EXPECT_DEATH(static_cast<void>(memory[16 * 12]), "check failed: i < count_");
 }
 
 TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotingCase{"BackslashesStayAlone", {"C:\\dir\\file"}, " C:\\dir\\file"},
                       QuotingCase{"BackslashBeforeQuote", {"a\\\"b"}, " \"a\\\\\\\"b\""},
                       QuotingCase{"TrailingBackslashInQuotes", {"dir name\\"}, " \"dir name\\\\\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ExitProcess, EndsWithTheCodeAfterFlushingOutput) {
   for (int code : {0, 3, 255}) {

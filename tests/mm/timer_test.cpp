@@ -23,7 +23,7 @@ struct Firing {
 // Collects the firings of the events whose user data points at it.
 class Recorder {
  public:
-  static void CALLBACK Callback(UINT id, UINT msg, DWORD_PTR user, DWORD_PTR dw1, DWORD_PTR dw2) {
+  static void CALLBACK Callback(UINT id, UINT /*msg*/, DWORD_PTR user, DWORD_PTR /*dw1*/, DWORD_PTR /*dw2*/) {
     auto* self = reinterpret_cast<Recorder*>(user);
     self->OnFire(id);
     std::lock_guard lock(self->mutex_);
@@ -49,12 +49,12 @@ class Recorder {
 
   size_t Count() { return Firings().size(); }
 
-  ~Recorder() {
+  virtual ~Recorder() {
     for (UINT id : ids_) timeKillEvent(id);
   }
 
  protected:
-  virtual void OnFire(UINT id) {}
+  virtual void OnFire(UINT /*id*/) {}
 
  private:
   std::mutex mutex_;
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrunCase{"TwoAndAHalfPeriods", 250, false, {1100, 1450, 1450, 1500, 1600}},
                       OverrunCase{"BySleep", 250, true, {1100, 1450, 1450, 1500, 1600}},
                       OverrunCase{"PastTheAdvance", 720, false, {1100, 1920, 1920}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TimerTest, KillStopsFurtherCallbacksAndASecondKillFails) {
   Recorder recorder;
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimerRejectTest,
                                            BadSet{"EventSet", 100, true, TIME_CALLBACK_EVENT_SET},
                                            BadSet{"EventPulse", 100, true, TIME_CALLBACK_EVENT_PULSE},
                                            BadSet{"UnknownBit", 100, true, TIME_PERIODIC | 0x4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(TimerTest, DelaysAtTheEdgesOfTheRangeAndKillSynchronousAreAccepted) {
   Recorder recorder;

@@ -38,7 +38,8 @@ namespace {
 
 constexpr uint32_t kDefaultTicks = 1000000;
 constexpr uint32_t kBaselineTicks = 10000;
-constexpr long kRssBound = 2L << 20;
+// Not compared under AddressSanitizer, which keeps freed memory resident.
+[[maybe_unused]] constexpr long kRssBound = 2L << 20;
 
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);

@@ -398,7 +398,7 @@ TEST_F(EditTest, MultiLineScrollsDownWithTheCaretAndByItsScrollBar) {
   Type("1\n2\n3\n4\n5\n6\n7\n8\n9");
   const LRESULT first = SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
   EXPECT_GT(first, 0);
-  SCROLLINFO si{sizeof(si), SIF_ALL};
+  SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &si));
   EXPECT_EQ(si.nMax, 8);
   EXPECT_EQ(si.nPos, first);
@@ -479,9 +479,9 @@ TEST_F(EditTest, DialogCodes) {
   const LRESULT base = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   EXPECT_EQ(SendMessageA(single, WM_GETDLGCODE, 0, 0), base);
   EXPECT_EQ(SendMessageA(multi, WM_GETDLGCODE, 0, 0), base | DLGC_WANTALLKEYS);
-  MSG tab{multi, WM_KEYDOWN, VK_TAB, 0};
+  MSG tab{multi, WM_KEYDOWN, VK_TAB, 0, 0, {}};
   EXPECT_EQ(SendMessageA(multi, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)), base);
-  MSG enter{multi, WM_KEYDOWN, VK_RETURN, 0};
+  MSG enter{multi, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
   EXPECT_EQ(SendMessageA(multi, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)), base | DLGC_WANTALLKEYS);
 }
 

@@ -283,7 +283,7 @@ TEST_F(ListBoxTest, ScrollBarShowsWhileTheItemsDoNotFit) {
   Add(list, {"more", "more"});
   Pump();
   EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
-  SCROLLINFO si{sizeof(si), SIF_ALL};
+  SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
   EXPECT_EQ(si.nMax, rows + 1);
   // Scrolling moves the top item.

@@ -45,7 +45,8 @@ class RichEditTest : public FormTest {
 };
 
 TEST_F(RichEditTest, TheClassExistsOnlyAfterTheLibraryIsLoaded) {
-  WNDCLASSEXA wc{sizeof(wc)};
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
   EXPECT_FALSE(GetClassInfoExA(nullptr, "RichEdit20a", &wc));
   EXPECT_EQ(Rich(), nullptr);
   const HMODULE library = LoadLibraryA("RICHED20.DLL");

@@ -34,13 +34,13 @@ class ScrollBarTest : public FormTest {
     const bool vertical = style & SBS_VERT;
     bar_ = Child("SCROLLBAR", "", style, 10, 10, vertical ? kThickness : kLength, vertical ? kLength : kThickness,
                  kId);
-    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0};
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
     SetScrollInfo(bar_, SB_CTL, &si, TRUE);
     SetHook([this, take_position](HWND, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
       if ((msg != WM_HSCROLL && msg != WM_VSCROLL) || reinterpret_cast<HWND>(lparam) != bar_) return std::nullopt;
       scrolls_.push_back({msg, LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))});
       if (LOWORD(wparam) == SB_THUMBTRACK) {
-        SCROLLINFO track{sizeof(track), SIF_TRACKPOS | SIF_POS};
+        SCROLLINFO track{sizeof(track), SIF_TRACKPOS | SIF_POS, 0, 0, 0, 0, 0};
         GetScrollInfo(bar_, SB_CTL, &track);
         track_pos_.push_back(track.nTrackPos);
       }
@@ -198,18 +198,18 @@ TEST_F(ScrollBarTest, PositionRangeAndPageMessages) {
   EXPECT_EQ(SendMessageA(bar, SBM_SETPOS, 99, TRUE), 30);
   EXPECT_EQ(SendMessageA(bar, SBM_GETPOS, 0, 0), 50);
   // The window system's functions reach the control; a page lowers the last position.
-  SCROLLINFO si{sizeof(si), SIF_PAGE, 0, 0, 11};
+  SCROLLINFO si{sizeof(si), SIF_PAGE, 0, 0, 11, 0, 0};
   EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &si, TRUE), 40);
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 40);
   EXPECT_EQ(SetScrollPos(bar, SB_CTL, 20, TRUE), 40);
-  SCROLLINFO out{sizeof(out), SIF_ALL};
+  SCROLLINFO out{sizeof(out), SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(bar, SB_CTL, &out));
   EXPECT_EQ(out.nMin, 10);
   EXPECT_EQ(out.nMax, 50);
   EXPECT_EQ(out.nPage, 11u);
   EXPECT_EQ(out.nPos, 20);
   EXPECT_EQ(out.nTrackPos, 20);
-  SCROLLINFO bad{0, SIF_POS, 0, 0, 0, 45};
+  SCROLLINFO bad{0, SIF_POS, 0, 0, 0, 45, 0};
   EXPECT_FALSE(GetScrollInfo(bar, SB_CTL, &bad));
   EXPECT_EQ(SetScrollInfo(bar, SB_CTL, &bad, TRUE), 20);  // refused: the size is wrong
 }

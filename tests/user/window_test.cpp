@@ -173,7 +173,7 @@ TEST_F(WindowTest, StyleWritesChangeTheFrameOnlyWithTheNextSizeChange) {
   EXPECT_TRUE(IsWindowVisible(h));
   EXPECT_FALSE(IsZoomed(h));
 
-  SetWindowLongA(h, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+  SetWindowLongA(h, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
   EXPECT_TRUE(SameRect(ClientRect(h), RECT{0, 0, 502, 229}));
   SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_TRUE(SameRect(ClientRect(h), RECT{0, 0, 508, 254}));
