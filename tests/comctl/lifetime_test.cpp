@@ -684,7 +684,7 @@ TEST_P(DestroyInNotification, TheParentDestroysTheControlAndNothingRunsOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNotifyingCommonControl, DestroyInNotification, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace comctl_test

@@ -532,7 +532,7 @@ TEST_P(DestroyInNotification, TheParentDestroysTheControlAndNothingRunsOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNotifyingStandardControl, DestroyInNotification, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace controls_test

@@ -482,10 +482,10 @@ LRESULT ButtonState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case BM_SETCHECK: {
       const Kind kind = KindOf(style);
       if (kind != Kind::Check && kind != Kind::Radio) return 0;
-      UINT check = static_cast<UINT>(wparam) & 3;
-      if (check == BST_INDETERMINATE && !IsThreeState(style)) check = BST_CHECKED;
-      if (check > BST_INDETERMINATE) check = BST_CHECKED;
-      SetCheck(window, state, check);
+      UINT newCheck = static_cast<UINT>(wparam) & 3;
+      if (newCheck == BST_INDETERMINATE && !IsThreeState(style)) newCheck = BST_CHECKED;
+      if (newCheck > BST_INDETERMINATE) newCheck = BST_CHECKED;
+      SetCheck(window, state, newCheck);
       return 0;
     }
     case BM_GETSTATE:
