@@ -1,7 +1,8 @@
 # `cpack -G DEB` in the build folder: a Debian package of what Install.cmake installs,
 # under /usr. Its library dependencies come from dpkg-shlibdeps; the fonts the
 # program draws its text in are recommended (without them it falls back to a face
-# of its own).
+# of its own), and so is libdecor's plugin that draws window titles and frames on
+# Wayland compositors that leave them to the client.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veldraw)
 set(CPACK_PACKAGE_VERSION 1.7.0)
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The veldraw developers <veldraw@example.org
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xfonts-base")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, xfonts-base, libdecor-0-plugin-1-cairo")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
