@@ -1,6 +1,5 @@
 #include "icon_pixels.h"
 
-#include <algorithm>
 #include <map>
 
 namespace icon_png {
@@ -26,7 +25,7 @@ std::vector<uint8_t> StoredAlpha(const formats::Dib& dib) {
       const uint8_t* p = row + 4 * x;
       const uint32_t pixel = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
       const uint32_t value = (pixel & mask) >> shift;
-      const uint8_t a = static_cast<uint8_t>(value * 255 / top);
+      const uint8_t a = static_cast<uint8_t>(uint64_t{value} * 255 / top);
       alpha[static_cast<size_t>(y) * dib.width + x] = a;
       any = any || a != 0;
     }
