@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xfonts-base
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
+  desktop-file-utils groff-base dpkg-dev
 )
 
 missing=()

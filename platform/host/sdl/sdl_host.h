@@ -5,25 +5,22 @@
 // memory where the server can read it (SharesPixels) and with XPutImage otherwise,
 // and a frame ends with a flush (sdl_x11_present.h): no copy into SDL's window
 // surface, no second copy of the surface in memory and no round trip to the server
-// per frame (SDL's XSync was one of the three sleeps of each 10 Hz frame of veldraw
-// under Xvfb).
+// per frame.
 //
 // Elsewhere (or when asked) the window surface is used, with SDL's framebuffer
-// acceleration turned off (measured under Xvfb, a program animating at 10 Hz costs
-// about 0.13 % of a core and 30 wake-ups a second this way, against 2.7 % and 640
-// with it on). Presents copy into the window surface at once; the rectangles go to
-// the screen together when the window system has painted a whole frame
-// (ShowPresented, or Wait), because SDL waits for the display server each time it
-// shows some.
+// acceleration turned off, which costs far less. Presents copy into the window
+// surface at once; the rectangles go to the screen together when the window system
+// has painted a whole frame (ShowPresented, or Wait), because SDL waits for the
+// display server each time it shows some.
 //
 // Waiting blocks in poll() on the display connection and on an eventfd that Wake
-// writes, so a wake from another thread goes straight to the GUI thread without a trip
-// through the display server. (SDL's own wait wakes through the server: under Xvfb
-// that cost the waking thread most of its time and eight more context switches a
-// second at 10 Hz.) SDL's events are pumped from the connection only when the wait
-// saw it readable or Xlib holds events already read. On a display whose connection
-// SDL does not expose, SDL's wait is used, and wakes reach it as SDL events. Nothing
-// polls.
+// writes, so a wake from another thread goes straight to the GUI thread, without the
+// trip through the display server that SDL's own wait takes. SDL's events are pumped
+// from the connection only when the wait saw it readable or Xlib holds events already
+// read. On a display whose connection SDL does not expose, SDL's wait is used, and
+// wakes reach it as SDL events. Nothing polls.
+//
+// docs/performance.md has the measurements behind these choices.
 #pragma once
 
 #include <SDL.h>

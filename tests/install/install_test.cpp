@@ -1,0 +1,229 @@
+// What `cmake --install` and `cpack -G DEB` deliver, checked from the outside: each
+// case installs the build into a scratch DESTDIR and looks at the files as a desktop,
+// man and dpkg would.
+#include <png.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The value of `key=` in a desktop entry's main group, or empty.
+std::string DesktopValue(const std::string& entry, const std::string& key) {
+  size_t at = 0;
+  while ((at = entry.find(key + "=", at)) != std::string::npos) {
+    if (at == 0 || entry[at - 1] == '\n') {
+      const size_t start = at + key.size() + 1;
+      return entry.substr(start, entry.find('\n', start) - start);
+    }
+    ++at;
+  }
+  return {};
+}
+
+// The sizes an ICO file's directory lists: a 16-byte entry each after the 6-byte
+// header, a stored width of 0 meaning 256.
+std::set<int> IcoSizes(const fs::path& path) {
+  const std::string bytes = ReadText(path);
+  std::set<int> sizes;
+  if (bytes.size() < 6) return sizes;
+  const int count = static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8;
+  for (int i = 0; i < count && 6 + 16 * (i + 1) <= static_cast<int>(bytes.size()); ++i) {
+    const int width = static_cast<uint8_t>(bytes[6 + 16 * i]);
+    sizes.insert(width == 0 ? 256 : width);
+  }
+  return sizes;
+}
+
+class InstalledTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    scratch_ = fs::path(SCRATCH_DIR) / name;
+    fs::remove_all(scratch_);
+    fs::create_directories(scratch_);
+    const CommandResult install = RunCommand("DESTDIR=" + Quoted((scratch_ / "root").string()) + " " + Quoted(CMAKE_COMMAND) +
+                                      " --install " + Quoted(BUILD_DIR) + " --prefix /usr");
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    prefix_ = scratch_ / "root" / "usr";
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(scratch_);
+  }
+
+  fs::path scratch_;
+  fs::path prefix_;
+};
+
+// The two programs, runnable from where they were put, and nothing else in bin: no
+// test, test driver or library is installed anywhere.
+TEST_F(InstalledTree, HoldsTheProgramsAndNoTests) {
+  std::set<std::string> programs;
+  for (const fs::directory_entry& entry : fs::directory_iterator(prefix_ / "bin")) {
+    programs.insert(entry.path().filename().string());
+    EXPECT_TRUE((fs::status(entry).permissions() & fs::perms::owner_exec) != fs::perms::none) << entry.path();
+  }
+  EXPECT_EQ(programs, (std::set<std::string>{"veldraw", "veldraw-snapshot"}));
+
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(scratch_ / "root")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = fs::relative(entry.path(), prefix_).string();
+    const bool expected = relative.starts_with("bin/") || relative.starts_with("share/applications/") ||
+                          relative.starts_with("share/icons/hicolor/") || relative.starts_with("share/man/man1/");
+    EXPECT_TRUE(expected) << "unexpected file " << relative;
+    EXPECT_EQ(relative.find("test"), std::string::npos) << relative;
+    EXPECT_NE(entry.path().extension(), ".a") << relative;
+  }
+
+  const fs::path picture = scratch_ / "picture.png";
+  const CommandResult snapshot =
+      RunCommand(Quoted((prefix_ / "bin" / "veldraw-snapshot").string()) + " --ticks 3 " + Quoted(picture.string()));
+  EXPECT_EQ(snapshot.exitCode, 0) << snapshot.output;
+  EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 0u);
+}
+
+// The desktop entry passes desktop-file-validate without a word, starts the
+// installed program and names the installed icon.
+TEST_F(InstalledTree, DesktopEntryIsValidAndPointsAtWhatIsInstalled) {
+  const fs::path entry = prefix_ / "share" / "applications" / "veldraw.desktop";
+  ASSERT_TRUE(fs::exists(entry));
+  const CommandResult validate = RunCommand("desktop-file-validate " + Quoted(entry.string()));
+  EXPECT_EQ(validate.exitCode, 0) << validate.output;
+  EXPECT_EQ(validate.output, "");
+
+  const std::string text = ReadText(entry);
+  const std::string exec = DesktopValue(text, "Exec");
+  EXPECT_TRUE(fs::exists(prefix_ / "bin" / exec.substr(0, exec.find(' ')))) << "Exec=" << exec;
+  const std::string icon = DesktopValue(text, "Icon");
+  ASSERT_FALSE(icon.empty());
+  bool found = false;
+  for (const fs::directory_entry& size : fs::directory_iterator(prefix_ / "share" / "icons" / "hicolor"))
+    found = found || fs::exists(size.path() / "apps" / (icon + ".png"));
+  EXPECT_TRUE(found) << "no hicolor picture named " << icon;
+}
+
+// One PNG for each size in the program's ICO file, in the folder of that size,
+// decoding to a picture of that size with clear and opaque pixels both.
+TEST_F(InstalledTree, IconAtEachSizeOfTheProgramsIcon) {
+  const std::set<int> sizes = IcoSizes(fs::path(SOURCE_DIR) / "app" / "resources" / "appico.ico");
+  ASSERT_FALSE(sizes.empty());
+  std::set<int> folders;
+  for (const fs::directory_entry& folder : fs::directory_iterator(prefix_ / "share" / "icons" / "hicolor")) {
+    const std::string name = folder.path().filename().string();
+    const int size = std::atoi(name.c_str());
+    EXPECT_EQ(name, std::to_string(size) + "x" + std::to_string(size));
+    folders.insert(size);
+
+    const fs::path path = folder.path() / "apps" / "veldraw.png";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path << ": " << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << path << ": " << image.message;
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(size)) << path;
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(size)) << path;
+    int clear = 0, opaque = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) {
+      clear += pixels[i] == 0;
+      opaque += pixels[i] == 255;
+    }
+    EXPECT_GT(clear, 0) << path;
+    EXPECT_GT(opaque, 0) << path;
+  }
+  EXPECT_EQ(folders, sizes);
+}
+
+// The manual pages render without a single groff warning, with the sections a
+// reader looks for.
+TEST_F(InstalledTree, ManualPagesRenderWithoutWarnings) {
+  for (const char* page : {"veldraw.1", "veldraw-snapshot.1"}) {
+    SCOPED_TRACE(page);
+    const fs::path path = prefix_ / "share" / "man" / "man1" / page;
+    ASSERT_TRUE(fs::exists(path));
+    const CommandResult check = RunCommand("groff -man -ww -z " + Quoted(path.string()));
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.output, "");
+    const CommandResult text = RunCommand("groff -man -Tascii -P-cbou " + Quoted(path.string()));
+    EXPECT_EQ(text.exitCode, 0);
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS"})
+      EXPECT_NE(text.output.find(std::string("\n") + section + "\n"), std::string::npos) << section;
+  }
+}
+
+// The Debian package: named veldraw, with a maintainer and a description, its
+// Depends from dpkg-shlibdeps naming the SDL2 library package, holding the files
+// that `cmake --install` puts under /usr.
+TEST(DebianPackage, DependsOnTheSdl2LibraryAndHoldsTheInstall) {
+  const fs::path folder = fs::path(SCRATCH_DIR) / "deb";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const CommandResult pack = RunCommand("cd " + Quoted(BUILD_DIR) + " && " + Quoted(CPACK_COMMAND) + " -G DEB -B " +
+                                 Quoted(folder.string()));
+  ASSERT_EQ(pack.exitCode, 0) << pack.output;
+  fs::path deb;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_FALSE(deb.empty()) << pack.output;
+  EXPECT_TRUE(deb.filename().string().starts_with("veldraw_")) << deb;
+
+  auto field = [&](const char* name) {
+    CommandResult r = RunCommand("dpkg-deb -f " + Quoted(deb.string()) + " " + name);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+  };
+  EXPECT_EQ(field("Package"), "veldraw\n");
+  EXPECT_NE(field("Maintainer").find('@'), std::string::npos);
+  EXPECT_NE(field("Description"), "");
+  const std::string depends = field("Depends");
+  EXPECT_NE(depends.find("libsdl2-2.0-0"), std::string::npos) << depends;
+  EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+
+  const CommandResult contents = RunCommand("dpkg-deb -c " + Quoted(deb.string()));
+  for (const char* file : {"./usr/bin/veldraw", "./usr/bin/veldraw-snapshot", "./usr/share/applications/veldraw.desktop",
+                           "./usr/share/man/man1/veldraw.1", "./usr/share/icons/hicolor/"})
+    EXPECT_NE(contents.output.find(file), std::string::npos) << file;
+  if (!testing::Test::HasFailure()) fs::remove_all(folder);
+}
+
+}  // namespace
