@@ -64,6 +64,8 @@ class TimerQueue final : public kernel::VirtualSchedule {
   uint64_t nextOrder_ = 0;
   UINT running_ = 0;  // the event whose callback runs now, 0 for none
   bool stopping_ = false;
+  bool finished_ = false;         // Run has returned
+  bool exitsInCallback_ = false;  // the running callback ends the process: it never returns
   std::thread thread_;
   std::atomic<std::thread::id> threadId_{};
   std::mutex stopMutex_;  // held through Stop, so that a second caller waits for the first
@@ -150,6 +152,7 @@ void TimerQueue::Run() {
     settled_.notify_all();
     kernel::WaitForClock(lock, wake_, queue_.empty() ? kernel::kNoDeadline : queue_.begin()->first.first);
   }
+  finished_ = true;
   settled_.notify_all();
 }
 
@@ -195,23 +198,32 @@ void TimerQueue::RunFirstLocked(std::unique_lock<std::mutex>& lock) {
 void TimerQueue::Stop() {
   if (OnScheduleThread()) {
     // From a callback (ExitProcess on the timer thread): nothing starts after it, and
-    // the thread cannot wait for itself.
+    // the thread cannot wait for itself. A thread waiting in Stop for this callback
+    // stops waiting; one waiting in RunDue goes on waiting, since the callback never
+    // returns.
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    exitsInCallback_ = true;
     if (thread_.joinable()) thread_.detach();
     settled_.notify_all();
     return;
   }
   std::lock_guard serial(stopMutex_);
-  std::thread thread;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    thread = std::move(thread_);
-  }
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
   wake_.notify_all();
-  settled_.notify_all();
-  if (thread.joinable()) thread.join();
+  // The running callback finishes first, unless it ends the process itself.
+  settled_.wait(lock, [this] { return finished_ || exitsInCallback_ || !thread_.joinable(); });
+  std::thread thread = std::move(thread_);
+  const bool finished = finished_;
+  lock.unlock();
+  if (thread.joinable()) {
+    if (finished) {
+      thread.join();
+    } else {
+      thread.detach();
+    }
+  }
 }
 
 uint64_t TimerQueue::NextDeadline() {
@@ -224,7 +236,9 @@ void TimerQueue::RunDue() {
   if (OnScheduleThread()) return;
   std::unique_lock lock(mutex_);
   wake_.notify_one();
-  settled_.wait(lock, [this] { return stopping_ || (running_ == 0 && !DueLocked()); });
+  // A callback that ends the process never returns: the caller waits here until the
+  // process is gone, running nothing more.
+  settled_.wait(lock, [this] { return finished_ || (running_ == 0 && !DueLocked()); });
 }
 
 }  // namespace

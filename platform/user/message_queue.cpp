@@ -8,6 +8,7 @@
 // next timer deadline or caret blink, so an idle program has no wake-ups.
 #include <algorithm>
 
+#include "kernel/exit_gate.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -172,6 +173,8 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
   const bool remove = (remove_flags & PM_REMOVE) != 0;
   SharedState& shared = Shared();
   for (;;) {
+    // Woken while another thread ends the process: nothing more runs here.
+    kernel::ParkIfAnotherThreadExits();
     RunCrossSends();
     ApplyPendingInvalidations();
     if (filter && filter->destroyed) return false;  // the filter window went away

@@ -5,6 +5,7 @@
 // the GUI thread has run it the next time it looks at its queue (GetMessageA,
 // PeekMessageA, WaitMessage), as on the platform; a GUI thread that never looks at its
 // queue again leaves the sender waiting.
+#include "kernel/exit_gate.h"
 #include "user/window_system.h"
 
 using namespace user;
@@ -35,6 +36,7 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
+  kernel::ParkIfAnotherThreadExits();
   Window* w = FromHandle(hWnd);
   WindowRef keep(w);
   return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
@@ -48,6 +50,7 @@ LRESULT DispatchMessageA(const MSG* lpMsg) {
     // cannot make the system jump to an arbitrary address.
     auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
     if (TimerProcIsLive(lpMsg->hwnd, lpMsg->wParam, proc)) {
+      kernel::ParkIfAnotherThreadExits();
       proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, GetTickCount());
     }
     return 0;

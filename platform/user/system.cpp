@@ -2,6 +2,7 @@
 // and the coordinate helpers of the window tree.
 #include <cassert>
 
+#include "kernel/exit_gate.h"
 #include "kernel/wake_batch.h"
 #include "user/system_classes.h"
 #include "user/window_system.h"
@@ -117,6 +118,7 @@ void ReleaseHandle(Window* w) {
 
 LRESULT Send(Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!w || w->destroyed || !w->proc) return 0;
+  kernel::ParkIfAnotherThreadExits();
   WindowRef keep(w);
   return w->proc(w->handle, msg, wparam, lparam);
 }
