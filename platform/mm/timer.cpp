@@ -10,12 +10,13 @@
 // it returns and the periods missed meanwhile are dropped.
 #include "mm/timer.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -50,6 +51,8 @@ class TimerQueue final : public kernel::VirtualSchedule {
   using Key = std::pair<uint64_t, uint64_t>;  // (due, order)
   using Queue = std::map<Key, UINT>;
 
+  static void* ThreadMain(void* queue);
+  bool StartThreadLocked();
   void Run();
   void RunFirstLocked(std::unique_lock<std::mutex>& lock);
   bool DueLocked() const { return !queue_.empty() && queue_.begin()->first.first <= kernel::ClockNow(); }
@@ -66,12 +69,30 @@ class TimerQueue final : public kernel::VirtualSchedule {
   bool stopping_ = false;
   bool finished_ = false;         // Run has returned
   bool exitsInCallback_ = false;  // the running callback ends the process: it never returns
-  std::thread thread_;
+  pthread_t thread_{};
+  bool joinable_ = false;  // thread_ runs and was neither joined nor detached
   std::atomic<std::thread::id> threadId_{};
   std::mutex stopMutex_;  // held through Stop, so that a second caller waits for the first
 };
 
 std::atomic<TimerQueue*> g_queue{nullptr};
+
+// The timer thread's stack. Callbacks are short (the program's tick computes and asks
+// for repaints; a fatal error prints a line), and the usual 8 MiB default cannot be
+// mapped in an address space too small for it where a window still can be. Sanitizers
+// keep their own frames and redzones on the stack and get more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELDRAW_SANITIZED_STACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELDRAW_SANITIZED_STACK 1
+#endif
+#endif
+#ifdef VELDRAW_SANITIZED_STACK
+constexpr size_t kTimerStackBytes = 4 * 1024 * 1024;
+#else
+constexpr size_t kTimerStackBytes = 256 * 1024;
+#endif
 
 // Constructed by the first timeSetEvent; destroyed at normal process exit, which
 // stops the thread before anything it might touch goes away.
@@ -101,14 +122,7 @@ UINT TimerQueue::NewIdLocked() {
 UINT TimerQueue::Set(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user, bool periodic) {
   std::lock_guard lock(mutex_);
   if (stopping_) return 0;
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread(&TimerQueue::Run, this);
-    } catch (const std::system_error&) {
-      return 0;
-    }
-    threadId_.store(thread_.get_id());
-  }
+  if (!joinable_ && !StartThreadLocked()) return 0;
 
   const UINT id = NewIdLocked();
   const uint64_t order = nextOrder_++;
@@ -142,7 +156,23 @@ MMRESULT TimerQueue::Kill(UINT id) {
   return MMSYSERR_NOERROR;
 }
 
+void* TimerQueue::ThreadMain(void* queue) {
+  static_cast<TimerQueue*>(queue)->Run();
+  return nullptr;
+}
+
+bool TimerQueue::StartThreadLocked() {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool started = pthread_attr_setstacksize(&attributes, kTimerStackBytes) == 0 &&
+                       pthread_create(&thread_, &attributes, &TimerQueue::ThreadMain, this) == 0;
+  pthread_attr_destroy(&attributes);
+  joinable_ = started;
+  return started;
+}
+
 void TimerQueue::Run() {
+  threadId_.store(std::this_thread::get_id());
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (DueLocked()) {
@@ -204,7 +234,8 @@ void TimerQueue::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     exitsInCallback_ = true;
-    if (thread_.joinable()) thread_.detach();
+    if (joinable_) pthread_detach(thread_);
+    joinable_ = false;
     settled_.notify_all();
     return;
   }
@@ -213,16 +244,16 @@ void TimerQueue::Stop() {
   stopping_ = true;
   wake_.notify_all();
   // The running callback finishes first, unless it ends the process itself.
-  settled_.wait(lock, [this] { return finished_ || exitsInCallback_ || !thread_.joinable(); });
-  std::thread thread = std::move(thread_);
+  settled_.wait(lock, [this] { return finished_ || exitsInCallback_ || !joinable_; });
+  if (!joinable_) return;
+  const pthread_t thread = thread_;
   const bool finished = finished_;
+  joinable_ = false;
   lock.unlock();
-  if (thread.joinable()) {
-    if (finished) {
-      thread.join();
-    } else {
-      thread.detach();
-    }
+  if (finished) {
+    pthread_join(thread, nullptr);
+  } else {
+    pthread_detach(thread);
   }
 }
 
