@@ -1,6 +1,7 @@
 // Bitmap creation: CreateBitmap, CreateCompatibleBitmap, CreateDIBSection, and the
 // reading of DIB headers.
 #include "gdi/bitmap.h"
+#include "gdi/bitmap_limits.h"
 
 #include <bit>
 #include <cstdlib>
@@ -62,6 +63,10 @@ std::string Describe(const BITMAPINFO* info) {
 }
 
 }  // namespace
+
+bool BitmapSizeAccepted(int64_t width, int64_t height, int bitsPerPixel) {
+  return width >= 1 && width <= kMaxBitmapSide && SizeInRange(width, height, DdbRowBytes(width, bitsPerPixel));
+}
 
 BitmapObj* NewDdb(int width, int height, const PixelFormat& format) {
   int64_t rowBytes = DdbRowBytes(width, format.bpp);

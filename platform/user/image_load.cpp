@@ -16,6 +16,7 @@
 
 #include "formats/bytes.h"
 #include "formats/ico.h"
+#include "gdi/bitmap_limits.h"
 #include "user/image.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -71,6 +72,15 @@ HICON FindShared(const SharedKey& key) {
   return nullptr;
 }
 
+// Whether a picture can be made at width x height: its 32-bit display bitmap (an icon's
+// mask beside it is smaller) within the size that bitmaps may have. Checked before
+// the picture is scaled, which sets aside memory for every pixel.
+bool SizeAccepted(int width, int height) {
+  if (gdi::BitmapSizeAccepted(width, height, 32)) return true;
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return false;
+}
+
 HBITMAP BitmapFromDib(const formats::Dib& dib, int width, int height) {
   std::vector<uint32_t> pixels = formats::ToXrgb(dib);
   if (width == dib.width && height == dib.height) return CreateDisplayBitmap(width, height, pixels.data());
@@ -90,6 +100,7 @@ HBITMAP LoadResourceBitmap(HINSTANCE instance, LPCSTR name, int width, int heigh
   }
   if (width <= 0) width = dib->width;
   if (height <= 0) height = dib->height;
+  if (!SizeAccepted(width, height)) return nullptr;
   const HBITMAP bitmap = BitmapFromDib(*dib, width, height);
   if (!bitmap) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return bitmap;
@@ -214,6 +225,7 @@ HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
   // Without a size or LR_DEFAULTSIZE, the picked image keeps its own size.
   const int out_w = width > 0 ? width : (default_size ? system_w : pixels.width);
   const int out_h = height > 0 ? height : (default_size ? system_h : pixels.height);
+  if (!SizeAccepted(out_w, out_h)) return nullptr;
   if (out_w != pixels.width || out_h != pixels.height) {
     hotspot.x = static_cast<LONG>(static_cast<int64_t>(hotspot.x) * out_w / pixels.width);
     hotspot.y = static_cast<LONG>(static_cast<int64_t>(hotspot.y) * out_h / pixels.height);
@@ -231,6 +243,7 @@ HICON LoadSystemIcon(WORD id, int width, int height, bool shared) {
   }
   if (width <= 0) width = IconWidth();
   if (height <= 0) height = IconHeight();
+  if (!SizeAccepted(width, height)) return nullptr;
   if (width != pixels.width || height != pixels.height) pixels = ScalePixels(pixels, width, height);
   return CreateIconFromPixels(std::move(pixels), true, POINT{width / 2, height / 2}, shared);
 }
@@ -244,6 +257,7 @@ HICON LoadSystemCursor(WORD id, int width, int height, bool shared) {
   }
   if (width <= 0) width = CursorWidth();
   if (height <= 0) height = CursorHeight();
+  if (!SizeAccepted(width, height)) return nullptr;
   if (width != pixels.width || height != pixels.height) {
     hotspot.x = hotspot.x * width / pixels.width;
     hotspot.y = hotspot.y * height / pixels.height;
