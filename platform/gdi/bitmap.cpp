@@ -9,6 +9,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 
@@ -173,7 +174,7 @@ Target DibTarget(const DibLayout& layout, const void* bits) {
 
 using namespace gdi;
 
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) try {
   BitmapObj* b = nullptr;
   const UINT bpp = nPlanes * nBitCount;
   if (nWidth == 0 || nHeight == 0) {
@@ -191,8 +192,9 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) try {
   DcObj* dc = LookupDc(hdc);
   BitmapObj* b = nullptr;
   if (dc && cx >= 0 && cy >= 0) {
@@ -215,9 +217,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD offset) {
+                         DWORD offset) try {
   if (ppvBits) *ppvBits = nullptr;
   BitmapObj* b = nullptr;
   DibLayout layout;
@@ -239,3 +242,4 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

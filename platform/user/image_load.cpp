@@ -17,6 +17,7 @@
 #include "formats/bytes.h"
 #include "formats/ico.h"
 #include "gdi/bitmap_limits.h"
+#include "kernel/out_of_memory.h"
 #include "user/image.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -296,7 +297,7 @@ HANDLE LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width,
 
 }  // namespace
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -312,24 +313,27 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   }
   return LoadResourceBitmap(instance, name, 0, 0);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return static_cast<HICON>(LoadIconOrCursor(instance, name, false, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return static_cast<HCURSOR>(LoadIconOrCursor(instance, name, true, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) try {
   if (!name || width < 0 || height < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -360,3 +364,4 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
       return nullptr;
   }
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

@@ -6,6 +6,7 @@
 // resizable). If the frame style changes later, the host surface is made again.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "user/window_system.h"
@@ -38,21 +39,27 @@ void AllocateSurface(Window* top) {
   if (!top->surface) top->surface = std::make_unique<Surface>();
 }
 
-void ResizeSurface(Window* top) {
+bool ResizeSurface(Window* top) {
   Surface& s = *top->surface;
   const RECT r = SurfaceRectInWindow(top);
   const int w = Width(r), h = Height(r);
+  bool resized = true;
   if (w != s.width || h != s.height) {
-    // What stays inside keeps its pixels; the window system invalidates the rest.
-    host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
-    const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
-    for (int y = 0; y < keep_h; ++y) {
-      std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
-                  static_cast<size_t>(keep_w) * 4);
+    try {
+      host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
+      // What stays inside keeps its pixels; the window system invalidates the rest.
+      const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
+      for (int y = 0; y < keep_h; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
+                    static_cast<size_t>(keep_w) * 4);
+      }
+      s.pixels = std::move(pixels);
+      s.width = w;
+      s.height = h;
+    } catch (const std::bad_alloc&) {
+      // The surface keeps its pixels and size, and drawing stays within them.
+      resized = false;
     }
-    s.pixels = std::move(pixels);
-    s.width = w;
-    s.height = h;
   }
   if (s.host_id && HostFlags(top) != s.host_flags) {
     // The host cannot change a surface's frame: make a new one.
@@ -66,6 +73,7 @@ void ResizeSurface(Window* top) {
     }
   }
   RefreshDcs();
+  return resized;
 }
 
 void ShowHostSurface(Window* top, bool show) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "user/controls/controls.h"
 #include "win32/kernel.h"
 
@@ -253,7 +254,7 @@ void RegisterMessageBoxClass() {
 
 using namespace user::controls;
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   const DWORD gui_thread = g_gui_thread.load();
   if (gui_thread != 0 && gui_thread != GetCurrentThreadId()) {
     SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
@@ -349,3 +350,4 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   return state.result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
