@@ -277,6 +277,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   if (specs.size() == 1 && specs[0].id == IDOK) state.cancel_id = IDOK;
   const size_t default_index = std::min<size_t>((type >> 8) & 0xF, specs.size() - 1);
   state.default_id = specs[default_index].id;
+  // Nothing allocates once the box holds a pointer to this state.
+  state.buttons.reserve(specs.size());
 
   const SIZE client = Layout(&state, caption, static_cast<int>(specs.size()));
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
