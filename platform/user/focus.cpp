@@ -68,6 +68,8 @@ void Activate(Window* w, int how) {
   Send(top, WM_ACTIVATE, MAKEWPARAM(how, top->state == ShowState::Minimized),
        reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
   if (!keep.alive() || sys.active != top) return;
+  // The display's keyboard focus follows the activation.
+  if (top->surface && top->surface->host_id && top->surface->host_shown) sys.host->FocusSurface(top->surface->host_id);
   // The focus belongs in the active window's tree.
   if (sys.focus != top && !IsDescendant(top, sys.focus) && top->state != ShowState::Minimized) {
     SetFocusInternal(top);
