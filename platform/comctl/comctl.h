@@ -96,7 +96,10 @@ LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
   if (!state) {
     if (message != WM_NCCREATE) return DefWindowProcA(window, message, wparam, lparam);
     state = new (std::nothrow) State(window);
-    if (!state) return FALSE;
+    if (!state) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return FALSE;
+    }
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(state));
   }
   ++state->busy_;

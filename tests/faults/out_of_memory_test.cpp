@@ -324,6 +324,19 @@ INSTANTIATE_TEST_SUITE_P(
                if (g_object) DestroyIcon(static_cast<HICON>(g_object));
                g_object = nullptr;
              }},
+        Call{"InitCommonControlsEx", nullptr,
+             [] {
+               const INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES};
+               return InitCommonControlsEx(&init) != FALSE;
+             },
+             nullptr},
+        Call{"CreateStatusWindowA",
+             [] {
+               MakeForm();
+               const INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+               InitCommonControlsEx(&init);
+             },
+             [] { return Made(CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "ready", g_form, 9)); }, DropMade},
         Call{"GlobalAlloc", nullptr,
              [] {
                const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1000);
