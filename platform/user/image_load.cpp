@@ -7,6 +7,7 @@
 // scaled when its size differs. Cursors are the same with RT_GROUP_CURSOR and
 // RT_CURSOR, whose images start with the hot spot.
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -179,9 +180,10 @@ std::optional<std::vector<GroupEntry>> ParseGroup(std::span<const uint8_t> bytes
 // then the one with the most colours up to the display's 32 bits.
 const GroupEntry& PickEntry(const std::vector<GroupEntry>& entries, int width, int height) {
   const GroupEntry* best = &entries.front();
+  // In 64 bits: a wanted size may be anything up to INT_MAX.
   auto score = [&](const GroupEntry& e) {
-    return std::make_tuple(-(std::abs(e.width - width) + std::abs(e.height - height)), e.width * e.height,
-                           e.bit_count <= 32 ? e.bit_count : -e.bit_count);
+    const int64_t distance = std::abs(int64_t{e.width} - width) + std::abs(int64_t{e.height} - height);
+    return std::make_tuple(-distance, e.width * e.height, e.bit_count <= 32 ? e.bit_count : -e.bit_count);
   };
   for (const GroupEntry& e : entries) {
     if (score(e) > score(*best)) best = &e;

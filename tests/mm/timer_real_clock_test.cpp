@@ -101,6 +101,7 @@ TEST(TimerRealClock, WakesSentFromACallbackGoOnceWhenItReturns) {
   EXPECT_EQ(g_wakes.load(), 1);
 }
 
+#ifndef TIMER_TEST_SANITIZED
 // In an address space with 4 MiB to spare, where a window's surface still fits but the
 // usual 8 MiB thread stack does not, the timer's thread starts and runs its callback.
 // Run in a process of its own (the limit stays with it), started before any timer.
@@ -119,6 +120,7 @@ void StartATimerWithLittleRoom() {
   WaitForFirings(log, 1);
   _exit(0);
 }
+#endif
 
 TEST(TimerRealClockDeathTest, StartsInAnAddressSpaceTooSmallForADefaultThreadStack) {
 #ifdef TIMER_TEST_SANITIZED
