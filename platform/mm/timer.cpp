@@ -91,7 +91,7 @@ std::atomic<TimerQueue*> g_queue{nullptr};
 #ifdef VELDRAW_SANITIZED_STACK
 constexpr size_t kTimerStackBytes = 4 * 1024 * 1024;
 #else
-constexpr size_t kTimerStackBytes = 256 * 1024;
+constexpr size_t kTimerStackBytes = 128 * 1024;
 #endif
 
 // Constructed by the first timeSetEvent; destroyed at normal process exit, which
