@@ -15,12 +15,23 @@
 #include "w32x/testing.h"
 #include "win32.h"
 
+// ThreadSanitizer's run-time defines operator new itself, so that build cannot replace
+// it; there the test is skipped (the thread tests are what that build runs).
+#if defined(__SANITIZE_THREAD__)
+#define OOM_TEST_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OOM_TEST_UNDER_TSAN 1
+#endif
+#endif
+
 namespace {
 
 // The allocations the calling thread may still make before they fail; -1 for no limit.
 thread_local long t_allowance = -1;
 thread_local bool t_refused = false;
 
+#ifndef OOM_TEST_UNDER_TSAN
 void* Allocate(std::size_t size, std::size_t alignment) {
   if (t_allowance == 0) {
     t_refused = true;
@@ -35,8 +46,11 @@ void* Allocate(std::size_t size, std::size_t alignment) {
   return p;
 }
 
+#endif
+
 }  // namespace
 
+#ifndef OOM_TEST_UNDER_TSAN
 void* operator new(std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
 void* operator new[](std::size_t size) { return Allocate(size, alignof(std::max_align_t)); }
 void* operator new(std::size_t size, std::align_val_t a) { return Allocate(size, static_cast<std::size_t>(a)); }
@@ -63,6 +77,7 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -125,6 +140,9 @@ class AllocationFailure : public ::testing::TestWithParam<Call> {
 };
 
 TEST_P(AllocationFailure, GivesTheFailureResultAndLeavesTheSystemUsable) {
+#ifdef OOM_TEST_UNDER_TSAN
+  GTEST_SKIP() << "operator new cannot be replaced beside ThreadSanitizer's";
+#endif
   const Call& c = GetParam();
   for (long allowed = 0;; ++allowed) {
     SCOPED_TRACE("allocations allowed: " + std::to_string(allowed));
