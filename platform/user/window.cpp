@@ -278,7 +278,6 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-
 BOOL DestroyWindow(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
