@@ -11,9 +11,13 @@ bool RegisterControlClass(const char* name, WNDPROC proc, UINT style, HCURSOR cu
   wc.hCursor = cursor ? cursor : LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = name;
   if (RegisterClassExA(&wc)) return true;
+  // Registered before is as good; otherwise the registration's own error stays.
+  const DWORD error = GetLastError();
   WNDCLASSEXA existing{};
   existing.cbSize = sizeof(existing);
-  return GetClassInfoExA(nullptr, name, &existing) != 0;
+  if (GetClassInfoExA(nullptr, name, &existing)) return true;
+  SetLastError(error);
+  return false;
 }
 
 LRESULT Control::Notify(UINT code, NMHDR* header) const {

@@ -2,6 +2,7 @@
 // classes. None of them exists before the first call; every call after the first
 // finds the classes in place and changes nothing.
 #include "comctl/comctl.h"
+#include "kernel/out_of_memory.h"
 
 namespace {
 
@@ -26,22 +27,37 @@ constexpr ClassGroup kGroups[] = {
     {ICC_DATE_CLASSES, comctl::RegisterDateTimeClass},
 };
 
+// Registers every group asked for; on a failure, the first one's error stays set.
 bool RegisterGroups(DWORD flags) {
   bool ok = true;
+  DWORD firstError = ERROR_SUCCESS;
   for (const ClassGroup& group : kGroups) {
-    if (group.flags & flags) ok = group.registrar() && ok;
+    if (!(group.flags & flags) || group.registrar()) continue;
+    if (ok) firstError = GetLastError();
+    ok = false;
   }
+  if (!ok) SetLastError(firstError);
   return ok;
 }
 
 }  // namespace
 
-void InitCommonControls(void) { RegisterGroups(~DWORD{0}); }
+void InitCommonControls(void) {
+  // It reports nothing: without memory for them, the classes are simply missing.
+  try {
+    RegisterGroups(~DWORD{0});
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (const std::length_error&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
 
-BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) try {
   if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   return RegisterGroups(picce->dwICC) ? TRUE : FALSE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

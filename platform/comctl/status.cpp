@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "comctl/comctl.h"
+#include "kernel/out_of_memory.h"
 
 namespace comctl {
 namespace {
@@ -328,10 +329,11 @@ bool RegisterStatusClass() {
 
 }  // namespace comctl
 
-HWND CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, UINT wID) {
+HWND CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, UINT wID) try {
   // The status window's own class comes with the function; the other classes still
   // wait for InitCommonControls.
   if (!comctl::RegisterStatusClass()) return nullptr;
   return CreateWindowExA(0, STATUSCLASSNAMEA, lpszText, static_cast<DWORD>(style), 0, 0, 0, 0, hwndParent,
                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(wID)), nullptr, nullptr);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

@@ -1,6 +1,7 @@
 // Bitmap creation: CreateBitmap, CreateCompatibleBitmap, CreateDIBSection, and the
 // reading of DIB headers.
 #include "gdi/bitmap.h"
+#include "gdi/bitmap_limits.h"
 
 #include <bit>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 
@@ -62,6 +64,10 @@ std::string Describe(const BITMAPINFO* info) {
 }
 
 }  // namespace
+
+bool BitmapSizeAccepted(int64_t width, int64_t height, int bitsPerPixel) {
+  return width >= 1 && width <= kMaxBitmapSide && SizeInRange(width, height, DdbRowBytes(width, bitsPerPixel));
+}
 
 BitmapObj* NewDdb(int width, int height, const PixelFormat& format) {
   int64_t rowBytes = DdbRowBytes(width, format.bpp);
@@ -168,7 +174,7 @@ Target DibTarget(const DibLayout& layout, const void* bits) {
 
 using namespace gdi;
 
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) try {
   BitmapObj* b = nullptr;
   const UINT bpp = nPlanes * nBitCount;
   if (nWidth == 0 || nHeight == 0) {
@@ -186,8 +192,9 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) try {
   DcObj* dc = LookupDc(hdc);
   BitmapObj* b = nullptr;
   if (dc && cx >= 0 && cy >= 0) {
@@ -210,9 +217,10 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
-                         DWORD /*offset*/) {
+                         DWORD /*offset*/) try {
   if (ppvBits) *ppvBits = nullptr;
   BitmapObj* b = nullptr;
   DibLayout layout;
@@ -234,3 +242,4 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

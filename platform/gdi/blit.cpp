@@ -27,6 +27,7 @@
 #include "gdi/blit.h"
 #include "gdi/paint.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
@@ -382,7 +383,7 @@ void CopyPixels(const Target& src, int64_t sdx, int64_t sdy, const Target& dst, 
 
 using namespace gdi;
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
@@ -396,8 +397,9 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = FALSE;
@@ -417,6 +419,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 namespace gdi {
 namespace {
@@ -505,7 +508,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
 }  // namespace gdi
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                int hSrc, DWORD rop) {
+                int hSrc, DWORD rop) try {
   DcObj* dc = LookupDc(hdcDest);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
@@ -526,3 +529,4 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -5,6 +5,7 @@
 
 #include "gdi/dc.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 
@@ -166,13 +167,15 @@ int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) 
 
 using namespace gdi;
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) try {
   return ChangeClip(hdc, left, top, right, bottom, false);
 }
+W32_CATCH_OUT_OF_MEMORY(ERROR)
 
-int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) try {
   return ChangeClip(hdc, left, top, right, bottom, true);
 }
+W32_CATCH_OUT_OF_MEMORY(ERROR)
 
 int GetClipBox(HDC hdc, LPRECT lprect) {
   DcObj* dc = LookupDc(hdc);

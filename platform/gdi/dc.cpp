@@ -7,6 +7,7 @@
 
 #include "gdi/record.h"
 #include "gdi/stock.h"
+#include "kernel/out_of_memory.h"
 #include "w32x/check.h"
 
 namespace gdi {
@@ -161,7 +162,7 @@ HGDIOBJ SelectBitmap(DcObj& dc, BitmapObj* bitmap) {
 
 using namespace gdi;
 
-HDC CreateCompatibleDC(HDC hdc) {
+HDC CreateCompatibleDC(HDC hdc) try {
   HDC result = nullptr;
   // Every memory DC is compatible with the display, whatever DC it is made from.
   if (!hdc || LookupDc(hdc)) {
@@ -174,6 +175,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   if (rec::AnyActive()) rec::Global("CreateCompatibleDC(" + rec::Object(hdc) + ") -> " + rec::Object(result));
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 BOOL DeleteDC(HDC hdc) {
   DcObj* dc = LookupDc(hdc);
@@ -192,7 +194,7 @@ BOOL DeleteDC(HDC hdc) {
   return TRUE;
 }
 
-int SaveDC(HDC hdc) {
+int SaveDC(HDC hdc) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
   dc->saved.push_back(dc->state);
@@ -201,8 +203,9 @@ int SaveDC(HDC hdc) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SaveDC() -> %d", level));
   return level;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
-BOOL RestoreDC(HDC hdc, int nSavedDC) {
+BOOL RestoreDC(HDC hdc, int nSavedDC) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   int count = static_cast<int>(dc->saved.size());
@@ -221,8 +224,9 @@ BOOL RestoreDC(HDC hdc, int nSavedDC) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("RestoreDC(%d)%s", nSavedDC, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return nullptr;
   Object* object = Lookup(h);
@@ -249,6 +253,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   if (rec::Active(*dc)) rec::Line(*dc, "SelectObject(" + rec::Object(h) + ") -> " + rec::Object(previous));
   return previous;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   DcObj* dc = LookupDc(hdc);

@@ -11,6 +11,7 @@
 #include "gdi/blit.h"
 #include "gdi/paint.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
@@ -85,7 +86,7 @@ bool OutputLayout(const BitmapObj& b, BITMAPINFO* info, DibLayout* layout) {
 
 using namespace gdi;
 
-int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage) {
+int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage) try {
   BitmapObj* b = LookupAs<BitmapObj>(hbm);
   // Colour tables of palette indices (DIB_PAL_COLORS) are not written here.
   if (!b || !lpbmi || usage != DIB_RGB_COLORS || lpbmi->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
@@ -108,9 +109,10 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPB
   CopyPixels(b->target, 0, band.firstRow, to, area);
   return static_cast<int>(band.rows);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
-              UINT usage) {
+              UINT usage) try {
   BitmapObj* b = LookupAs<BitmapObj>(hbm);
   DibLayout dib;
   if (!b || !lpBits || (hdc && !LookupDc(hdc)) || !ReadDibLayout(lpbmi, usage, &dib)) return 0;
@@ -122,9 +124,10 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits,
   CopyPixels(from, 0, -band.firstRow, b->target, area);
   return static_cast<int>(band.rows);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                      UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) {
+                      UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
   DibLayout dib;
@@ -164,3 +167,4 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   }
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)

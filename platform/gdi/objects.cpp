@@ -8,6 +8,7 @@
 #include "gdi/bitmap.h"
 #include "gdi/dc.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 
@@ -97,7 +98,7 @@ int GetBitmapObject(const BitmapObj& b, int size, void* out) {
 
 using namespace gdi;
 
-HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
+HPEN CreatePen(int iStyle, int cWidth, COLORREF color) try {
   HPEN pen = nullptr;
   UINT style = static_cast<UINT>(iStyle);
   // Every style draws solid (dashes and dots are not drawn as such); a negative
@@ -115,13 +116,15 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
   }
   return pen;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HPEN CreatePenIndirect(const LOGPEN* plpen) {
+HPEN CreatePenIndirect(const LOGPEN* plpen) try {
   if (!plpen) return nullptr;
   return CreatePen(static_cast<int>(plpen->lopnStyle), plpen->lopnWidth.x, plpen->lopnColor);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HBRUSH CreateSolidBrush(COLORREF color) {
+HBRUSH CreateSolidBrush(COLORREF color) try {
   auto object = std::make_unique<BrushObj>();
   object->log.lbStyle = BS_SOLID;
   object->log.lbColor = color;
@@ -131,8 +134,9 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   }
   return brush;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
+HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) try {
   HBRUSH brush = nullptr;
   // Solid and hollow brushes only: hatched and pattern brushes are not drawn here.
   if (plbrush && (plbrush->lbStyle == BS_SOLID || plbrush->lbStyle == BS_NULL)) {
@@ -148,8 +152,9 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
   }
   return brush;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
+HFONT CreateFontIndirectA(const LOGFONTA* lplf) try {
   HFONT font = nullptr;
   if (lplf) {
     auto object = std::make_unique<FontObj>();
@@ -166,10 +171,11 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
   }
   return font;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) {
+                  DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName) try {
   LOGFONTA log{};
   log.lfHeight = cHeight;
   log.lfWidth = cWidth;
@@ -190,6 +196,7 @@ HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, in
   }
   return CreateFontIndirectA(&log);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 BOOL DeleteObject(HGDIOBJ ho) {
   Object* object = Lookup(ho);

@@ -2,6 +2,7 @@
 // for a memory DC never reaches past its bitmap) is neither set nor read.
 #include "gdi/paint.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
@@ -32,7 +33,7 @@ COLORREF PutPixel(DcObj& dc, int x, int y, COLORREF colour) {
 
 using namespace gdi;
 
-COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return CLR_INVALID;
   COLORREF set = PutPixel(*dc, x, y, color);
@@ -42,14 +43,16 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   }
   return set;
 }
+W32_CATCH_OUT_OF_MEMORY(CLR_INVALID)
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = PutPixel(*dc, x, y, color) != CLR_INVALID;
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetPixelV(%d,%d,%s)%s", x, y, rec::Colour(color).c_str(), ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
   DcObj* dc = LookupDc(hdc);

@@ -18,6 +18,7 @@
 
 #include "gdi/paint.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
@@ -375,21 +376,23 @@ void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::ve
 
 using namespace gdi;
 
-BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
@@ -400,7 +403,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   return TRUE;
 }
 
-BOOL LineTo(HDC hdc, int x, int y) {
+BOOL LineTo(HDC hdc, int x, int y) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   POINT from = dc->state.position;
@@ -410,8 +413,9 @@ BOOL LineTo(HDC hdc, int x, int y) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("LineTo(%d,%d)", x, y));
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
+BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2;
@@ -425,8 +429,9 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
+BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
@@ -454,3 +459,4 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "kernel/out_of_memory.h"
 #include "win32/user.h"
 
 namespace gdi {
@@ -161,17 +162,19 @@ BrushObj* SysColorBrush(int index) {
 
 }  // namespace gdi
 
-HGDIOBJ GetStockObject(int i) {
+HGDIOBJ GetStockObject(int i) try {
   gdi::Object* object = gdi::StockObject(i);
   return object ? object->handle : nullptr;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 DWORD GetSysColor(int nIndex) {
   if (nIndex < 0 || nIndex >= gdi::kSysColorCount) return 0;
   return gdi::kSysColors[nIndex];
 }
 
-HBRUSH GetSysColorBrush(int nIndex) {
+HBRUSH GetSysColorBrush(int nIndex) try {
   gdi::BrushObj* brush = gdi::SysColorBrush(nIndex);
   return brush ? static_cast<HBRUSH>(brush->handle) : nullptr;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

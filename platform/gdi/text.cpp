@@ -17,6 +17,7 @@
 
 #include "gdi/paint.h"
 #include "gdi/record.h"
+#include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
@@ -265,7 +266,7 @@ std::string OptionNames(UINT options) {
 
 using namespace gdi;
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = c >= 0 && DrawText(*dc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
@@ -275,9 +276,10 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
-                 const INT* lpDx) {
+                 const INT* lpDx) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
@@ -296,8 +298,9 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = psizl && c >= 0 && (c == 0 || lpString);
@@ -313,8 +316,9 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
+BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc || !lptm) return FALSE;
   const font::Metrics& m = font::GetMetrics(FaceOf(*dc));
@@ -343,8 +347,9 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetTextMetricsA() -> height %d ascent %d", m.height, m.ascent));
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-int GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
+int GetTextFaceA(HDC hdc, int c, LPSTR lpName) try {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
   const char* face = font::GetMetrics(FaceOf(*dc)).face;
@@ -364,3 +369,4 @@ int GetTextFaceA(HDC hdc, int c, LPSTR lpName) {
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetTextFaceA(%d) -> %s", c, rec::Text(face, length).c_str()));
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)

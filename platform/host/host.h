@@ -94,6 +94,11 @@ class Host {
   virtual void MoveSurface(SurfaceId id, int x, int y, int width, int height) = 0;
   virtual void SetSurfaceTitle(SurfaceId id, const char* title) = 0;
   virtual void RaiseSurface(SurfaceId id) = 0;
+  // Raises the surface and gives it the display's keyboard focus, for the top-level
+  // window that the window system activates. Where no window manager moves the focus
+  // (a bare X server), it would otherwise stay wherever the last window left it, with
+  // none at all once that window is gone.
+  virtual void FocusSurface(SurfaceId id) = 0;
   virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
   // A host may hold presented rectangles back to show those of one frame together (the
   // SDL host pays a round trip to the display server per showing). ShowPresented shows

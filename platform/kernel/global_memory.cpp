@@ -41,6 +41,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "kernel/out_of_memory.h"
 #include "w32x/check.h"
 #include "w32x/memory_faults.h"
 #include "win32/kernel.h"
@@ -133,7 +134,7 @@ void Discard(GlobalObject& object) {
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) try {
   if ((uFlags & ~kAllocFlags) != 0) return Fail(ERROR_INVALID_PARAMETER);
   GlobalMemory& memory = Memory();
   std::lock_guard lock(memory.mutex);
@@ -162,8 +163,9 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
   }
   return reinterpret_cast<HGLOBAL>(key);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
+HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) try {
   if ((uFlags & ~kReAllocFlags) != 0) return Fail(ERROR_INVALID_PARAMETER);
   GlobalMemory& memory = Memory();
   std::lock_guard lock(memory.mutex);
@@ -214,6 +216,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
   VELDRAW_CHECK(fresh);
   return reinterpret_cast<HGLOBAL>(storage);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 SIZE_T GlobalSize(HGLOBAL hMem) {
   GlobalMemory& memory = Memory();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "w32x/libraries.h"
 #include "win32/kernel.h"
 
@@ -82,7 +83,7 @@ void RegisterBuiltinLibrary(const char* name, void (*onLoad)()) {
 
 }  // namespace w32x
 
-HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
+HMODULE GetModuleHandleA(LPCSTR lpModuleName) try {
   if (!lpModuleName) return kProgramModule;
   Registry& registry = Libraries();
   std::lock_guard lock(registry.mutex);
@@ -93,8 +94,9 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
   }
   return HandleOf(*index);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
+HMODULE LoadLibraryA(LPCSTR lpLibFileName) try {
   if (!lpLibFileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -117,6 +119,7 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
   }
   return HandleOf(*index);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 BOOL FreeLibrary(HMODULE hLibModule) {
   Registry& registry = Libraries();

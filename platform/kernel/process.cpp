@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/exit_gate.h"
 #include "mm/timer.h"
 #include "win32/kernel.h"
 
@@ -93,8 +94,14 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
 }
 
 void ExitProcess(UINT uExitCode) {
-  // No timer callback may run while the process goes down, or see it half gone.
+  // The first thread here ends the process with its code; from now on every other
+  // thread parks where it next enters the stand-in.
+  const bool first = kernel::BeginProcessExit();
+  // No timer callback may run while the process goes down, or see it half gone. A
+  // thread that comes second stops the timer thread too, so that a first one waiting
+  // for its callback to return stops waiting, and then parks.
   mm::StopTimerThread();
+  if (!first) kernel::ParkForExit();
   std::fflush(nullptr);
   _exit(static_cast<int>(uExitCode));
 }

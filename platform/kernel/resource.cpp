@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "kernel/resource_table.h"
 #include "win32/kernel.h"
 
@@ -115,7 +116,7 @@ void UnregisterResources(const ResourceEntry* entries) {
 
 using kernel::ResourceEntry;
 
-HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
+HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) try {
   if (!kernel::IsProgramModule(hModule)) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return nullptr;
@@ -137,6 +138,7 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
   SetLastError(type_found ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo) {
   kernel::Registry& registry = kernel::TheRegistry();

@@ -10,12 +10,13 @@
 // it returns and the periods missed meanwhile are dropped.
 #include "mm/timer.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -50,6 +51,8 @@ class TimerQueue final : public kernel::VirtualSchedule {
   using Key = std::pair<uint64_t, uint64_t>;  // (due, order)
   using Queue = std::map<Key, UINT>;
 
+  static void* ThreadMain(void* queue);
+  bool StartThreadLocked();
   void Run();
   void RunFirstLocked(std::unique_lock<std::mutex>& lock);
   bool DueLocked() const { return !queue_.empty() && queue_.begin()->first.first <= kernel::ClockNow(); }
@@ -64,12 +67,32 @@ class TimerQueue final : public kernel::VirtualSchedule {
   uint64_t nextOrder_ = 0;
   UINT running_ = 0;  // the event whose callback runs now, 0 for none
   bool stopping_ = false;
-  std::thread thread_;
+  bool finished_ = false;         // Run has returned
+  bool exitsInCallback_ = false;  // the running callback ends the process: it never returns
+  pthread_t thread_{};
+  bool joinable_ = false;  // thread_ runs and was neither joined nor detached
   std::atomic<std::thread::id> threadId_{};
   std::mutex stopMutex_;  // held through Stop, so that a second caller waits for the first
 };
 
 std::atomic<TimerQueue*> g_queue{nullptr};
+
+// The timer thread's stack. Callbacks are short (the program's tick computes and asks
+// for repaints; a fatal error prints a line), and the usual 8 MiB default cannot be
+// mapped in an address space too small for it where a window still can be. Sanitizers
+// keep their own frames and redzones on the stack and get more.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELDRAW_SANITIZED_STACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VELDRAW_SANITIZED_STACK 1
+#endif
+#endif
+#ifdef VELDRAW_SANITIZED_STACK
+constexpr size_t kTimerStackBytes = 4 * 1024 * 1024;
+#else
+constexpr size_t kTimerStackBytes = 128 * 1024;
+#endif
 
 // Constructed by the first timeSetEvent; destroyed at normal process exit, which
 // stops the thread before anything it might touch goes away.
@@ -99,14 +122,7 @@ UINT TimerQueue::NewIdLocked() {
 UINT TimerQueue::Set(UINT delay, LPTIMECALLBACK callback, DWORD_PTR user, bool periodic) {
   std::lock_guard lock(mutex_);
   if (stopping_) return 0;
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::thread(&TimerQueue::Run, this);
-    } catch (const std::system_error&) {
-      return 0;
-    }
-    threadId_.store(thread_.get_id());
-  }
+  if (!joinable_ && !StartThreadLocked()) return 0;
 
   const UINT id = NewIdLocked();
   const uint64_t order = nextOrder_++;
@@ -140,7 +156,23 @@ MMRESULT TimerQueue::Kill(UINT id) {
   return MMSYSERR_NOERROR;
 }
 
+void* TimerQueue::ThreadMain(void* queue) {
+  static_cast<TimerQueue*>(queue)->Run();
+  return nullptr;
+}
+
+bool TimerQueue::StartThreadLocked() {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  const bool started = pthread_attr_setstacksize(&attributes, kTimerStackBytes) == 0 &&
+                       pthread_create(&thread_, &attributes, &TimerQueue::ThreadMain, this) == 0;
+  pthread_attr_destroy(&attributes);
+  joinable_ = started;
+  return started;
+}
+
 void TimerQueue::Run() {
+  threadId_.store(std::this_thread::get_id());
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (DueLocked()) {
@@ -150,6 +182,7 @@ void TimerQueue::Run() {
     settled_.notify_all();
     kernel::WaitForClock(lock, wake_, queue_.empty() ? kernel::kNoDeadline : queue_.begin()->first.first);
   }
+  finished_ = true;
   settled_.notify_all();
 }
 
@@ -195,23 +228,33 @@ void TimerQueue::RunFirstLocked(std::unique_lock<std::mutex>& lock) {
 void TimerQueue::Stop() {
   if (OnScheduleThread()) {
     // From a callback (ExitProcess on the timer thread): nothing starts after it, and
-    // the thread cannot wait for itself.
+    // the thread cannot wait for itself. A thread waiting in Stop for this callback
+    // stops waiting; one waiting in RunDue goes on waiting, since the callback never
+    // returns.
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    if (thread_.joinable()) thread_.detach();
+    exitsInCallback_ = true;
+    if (joinable_) pthread_detach(thread_);
+    joinable_ = false;
     settled_.notify_all();
     return;
   }
   std::lock_guard serial(stopMutex_);
-  std::thread thread;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    thread = std::move(thread_);
-  }
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
   wake_.notify_all();
-  settled_.notify_all();
-  if (thread.joinable()) thread.join();
+  // The running callback finishes first, unless it ends the process itself.
+  settled_.wait(lock, [this] { return finished_ || exitsInCallback_ || !joinable_; });
+  if (!joinable_) return;
+  const pthread_t thread = thread_;
+  const bool finished = finished_;
+  joinable_ = false;
+  lock.unlock();
+  if (finished) {
+    pthread_join(thread, nullptr);
+  } else {
+    pthread_detach(thread);
+  }
 }
 
 uint64_t TimerQueue::NextDeadline() {
@@ -224,7 +267,9 @@ void TimerQueue::RunDue() {
   if (OnScheduleThread()) return;
   std::unique_lock lock(mutex_);
   wake_.notify_one();
-  settled_.wait(lock, [this] { return stopping_ || (running_ == 0 && !DueLocked()); });
+  // A callback that ends the process never returns: the caller waits here until the
+  // process is gone, running nothing more.
+  settled_.wait(lock, [this] { return finished_ || (running_ == 0 && !DueLocked()); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // window's DC, so drawing it twice restores the pixels. It blinks every 500 ms, and only
 // while it is shown: a hidden caret or no caret costs no wake-ups. BeginPaint hides it
 // and EndPaint shows it again, so painting never leaves a stale caret behind.
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -107,7 +108,7 @@ void CaretWindowGone(Window* w) {
 
 using namespace user;
 
-BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) try {
   Window* w = CheckWindow(hWnd);
   if (!w || w->desktop) return FALSE;
   DestroyCaret();
@@ -132,6 +133,7 @@ BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int nWidth, int nHeight) {
   c.hide_count = 1;  // a new caret is hidden until ShowCaret
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL DestroyCaret(void) {
   Sys();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 #ifndef GCLP_MENUNAME
@@ -113,15 +114,16 @@ HBRUSH ClassBrush(HBRUSH background) {
 
 using namespace user;
 
-ATOM RegisterClassExA(const WNDCLASSEXA* lpwcx) {
+ATOM RegisterClassExA(const WNDCLASSEXA* lpwcx) try {
   if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXA)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   return Register(*lpwcx);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
-ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
+ATOM RegisterClassA(const WNDCLASSA* lpWndClass) try {
   if (!lpWndClass) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -140,8 +142,9 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass) {
   wc.lpszClassName = lpWndClass->lpszClassName;
   return Register(wc);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
-BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
+BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) try {
   System& sys = Sys();
   if (!lpClassName) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -160,6 +163,7 @@ BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance) {
   SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
   return FALSE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, LPWNDCLASSEXA lpwcx) {
   if (!lpwcx) {

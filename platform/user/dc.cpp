@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "gdi/surface_dc.h"
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -176,17 +177,19 @@ void ReleaseWindowDcs(Window* w) {
 
 using namespace user;
 
-HDC GetDC(HWND hWnd) {
+HDC GetDC(HWND hWnd) try {
   Window* w = hWnd ? CheckWindow(hWnd) : Sys().desktop;
   if (!w) return nullptr;
   return AcquireDc(w, DcRecord::Kind::Client, nullptr);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HDC GetWindowDC(HWND hWnd) {
+HDC GetWindowDC(HWND hWnd) try {
   Window* w = hWnd ? CheckWindow(hWnd) : Sys().desktop;
   if (!w) return nullptr;
   return AcquireDc(w, DcRecord::Kind::Window, nullptr);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 int ReleaseDC(HWND /*hWnd*/, HDC hDC) {
   Sys();

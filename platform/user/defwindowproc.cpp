@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -64,7 +65,7 @@ LRESULT GetText(const Window* w, WPARAM max, LPARAM buffer) {
 
 using namespace user;
 
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return 0;
   switch (Msg) {
@@ -178,3 +179,4 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
   }
 }
+W32_CATCH_OUT_OF_MEMORY(0)

@@ -8,6 +8,7 @@
 // bottom right.
 #include <algorithm>
 
+#include "kernel/out_of_memory.h"
 #include "user/draw_internal.h"
 #include "win32/user.h"
 
@@ -250,7 +251,7 @@ BOOL DrawScrollButton(HDC dc, const RECT& rect, UINT state) {
 
 }  // namespace
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) try {
   if (!rect || !brush) return 0;
   brush = ResolveBrush(brush);
   if (!brush) return 0;
@@ -261,8 +262,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   SelectObject(dc, old);
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
-int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) try {
   if (!rect || !brush) return 0;
   brush = ResolveBrush(brush);
   const HGDIOBJ old = SelectObject(dc, brush);
@@ -279,16 +281,18 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
   SelectObject(dc, old);
   return 1;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
-BOOL InvertRect(HDC dc, const RECT* rect) {
+BOOL InvertRect(HDC dc, const RECT* rect) try {
   if (!rect) return FALSE;
   if (IsEmpty(*rect)) return GetObjectType(dc) != 0;
   return PatBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 // A dotted frame drawn by inverting every other pixel of the outline, starting with
 // the top-left corner; drawing it twice restores what was there.
-BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+BOOL DrawFocusRect(HDC dc, const RECT* rect) try {
   if (!rect) return FALSE;
   const DWORD type = GetObjectType(dc);
   if (type != OBJ_DC && type != OBJ_MEMDC) return FALSE;
@@ -307,8 +311,9 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
+BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) try {
   if (!rect) return FALSE;
   const DWORD type = GetObjectType(dc);
   if (type != OBJ_DC && type != OBJ_MEMDC) return FALSE;
@@ -322,8 +327,9 @@ BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
   if (flags & BF_ADJUST) *rect = r;
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) try {
   if (!rect) return FALSE;
   const DWORD object_type = GetObjectType(dc);
   if (object_type != OBJ_DC && object_type != OBJ_MEMDC) return FALSE;
@@ -347,3 +353,4 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
       return FALSE;
   }
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

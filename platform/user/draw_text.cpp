@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "user/draw_internal.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -221,7 +222,7 @@ void DrawUnderlines(HDC dc, const TextLayout& layout, const Line& line, int x, i
 
 }  // namespace
 
-int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
+int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) try {
   if (!rect || (!text && count != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -284,3 +285,4 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) {
   if (old_align != 0xFFFFFFFFu) SetTextAlign(dc, old_align);
   return result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)

@@ -5,6 +5,7 @@
 // the window gaining it, whose WM_ACTIVATE default takes the focus. A change of focus
 // sends WM_KILLFOCUS to the old window, then WM_SETFOCUS to the new one. Windows that
 // are disabled or minimized (or lie under such a window) cannot take the focus.
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -67,6 +68,8 @@ void Activate(Window* w, int how) {
   Send(top, WM_ACTIVATE, MAKEWPARAM(how, top->state == ShowState::Minimized),
        reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
   if (!keep.alive() || sys.active != top) return;
+  // The display's keyboard focus follows the activation.
+  if (top->surface && top->surface->host_id && top->surface->host_shown) sys.host->FocusSurface(top->surface->host_id);
   // The focus belongs in the active window's tree.
   if (sys.focus != top && !IsDescendant(top, sys.focus) && top->state != ShowState::Minimized) {
     SetFocusInternal(top);
@@ -121,7 +124,7 @@ HWND SetFocusInternal(Window* w) {
 
 using namespace user;
 
-HWND SetFocus(HWND hWnd) {
+HWND SetFocus(HWND hWnd) try {
   if (!hWnd) return SetFocusInternal(nullptr);
   Window* w = CheckWindow(hWnd);
   if (!w || w->desktop || !CanFocus(w)) return nullptr;
@@ -129,6 +132,7 @@ HWND SetFocus(HWND hWnd) {
   // The platform reports failure as NULL; a window that had no focus before cannot tell.
   return previous;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HWND GetFocus(void) {
   Window* w = Sys().focus;
@@ -140,7 +144,7 @@ HWND GetActiveWindow(void) {
   return w ? w->handle : nullptr;
 }
 
-HWND SetActiveWindow(HWND hWnd) {
+HWND SetActiveWindow(HWND hWnd) try {
   System& sys = Sys();
   const HWND previous = sys.active ? sys.active->handle : nullptr;
   if (!hWnd) {
@@ -154,10 +158,11 @@ HWND SetActiveWindow(HWND hWnd) {
   Activate(top, WA_ACTIVE);
   return previous;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HWND GetForegroundWindow(void) { return GetActiveWindow(); }
 
-BOOL SetForegroundWindow(HWND hWnd) {
+BOOL SetForegroundWindow(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w || w->desktop) return FALSE;
   Window* top = TopLevelOf(w);
@@ -167,13 +172,14 @@ BOOL SetForegroundWindow(HWND hWnd) {
   if (keep.alive() && top->surface && top->surface->host_id) Sys().host->RaiseSurface(top->surface->host_id);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 HWND GetCapture(void) {
   Window* w = Sys().capture;
   return w ? w->handle : nullptr;
 }
 
-HWND SetCapture(HWND hWnd) {
+HWND SetCapture(HWND hWnd) try {
   System& sys = Sys();
   Window* w = CheckWindow(hWnd);
   Window* old = sys.capture;
@@ -184,8 +190,9 @@ HWND SetCapture(HWND hWnd) {
   if (old) Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(w->handle));
   return previous;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-BOOL ReleaseCapture(void) {
+BOOL ReleaseCapture(void) try {
   System& sys = Sys();
   Window* old = sys.capture;
   if (!old) return TRUE;
@@ -193,6 +200,7 @@ BOOL ReleaseCapture(void) {
   Send(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 // The host shows its own pointer; the window system only keeps what was asked for.
 HCURSOR SetCursor(HCURSOR hCursor) {

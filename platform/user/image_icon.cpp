@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "kernel/out_of_memory.h"
 #include "user/image.h"
 #include "w32x/check.h"
 #include "win32/kernel.h"
@@ -233,7 +234,7 @@ bool GetIconSize(HICON handle, SIZE* size) {
 
 using namespace user::image;
 
-HICON CreateIconIndirect(PICONINFO info) {
+HICON CreateIconIndirect(PICONINFO info) try {
   if (!info || !info->hbmMask) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -275,8 +276,9 @@ HICON CreateIconIndirect(PICONINFO info) {
                                     : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
   return CreateIconFromPixels(std::move(pixels), info->fIcon != FALSE, hotspot, false);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-BOOL GetIconInfo(HICON handle, PICONINFO info) {
+BOOL GetIconInfo(HICON handle, PICONINFO info) try {
   const Icon* icon = Table().Find(handle);
   if (!icon) {
     SetLastError(kErrorInvalidIconHandle);
@@ -302,6 +304,7 @@ BOOL GetIconInfo(HICON handle, PICONINFO info) {
   info->hbmColor = color;
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL DestroyIcon(HICON handle) {
   Icon* icon = Table().Find(handle);
@@ -320,7 +323,7 @@ BOOL DestroyIcon(HICON handle) {
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 
 BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT /*step*/, HBRUSH background,
-                UINT flags) {
+                UINT flags) try {
   const Icon* icon = Table().Find(handle);
   if (!icon) {
     SetLastError(kErrorInvalidIconHandle);
@@ -360,7 +363,9 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT 
   SetBkColor(dc, old_back);
   return ok ? TRUE : FALSE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) try {
   return DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

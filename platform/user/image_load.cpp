@@ -7,6 +7,7 @@
 // scaled when its size differs. Cursors are the same with RT_GROUP_CURSOR and
 // RT_CURSOR, whose images start with the hot spot.
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -16,6 +17,8 @@
 
 #include "formats/bytes.h"
 #include "formats/ico.h"
+#include "gdi/bitmap_limits.h"
+#include "kernel/out_of_memory.h"
 #include "user/image.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -71,6 +74,15 @@ HICON FindShared(const SharedKey& key) {
   return nullptr;
 }
 
+// Whether a picture can be made at width x height: its 32-bit display bitmap (an icon's
+// mask beside it is smaller) within the size that bitmaps may have. Checked before
+// the picture is scaled, which sets aside memory for every pixel.
+bool SizeAccepted(int width, int height) {
+  if (gdi::BitmapSizeAccepted(width, height, 32)) return true;
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return false;
+}
+
 HBITMAP BitmapFromDib(const formats::Dib& dib, int width, int height) {
   std::vector<uint32_t> pixels = formats::ToXrgb(dib);
   if (width == dib.width && height == dib.height) return CreateDisplayBitmap(width, height, pixels.data());
@@ -90,6 +102,7 @@ HBITMAP LoadResourceBitmap(HINSTANCE instance, LPCSTR name, int width, int heigh
   }
   if (width <= 0) width = dib->width;
   if (height <= 0) height = dib->height;
+  if (!SizeAccepted(width, height)) return nullptr;
   const HBITMAP bitmap = BitmapFromDib(*dib, width, height);
   if (!bitmap) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return bitmap;
@@ -167,9 +180,10 @@ std::optional<std::vector<GroupEntry>> ParseGroup(std::span<const uint8_t> bytes
 // then the one with the most colours up to the display's 32 bits.
 const GroupEntry& PickEntry(const std::vector<GroupEntry>& entries, int width, int height) {
   const GroupEntry* best = &entries.front();
+  // In 64 bits: a wanted size may be anything up to INT_MAX.
   auto score = [&](const GroupEntry& e) {
-    return std::make_tuple(-(std::abs(e.width - width) + std::abs(e.height - height)), e.width * e.height,
-                           e.bit_count <= 32 ? e.bit_count : -e.bit_count);
+    const int64_t distance = std::abs(int64_t{e.width} - width) + std::abs(int64_t{e.height} - height);
+    return std::make_tuple(-distance, e.width * e.height, e.bit_count <= 32 ? e.bit_count : -e.bit_count);
   };
   for (const GroupEntry& e : entries) {
     if (score(e) > score(*best)) best = &e;
@@ -214,6 +228,7 @@ HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
   // Without a size or LR_DEFAULTSIZE, the picked image keeps its own size.
   const int out_w = width > 0 ? width : (default_size ? system_w : pixels.width);
   const int out_h = height > 0 ? height : (default_size ? system_h : pixels.height);
+  if (!SizeAccepted(out_w, out_h)) return nullptr;
   if (out_w != pixels.width || out_h != pixels.height) {
     hotspot.x = static_cast<LONG>(static_cast<int64_t>(hotspot.x) * out_w / pixels.width);
     hotspot.y = static_cast<LONG>(static_cast<int64_t>(hotspot.y) * out_h / pixels.height);
@@ -231,6 +246,7 @@ HICON LoadSystemIcon(WORD id, int width, int height, bool shared) {
   }
   if (width <= 0) width = IconWidth();
   if (height <= 0) height = IconHeight();
+  if (!SizeAccepted(width, height)) return nullptr;
   if (width != pixels.width || height != pixels.height) pixels = ScalePixels(pixels, width, height);
   return CreateIconFromPixels(std::move(pixels), true, POINT{width / 2, height / 2}, shared);
 }
@@ -244,6 +260,7 @@ HICON LoadSystemCursor(WORD id, int width, int height, bool shared) {
   }
   if (width <= 0) width = CursorWidth();
   if (height <= 0) height = CursorHeight();
+  if (!SizeAccepted(width, height)) return nullptr;
   if (width != pixels.width || height != pixels.height) {
     hotspot.x = hotspot.x * width / pixels.width;
     hotspot.y = hotspot.y * height / pixels.height;
@@ -282,7 +299,7 @@ HANDLE LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width,
 
 }  // namespace
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -298,24 +315,27 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   }
   return LoadResourceBitmap(instance, name, 0, 0);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return static_cast<HICON>(LoadIconOrCursor(instance, name, false, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) try {
   if (!name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   return static_cast<HCURSOR>(LoadIconOrCursor(instance, name, true, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) try {
   if (!name || width < 0 || height < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -346,3 +366,4 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
       return nullptr;
   }
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)

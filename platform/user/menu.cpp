@@ -19,6 +19,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "kernel/out_of_memory.h"
 #include "user/menu_model.h"
 #include "win32/kernel.h"
 
@@ -181,7 +182,7 @@ HMENU CreateMenu(void) { return NewMenu(false); }
 
 HMENU CreatePopupMenu(void) { return NewMenu(true); }
 
-BOOL DestroyMenu(HMENU hMenu) {
+BOOL DestroyMenu(HMENU hMenu) try {
   if (!CheckMenu(hMenu)) return FALSE;
   // The menu goes with every submenu below it, each once.
   MenuTable& table = Table();
@@ -198,6 +199,7 @@ BOOL DestroyMenu(HMENU hMenu) {
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 HMENU GetSubMenu(HMENU hMenu, int nPos) {
   Menu* menu = CheckMenu(hMenu);
@@ -218,7 +220,7 @@ UINT GetMenuItemID(HMENU hMenu, int nPos) {
   return FindMenu(item.submenu) ? static_cast<UINT>(-1) : item.id;
 }
 
-BOOL InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOA lpmi) {
+BOOL InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOA lpmi) try {
   Menu* menu = CheckMenu(hmenu);
   if (!menu) return FALSE;
   if (!lpmi || !ValidSize(lpmi->cbSize)) {
@@ -250,6 +252,7 @@ BOOL InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOA 
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA lpmii) {
   Menu* menu = CheckMenu(hmenu);
@@ -289,7 +292,7 @@ BOOL GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA 
   return TRUE;
 }
 
-BOOL SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOA lpmii) {
+BOOL SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOA lpmii) try {
   Menu* menu = CheckMenu(hmenu);
   if (!menu) return FALSE;
   if (!lpmii || !ValidSize(lpmii->cbSize)) {
@@ -309,8 +312,9 @@ BOOL SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFOA 
   ref.item() = std::move(changed);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) {
+BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem) try {
   Menu* menu = CheckMenu(hMenu);
   if (!menu) return FALSE;
   MenuItem item;
@@ -341,8 +345,9 @@ BOOL AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
+BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) try {
   Menu* menu = CheckMenu(hMenu);
   if (!menu) return FALSE;
   ItemRef ref;
@@ -356,6 +361,7 @@ BOOL DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
   if (FindMenu(submenu)) DestroyMenu(submenu);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck) {
   ItemRef ref;

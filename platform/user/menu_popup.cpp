@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "user/menu_bar.h"
 #include "user/menu_popup.h"
 #include "win32/kernel.h"
@@ -121,6 +122,16 @@ class MenuLoop {
 };
 
 MenuLoop* g_loop = nullptr;  // one menu loop at a time
+
+// The running loop for the life of the object, however the loop ends: memory that runs
+// out inside it unwinds through here.
+class LoopScope {
+ public:
+  explicit LoopScope(MenuLoop* loop) { g_loop = loop; }
+  ~LoopScope() { g_loop = nullptr; }
+  LoopScope(const LoopScope&) = delete;
+  LoopScope& operator=(const LoopScope&) = delete;
+};
 
 // ---------------------------------------------------------------------------
 // Popups: layout and placement (painting is in menu_popup_draw.cpp)
@@ -605,16 +616,15 @@ void TrackBar(HWND window, int entry) {
   }
   if (!Selectable(item)) return;
   MenuLoop loop(window, 0);
-  g_loop = &loop;
+  const LoopScope running(&loop);
   loop.RunFromBar(bar, entry);
-  g_loop = nullptr;
 }
 
 }  // namespace user::menus
 
 using namespace user::menus;
 
-BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int /*nReserved*/, HWND hWnd, const RECT* /*prcRect*/) {
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int /*nReserved*/, HWND hWnd, const RECT* /*prcRect*/) try {
   if (!CheckMenu(hMenu)) return FALSE;
   if (!IsWindow(hWnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -625,12 +635,15 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int /*nReserved*/, H
     return FALSE;
   }
   MenuLoop loop(hWnd, uFlags);
-  g_loop = &loop;
-  const bool opened = loop.RunPopup(hMenu, x, y);
-  g_loop = nullptr;
+  bool opened;
+  {
+    const LoopScope running(&loop);
+    opened = loop.RunPopup(hMenu, x, y);
+  }
   if (uFlags & TPM_RETURNCMD) return loop.has_choice() ? static_cast<BOOL>(loop.chosen()) : 0;
   if (loop.has_choice() && !(uFlags & TPM_NONOTIFY) && IsWindow(hWnd)) {
     PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(loop.chosen(), 0), 0);
   }
   return opened ? TRUE : FALSE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

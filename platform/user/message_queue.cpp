@@ -8,6 +8,8 @@
 // next timer deadline or caret blink, so an idle program has no wake-ups.
 #include <algorithm>
 
+#include "kernel/exit_gate.h"
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -172,6 +174,8 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
   const bool remove = (remove_flags & PM_REMOVE) != 0;
   SharedState& shared = Shared();
   for (;;) {
+    // Woken while another thread ends the process: nothing more runs here.
+    kernel::ParkIfAnotherThreadExits();
     RunCrossSends();
     ApplyPendingInvalidations();
     if (filter && filter->destroyed) return false;  // the filter window went away
@@ -224,7 +228,7 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
 
 using namespace user;
 
-BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
   if (CarriesPointer(Msg)) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return FALSE;
@@ -245,6 +249,7 @@ BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (wake) WakeGuiSoon();
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 void PostQuitMessage(int nExitCode) {
   SharedState& shared = Shared();
@@ -259,7 +264,7 @@ void PostQuitMessage(int nExitCode) {
   if (wake) WakeGuiSoon();
 }
 
-BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
+BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) try {
   if (!lpMsg) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
@@ -271,8 +276,9 @@ BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   }
   return lpMsg->message != WM_QUIT;
 }
+W32_CATCH_OUT_OF_MEMORY(-1)
 
-BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
+BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) try {
   if (!lpMsg) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -280,16 +286,18 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
   if (hWnd && hWnd != reinterpret_cast<HWND>(-1) && !CheckWindow(hWnd)) return FALSE;
   return PeekInternal(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, false);
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL WaitMessage(void) {
+BOOL WaitMessage(void) try {
   MSG msg;
   PeekInternal(&msg, nullptr, 0, 0, PM_NOREMOVE, true);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 // The character comes from the host's report for this key press when there was one;
 // control keys and Ctrl/Alt chords, which hosts report no text for, are derived.
-BOOL TranslateMessage(const MSG* lpMsg) {
+BOOL TranslateMessage(const MSG* lpMsg) try {
   if (!lpMsg) return FALSE;
   const UINT m = lpMsg->message;
   if (m == WM_KEYUP || m == WM_SYSKEYUP) return TRUE;
@@ -308,6 +316,7 @@ BOOL TranslateMessage(const MSG* lpMsg) {
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 LONG GetMessageTime(void) { return static_cast<LONG>(Sys().last_msg.time); }
 

@@ -9,6 +9,7 @@
 // A hidden window has nothing to paint: it is invalidated whole when it shows.
 #include <cstring>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -220,7 +221,7 @@ using namespace user;
 
 // Thread-safe: from another thread the request is queued for the GUI thread, which
 // applies it the next time it looks at its queue.
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) try {
   if (!OnGuiThread()) {
     SharedState& shared = Shared();
     bool wake = false;
@@ -248,8 +249,9 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
   Invalidate(w, lpRect, bErase != 0, Children::Default);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
+BOOL ValidateRect(HWND hWnd, const RECT* lpRect) try {
   Sys();
   if (!hWnd) {
     // As documented: a null window invalidates and repaints everything.
@@ -261,6 +263,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
   Validate(w, lpRect);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   Window* w = CheckWindow(hWnd);
@@ -280,7 +283,7 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
 }
 
 // Region objects are not part of this stand-in: an HRGN argument fails.
-BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) {
+BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) try {
   System& sys = Sys();
   if (hrgnUpdate) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -311,15 +314,17 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL UpdateWindow(HWND hWnd) {
+BOOL UpdateWindow(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   PaintNow(w, true);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return nullptr;
   if (!lpPaint) {
@@ -352,6 +357,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   }
   return dc;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   Window* w = CheckWindow(hWnd);

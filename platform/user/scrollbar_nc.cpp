@@ -5,6 +5,7 @@
 // WM_VSCROLL (lParam 0) to the window.
 #include <algorithm>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -221,7 +222,7 @@ void TrackWindowScrollBar(Window* w, int hit, POINT screen) {
 
 using namespace user;
 
-int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
+int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) try {
   if (nBar == SB_CTL) return static_cast<int>(SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(lpsi)));
   Window* w = CheckWindow(hwnd);
   if (!w) return 0;
@@ -232,6 +233,7 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) {
   }
   return SetInfo(w, nBar, *lpsi, redraw);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 BOOL GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
   if (nBar == SB_CTL) return static_cast<BOOL>(SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
@@ -253,7 +255,7 @@ BOOL GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
   return TRUE;
 }
 
-int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) try {
   if (nBar == SB_CTL) return static_cast<int>(SendMessageA(hWnd, SBM_SETPOS, static_cast<WPARAM>(nPos), bRedraw));
   Window* w = CheckWindow(hWnd);
   if (!w) return 0;
@@ -266,6 +268,7 @@ int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
   SetInfo(w, nBar, si, bRedraw);
   return old;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 int GetScrollPos(HWND hWnd, int nBar) {
   if (nBar == SB_CTL) return static_cast<int>(SendMessageA(hWnd, SBM_GETPOS, 0, 0));
@@ -278,7 +281,7 @@ int GetScrollPos(HWND hWnd, int nBar) {
   return w->scroll[nBar].pos;
 }
 
-BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) {
+BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) try {
   if (nBar == SB_CTL) {
     SendMessageA(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(nMinPos), nMaxPos);
     return TRUE;
@@ -293,6 +296,7 @@ BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
   SetInfo(w, nBar, si, bRedraw);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos) {
   if (!lpMinPos || !lpMaxPos) {

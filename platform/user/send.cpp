@@ -5,11 +5,13 @@
 // the GUI thread has run it the next time it looks at its queue (GetMessageA,
 // PeekMessageA, WaitMessage), as on the platform; a GUI thread that never looks at its
 // queue again leaves the sender waiting.
+#include "kernel/exit_gate.h"
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 using namespace user;
 
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
   if (OnGuiThread()) {
     Window* w = CheckWindow(hWnd);
     return w ? Send(w, Msg, wParam, lParam) : 0;
@@ -32,12 +34,19 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   shared.send_done.wait(lock, [&] { return send.done; });
   return send.result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
+  kernel::ParkIfAnotherThreadExits();
   Window* w = FromHandle(hWnd);
   WindowRef keep(w);
-  return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+  try {
+    return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return kernel::OutOfMemory(FailedResult(Msg));
 }
 
 LRESULT DispatchMessageA(const MSG* lpMsg) {
@@ -48,7 +57,14 @@ LRESULT DispatchMessageA(const MSG* lpMsg) {
     // cannot make the system jump to an arbitrary address.
     auto proc = reinterpret_cast<TIMERPROC>(lpMsg->lParam);
     if (TimerProcIsLive(lpMsg->hwnd, lpMsg->wParam, proc)) {
-      proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, GetTickCount());
+      kernel::ParkIfAnotherThreadExits();
+      try {
+        proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, GetTickCount());
+      } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      } catch (const std::length_error&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      }
     }
     return 0;
   }

@@ -6,6 +6,7 @@
 // resizable). If the frame style changes later, the host surface is made again.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "user/window_system.h"
@@ -38,21 +39,27 @@ void AllocateSurface(Window* top) {
   if (!top->surface) top->surface = std::make_unique<Surface>();
 }
 
-void ResizeSurface(Window* top) {
+bool ResizeSurface(Window* top) {
   Surface& s = *top->surface;
   const RECT r = SurfaceRectInWindow(top);
   const int w = Width(r), h = Height(r);
+  bool resized = true;
   if (w != s.width || h != s.height) {
-    // What stays inside keeps its pixels; the window system invalidates the rest.
-    host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
-    const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
-    for (int y = 0; y < keep_h; ++y) {
-      std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
-                  static_cast<size_t>(keep_w) * 4);
+    try {
+      host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
+      // What stays inside keeps its pixels; the window system invalidates the rest.
+      const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
+      for (int y = 0; y < keep_h; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
+                    static_cast<size_t>(keep_w) * 4);
+      }
+      s.pixels = std::move(pixels);
+      s.width = w;
+      s.height = h;
+    } catch (const std::bad_alloc&) {
+      // The surface keeps its pixels and size, and drawing stays within them.
+      resized = false;
     }
-    s.pixels = std::move(pixels);
-    s.width = w;
-    s.height = h;
   }
   if (s.host_id && HostFlags(top) != s.host_flags) {
     // The host cannot change a surface's frame: make a new one.
@@ -66,6 +73,7 @@ void ResizeSurface(Window* top) {
     }
   }
   RefreshDcs();
+  return resized;
 }
 
 void ShowHostSurface(Window* top, bool show) {
@@ -118,15 +126,16 @@ Surface* DesktopSurface() {
   System& sys = Sys();
   Window* desktop = sys.desktop;
   if (!desktop->surface) {
-    desktop->surface = std::make_unique<Surface>();
-    Surface& s = *desktop->surface;
-    s.width = sys.screen_w;
-    s.height = sys.screen_h;
+    // Made whole before it is kept: a failed allocation leaves no surface whose size
+    // its pixels do not have.
+    auto surface = std::make_unique<Surface>();
+    surface->pixels = host::PixelMemory(static_cast<size_t>(sys.screen_w) * static_cast<size_t>(sys.screen_h), false);
+    surface->width = sys.screen_w;
+    surface->height = sys.screen_h;
     // The desktop shows its background colour (COLORREF 0x00BBGGRR to 0x00RRGGBB).
     const COLORREF c = GetSysColor(COLOR_DESKTOP);
-    const uint32_t pixel = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-    s.pixels = host::PixelMemory(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), false);
-    s.pixels.Fill(pixel);
+    surface->pixels.Fill((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    desktop->surface = std::move(surface);
   }
   return desktop->surface.get();
 }

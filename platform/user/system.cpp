@@ -1,5 +1,7 @@
 // The window system's state: the system object, the handle table, window lifetimes
 // and the coordinate helpers of the window tree.
+#include "kernel/exit_gate.h"
+#include "kernel/out_of_memory.h"
 #include "kernel/wake_batch.h"
 #include "user/system_classes.h"
 #include "user/window_system.h"
@@ -117,10 +119,20 @@ void ReleaseHandle(Window* w) {
   shared.handles.erase(reinterpret_cast<uintptr_t>(w->handle));
 }
 
+LRESULT FailedResult(UINT msg) { return msg == WM_CREATE ? -1 : 0; }
+
 LRESULT Send(Window* w, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (!w || w->destroyed || !w->proc) return 0;
+  kernel::ParkIfAnotherThreadExits();
   WindowRef keep(w);
-  return w->proc(w->handle, msg, wparam, lparam);
+  try {
+    return w->proc(w->handle, msg, wparam, lparam);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // The procedure ran out of memory: the message fails, and nothing thrown reaches
+  // the code that sent or dispatched it.
+  return kernel::OutOfMemory(FailedResult(msg));
 }
 
 Window* TopLevelOf(Window* w) {

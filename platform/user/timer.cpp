@@ -5,6 +5,7 @@
 // come as WM_SYSTIMER and never mix with the program's ids.
 #include <algorithm>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 #define USER_TIMER_MINIMUM 0x0000000A
@@ -122,11 +123,12 @@ void KillSystemTimer(HWND hwnd, UINT_PTR id) { Remove(hwnd, id, true); }
 
 using namespace user;
 
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) try {
   if (hWnd && !CheckWindow(hWnd)) return 0;
   Sys();
   return Install(hWnd, nIDEvent, uElapse, lpTimerFunc, false);
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent) {
   Sys();

@@ -6,6 +6,7 @@
 // order); a new top-level window goes to the top.
 #include <algorithm>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -112,12 +113,79 @@ void DestroyWindowInternal(Window* w) {
   FreeWindow(w);
 }
 
+namespace {
+
+// CreateWindowExA once the window is registered and linked: its size, the creation
+// messages and the first show. `cs` holds the request with the position and size
+// worked out so far.
+HWND FinishCreation(Window* w, const WindowRef& keep, bool top, CREATESTRUCTA cs) {
+  const HWND hwnd = w->handle;
+  const DWORD style = static_cast<DWORD>(cs.style);
+  if (top && ((style & WS_THICKFRAME) || !(style & WS_POPUP))) {
+    MINMAXINFO mmi{};
+    GetMinMax(w, &mmi);
+    cs.cx = std::clamp(cs.cx, static_cast<int>(mmi.ptMinTrackSize.x),
+                       std::max(static_cast<int>(mmi.ptMinTrackSize.x), static_cast<int>(mmi.ptMaxTrackSize.x)));
+    cs.cy = std::clamp(cs.cy, static_cast<int>(mmi.ptMinTrackSize.y),
+                       std::max(static_cast<int>(mmi.ptMinTrackSize.y), static_cast<int>(mmi.ptMaxTrackSize.y)));
+    if (!keep.alive()) return nullptr;
+  }
+  cs.cx = BoundExtent(cs.cx);
+  cs.cy = BoundExtent(cs.cy);
+  w->window = w->client = w->normal = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  w->frame_style = w->style;
+  w->frame_ex_style = w->ex_style;
+  w->frame_menu = HasMenuBar(w);
+  if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+    // Refused: the window goes with WM_NCDESTROY only.
+    if (keep.alive()) DestroyWindowInternal(w);
+    if (GetLastError() != ERROR_NOT_ENOUGH_MEMORY) SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (!keep.alive()) return nullptr;
+  w->created = true;
+
+  RECT r = w->window;
+  Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+  if (!keep.alive()) return nullptr;
+  w->client = BoundRect(r);
+  if (top && !ResizeSurface(w)) {
+    // No memory for the window's pixels: the window goes as after a refused WM_CREATE.
+    if (keep.alive()) DestroyWindowInternal(w);
+    return kernel::OutOfMemory(nullptr);
+  }
+
+  if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    if (keep.alive()) DestroyWindowInternal(w);
+    return nullptr;
+  }
+  if (!keep.alive()) return nullptr;
+
+  Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->client), Height(w->client)));
+  if (!keep.alive()) return nullptr;
+  Send(w, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
+  if (!keep.alive()) return nullptr;
+
+  if (!top) {
+    NotifyParents(w, WM_CREATE, nullptr);
+    if (!keep.alive()) return nullptr;
+  }
+
+  if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+    ChangeState(w, (style & WS_MINIMIZE) ? ShowState::Minimized : ShowState::Maximized);
+    if (!keep.alive()) return nullptr;
+  }
+  if (style & WS_VISIBLE) ShowWindowInternal(w, SW_SHOW);
+  return keep.alive() ? hwnd : nullptr;
+}
+
+}  // namespace
 }  // namespace user
 
 using namespace user;
 
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) try {
   System& sys = Sys();
   WndClass* cls = FindClass(lpClassName, hInstance);
   if (!cls) {
@@ -172,9 +240,11 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   nWidth = BoundExtent(nWidth);
   nHeight = BoundExtent(nHeight);
 
-  auto* w = new Window;
+  // Everything the window needs is allocated before it is registered, so that memory
+  // running out there leaves nothing behind.
+  auto made = std::make_unique<Window>();
+  Window* w = made.get();
   w->cls = cls;
-  ++cls->windows;
   w->proc = cls->proc;
   w->style = dwStyle & ~WS_VISIBLE;
   w->ex_style = dwExStyle;
@@ -182,70 +252,33 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   w->id = reinterpret_cast<LONG_PTR>(hMenu);
   w->owner = owner;
   w->extra.assign(static_cast<size_t>(cls->wnd_extra), 0);
+  if (top) AllocateSurface(w);
+  parent->children.reserve(parent->children.size() + 1);
   AllocateHandle(w);
+  made.release();
+  ++cls->windows;
   LinkChild(parent, w, /*at_bottom=*/!top);
   WindowRef keep(w);
-  const HWND hwnd = w->handle;
-
-  if (top && ((dwStyle & WS_THICKFRAME) || !(dwStyle & WS_POPUP))) {
-    MINMAXINFO mmi{};
-    GetMinMax(w, &mmi);
-    nWidth = std::clamp(nWidth, static_cast<int>(mmi.ptMinTrackSize.x),
-                        std::max(static_cast<int>(mmi.ptMinTrackSize.x), static_cast<int>(mmi.ptMaxTrackSize.x)));
-    nHeight = std::clamp(nHeight, static_cast<int>(mmi.ptMinTrackSize.y),
-                         std::max(static_cast<int>(mmi.ptMinTrackSize.y), static_cast<int>(mmi.ptMaxTrackSize.y)));
-    if (!keep.alive()) return nullptr;
+  try {
+    return FinishCreation(w, keep, top,
+                          CREATESTRUCTA{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+                                        static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle});
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
   }
-  nWidth = BoundExtent(nWidth);
-  nHeight = BoundExtent(nHeight);
-  w->window = w->client = w->normal = RECT{X, Y, X + nWidth, Y + nHeight};
-  w->frame_style = w->style;
-  w->frame_ex_style = w->ex_style;
-  w->frame_menu = HasMenuBar(w);
-  if (top) AllocateSurface(w);
-
-  CREATESTRUCTA cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                   static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
-  if (!Send(w, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-    // Refused: the window goes with WM_NCDESTROY only.
+  // Memory ran out half way: the window goes, and the call fails.
+  try {
     if (keep.alive()) DestroyWindowInternal(w);
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
+  } catch (const std::bad_alloc&) {
+    // Too little memory even to take the window down: it stays, hidden and disabled,
+    // and goes with its parent or at the program's end.
+    w->style = (w->style & ~WS_VISIBLE) | WS_DISABLED;
   }
-  if (!keep.alive()) return nullptr;
-  w->created = true;
-
-  RECT r = w->window;
-  Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
-  if (!keep.alive()) return nullptr;
-  w->client = BoundRect(r);
-  if (top) ResizeSurface(w);
-
-  if (Send(w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-    if (keep.alive()) DestroyWindowInternal(w);
-    return nullptr;
-  }
-  if (!keep.alive()) return nullptr;
-
-  Send(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(Width(w->client), Height(w->client)));
-  if (!keep.alive()) return nullptr;
-  Send(w, WM_MOVE, 0, MAKELPARAM(w->client.left, w->client.top));
-  if (!keep.alive()) return nullptr;
-
-  if (!top) {
-    NotifyParents(w, WM_CREATE, nullptr);
-    if (!keep.alive()) return nullptr;
-  }
-
-  if (dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)) {
-    ChangeState(w, (dwStyle & WS_MINIMIZE) ? ShowState::Minimized : ShowState::Maximized);
-    if (!keep.alive()) return nullptr;
-  }
-  if (dwStyle & WS_VISIBLE) ShowWindowInternal(w, SW_SHOW);
-  return keep.alive() ? hwnd : nullptr;
+  return kernel::OutOfMemory(nullptr);
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-BOOL DestroyWindow(HWND hWnd) {
+BOOL DestroyWindow(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) {
@@ -255,6 +288,7 @@ BOOL DestroyWindow(HWND hWnd) {
   DestroyWindowInternal(w);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL IsWindow(HWND hWnd) {
   if (!OnGuiThread()) {
@@ -297,7 +331,7 @@ BOOL IsZoomed(HWND hWnd) {
   return w && w->state == ShowState::Maximized;
 }
 
-BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   WindowRef keep(w);
@@ -316,6 +350,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   }
   return was_disabled;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 HWND GetParent(HWND hWnd) {
   Window* w = CheckWindow(hWnd);
@@ -324,7 +359,7 @@ HWND GetParent(HWND hWnd) {
   return (w->style & WS_POPUP) && w->owner ? w->owner->handle : nullptr;
 }
 
-HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
+HWND SetParent(HWND hWndChild, HWND hWndNewParent) try {
   Window* w = CheckWindow(hWndChild);
   if (!w) return nullptr;
   System& sys = Sys();
@@ -362,6 +397,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) {
   }
   return old_handle;
 }
+W32_CATCH_OUT_OF_MEMORY(nullptr)
 
 HWND GetWindow(HWND hWnd, UINT uCmd) {
   Window* w = CheckWindow(hWnd);
@@ -422,7 +458,7 @@ bool EnumTree(Window* parent, WNDENUMPROC proc, LPARAM lparam) {
 
 }  // namespace
 
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) try {
   if (!lpEnumFunc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -442,3 +478,4 @@ BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
   EnumTree(w, lpEnumFunc, lParam);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -8,6 +8,7 @@
 // a native 64-bit build and fail for them with ERROR_INVALID_INDEX.
 #include <cstring>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -129,23 +130,26 @@ LONG_PTR GetLong(HWND hwnd, int index, size_t size) {
 
 using namespace user;
 
-LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+LONG SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong) try {
   return static_cast<LONG>(SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG)));
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 LONG GetWindowLongA(HWND hWnd, int nIndex) { return static_cast<LONG>(GetLong(hWnd, nIndex, sizeof(LONG))); }
 
-LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) try {
   return SetLong(hWnd, nIndex, dwNewLong, sizeof(LONG_PTR));
 }
+W32_CATCH_OUT_OF_MEMORY(0)
 
 LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) { return GetLong(hWnd, nIndex, sizeof(LONG_PTR)); }
 
-BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
+BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   return Send(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
   Window* w = CheckWindow(hWnd);

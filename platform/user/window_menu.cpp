@@ -1,5 +1,6 @@
 // SetMenu, GetMenu and DrawMenuBar: the menu bar as part of a window, and the hooks
 // through which the menu module draws and tracks it.
+#include "kernel/out_of_memory.h"
 #include "user/menu_bar.h"
 
 #include "user/window_system.h"
@@ -56,7 +57,7 @@ void MenuBarMouseDown(Window* w, POINT screen) {
 
 using namespace user;
 
-BOOL SetMenu(HWND hWnd, HMENU hMenu) {
+BOOL SetMenu(HWND hWnd, HMENU hMenu) try {
   Window* w = CheckWindow(hWnd);
   if (!w || w->desktop) return FALSE;
   if (!IsTop(w)) {
@@ -73,6 +74,7 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu) {
   SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 HMENU GetMenu(HWND hWnd) {
   Window* w = CheckWindow(hWnd);
@@ -80,7 +82,7 @@ HMENU GetMenu(HWND hWnd) {
   return reinterpret_cast<HMENU>(w->id);
 }
 
-BOOL DrawMenuBar(HWND hWnd) {
+BOOL DrawMenuBar(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w || !HasMenuBar(w)) return FALSE;
   if (!VisibleInTree(w)) return TRUE;
@@ -90,3 +92,4 @@ BOOL DrawMenuBar(HWND hWnd) {
   ReleaseDcInternal(dc);
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)

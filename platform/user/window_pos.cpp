@@ -7,6 +7,7 @@
 // for what really changed. Then what the change uncovered is repainted.
 #include <algorithm>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -160,6 +161,8 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   const bool visible_after = parent_visible && (w->style & WS_VISIBLE);
 
   if (IsTop(w)) {
+    // A surface that cannot grow for lack of memory keeps its size, and what lies
+    // outside it is not drawn; the next change of size tries again.
     if (sized || frame_changed) ResizeSurface(w);
     if (!from_host && (moved || sized || frame_changed)) MoveHostSurface(w);
     ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
@@ -275,7 +278,7 @@ BOOL ShowWindowInternal(Window* w, int cmd) {
 
 using namespace user;
 
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) {
@@ -284,8 +287,9 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   }
   return SetWindowPosInternal(w, hWndInsertAfter, X, Y, cx, cy, uFlags & ~(kSwpFromHost | kSwpStateChanged));
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) {
@@ -298,15 +302,17 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
   if (ok && bRepaint && keep.alive()) PaintNow(w, true);
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+BOOL ShowWindow(HWND hWnd, int nCmdShow) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) return TRUE;
   return ShowWindowInternal(w, nCmdShow);
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL BringWindowToTop(HWND hWnd) {
+BOOL BringWindowToTop(HWND hWnd) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) return TRUE;
@@ -318,6 +324,7 @@ BOOL BringWindowToTop(HWND hWnd) {
   }
   return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
   Window* w = CheckWindow(hWnd);

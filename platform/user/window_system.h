@@ -268,6 +268,9 @@ void ReleaseHandle(Window* w);
 
 // Messages.
 LRESULT Send(Window* w, UINT msg, WPARAM wparam, LPARAM lparam);
+// What a message returns whose procedure ran out of memory: FALSE for WM_NCCREATE
+// and -1 for WM_CREATE, which refuse the window, 0 for every other message.
+LRESULT FailedResult(UINT msg);
 void PostInternal(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 void PurgePosted(HWND hwnd);
 
@@ -339,7 +342,9 @@ void GetMinMax(Window* w, MINMAXINFO* info);
 
 // Surfaces (surface.cpp).
 void AllocateSurface(Window* top);
-void ResizeSurface(Window* top);  // follows the window's size, keeping what stays inside
+// Follows the window's size, keeping what stays inside; false when memory for the new
+// size ran out, and the surface kept its old pixels and size.
+bool ResizeSurface(Window* top);
 void ShowHostSurface(Window* top, bool show);
 void MoveHostSurface(Window* top);
 void UpdateHostTitle(Window* top);

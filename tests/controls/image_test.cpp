@@ -2,6 +2,8 @@
 // tables registered for the test and the pictures the system draws itself.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "controls/canvas.h"
 #include "formats/dib_fixtures.h"
 #include "kernel/resource_table.h"
@@ -202,6 +204,46 @@ TEST_F(Images, LoadImageTakesTheRequestedSizeOrTheImagesOwn) {
   EXPECT_EQ(color.width, 16) << "no size and no LR_DEFAULTSIZE: the image's own";
   DestroyIcon(own);
   EXPECT_EQ(LoadImageA(module, "both", 99, 0, 0, 0), nullptr);
+}
+
+// A requested size past what a bitmap may hold is refused with a null handle, for
+// every kind of picture, before any memory is set aside for its pixels; a large size
+// within it still loads.
+TEST_F(Images, LoadImageRefusesASizePastTheBitmapLimit) {
+  struct Case {
+    const char* name;
+    bool system;  // the system's own picture (null instance)
+    LPCSTR resource;
+    UINT type;
+  };
+  const Case cases[] = {
+      {"bitmap", false, "pic8", IMAGE_BITMAP},
+      {"icon", false, "both", IMAGE_ICON},
+      {"system icon", true, IDI_APPLICATION, IMAGE_ICON},
+      {"system cursor", true, IDC_ARROW, IMAGE_CURSOR},
+  };
+  const std::pair<int, int> sizes[] = {{1 << 20, 1 << 20}, {INT_MAX, INT_MAX}, {INT_MAX, 16}, {16, INT_MAX}};
+  for (const Case& k : cases) {
+    const HINSTANCE instance = k.system ? nullptr : module;
+    for (const auto& [cx, cy] : sizes) {
+      SetLastError(ERROR_SUCCESS);
+      HANDLE image = nullptr;
+      EXPECT_NO_THROW(image = LoadImageA(instance, k.resource, k.type, cx, cy, 0)) << k.name;
+      EXPECT_EQ(image, nullptr) << k.name << " at " << cx << " x " << cy;
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)) << k.name;
+    }
+    const HANDLE large = LoadImageA(instance, k.resource, k.type, 1024, 768, 0);
+    EXPECT_NE(large, nullptr) << k.name;
+    if (k.type == IMAGE_BITMAP) {
+      BITMAP b{};
+      ASSERT_TRUE(GetObjectA(large, sizeof b, &b));
+      EXPECT_EQ(b.bmWidth, 1024);
+      EXPECT_EQ(b.bmHeight, 768);
+      DeleteObject(large);
+    } else {
+      DestroyIcon(static_cast<HICON>(large));
+    }
+  }
 }
 
 TEST_F(Images, IconsThatAreMissingOrBrokenAreNotLoaded) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: runs the real veldraw in a real X window, answers its message box, clicks
-# its button, watches the animations through screenshots and closes it with Alt+F4.
+# its button, watches the animations through screenshots and closes it with Alt+F4,
+# which reaches it because the program gives its active window the keyboard focus.
 #
 #   veldraw_e2e.sh <veldraw> <veldraw-snapshot> <work folder>
 #
@@ -87,6 +88,12 @@ echo "message box $box, main window $main"
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_gone "$box_title" || fail "Return did not dismiss the message box"
+# Nothing here moves the keyboard focus but the program (a bare X server has no window
+# manager): once the box is gone the main window, active again, has taken it back, so
+# typing reaches it and Alt+F4 at the end closes it without help.
+sleep 0.2
+focused="$(xdotool getwindowfocus 2>/dev/null)"
+[ "$focused" = "$main" ] || fail "after the box closed the keyboard focus is on window $focused, not on the main window"
 
 # The button lies at (100, 10), 100 x 30 in the client area, which is the whole X
 # window. Canvas 1 covers x 0 to 219 of the client area; the region below the logo and
@@ -122,7 +129,6 @@ echo "in 600 ms: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 ch
 [ "$ball_moved" -gt 0 ] 2>/dev/null || fail "the ball did not move"
 [ "$banner_moved" -gt 0 ] 2>/dev/null || fail "the banner did not slide"
 
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 xdotool key alt+F4
 for _ in $(seq 100); do
   ended && break

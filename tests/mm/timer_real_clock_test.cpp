@@ -2,8 +2,11 @@
 // event ever runs before its deadline. (A binary of its own: the other timer tests
 // switch their process to the virtual clock.)
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,6 +15,14 @@
 
 #include "kernel/wake_batch.h"
 #include "win32.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TIMER_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TIMER_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
@@ -88,6 +99,36 @@ TEST(TimerRealClock, WakesSentFromACallbackGoOnceWhenItReturns) {
   EXPECT_TRUE(log.fired);
   EXPECT_EQ(log.seenInCallback.load(), 0);
   EXPECT_EQ(g_wakes.load(), 1);
+}
+
+#ifndef TIMER_TEST_SANITIZED
+// In an address space with 4 MiB to spare, where a window's surface still fits but the
+// usual 8 MiB thread stack does not, the timer's thread starts and runs its callback.
+// Run in a process of its own (the limit stays with it), started before any timer.
+void StartATimerWithLittleRoom() {
+  long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages <= 0) _exit(3);
+  const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4u << 20);
+  const rlimit limit{room, room};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(4);
+  Log log;
+  if (timeSetEvent(1, 1, Record, reinterpret_cast<DWORD_PTR>(&log), TIME_ONESHOT) == 0) _exit(1);
+  WaitForFirings(log, 1);
+  _exit(0);
+}
+#endif
+
+TEST(TimerRealClockDeathTest, StartsInAnAddressSpaceTooSmallForADefaultThreadStack) {
+#ifdef TIMER_TEST_SANITIZED
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space limit";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(StartATimerWithLittleRoom(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

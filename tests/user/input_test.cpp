@@ -1,8 +1,10 @@
 // Input routing: the window under the cursor, transparency, disabled windows, capture,
 // double clicks, parent notification, activation, keyboard focus and closing.
+#include <string>
 #include <tuple>
 
 #include "user_fixture.h"
+#include "w32x/headless.h"
 
 namespace usertest {
 namespace {
@@ -221,6 +223,40 @@ TEST_F(InputTest, AClickActivatesAnInactiveWindowAndGivesItTheFocus) {
   EXPECT_EQ(LOWORD(EntriesOf(other, WM_ACTIVATE).at(0).wparam), WA_INACTIVE);
   EXPECT_EQ(Names(MessagesOf(other, {WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS})),
             Names({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS}));
+}
+
+// The display's keyboard focus follows activation: on a display without a window
+// manager nothing else moves it, and it would go with the active window (as it does on
+// this host) and never come back.
+TEST_F(InputTest, TheActiveWindowHoldsTheHostsKeyboardFocus) {
+  const auto focused = [] {
+    w32x::HeadlessHost& host = w32x::InstallHeadlessHost();
+    const w32x::HeadlessSurface* surface = host.FindSurface(host.FocusedSurface());
+    return surface ? surface->title : std::string("(none)");
+  };
+  SetWindowTextA(top_, "main");
+  EXPECT_EQ(focused(), "main");
+  HWND box = ShownTop(WS_POPUP | WS_CAPTION, 200, 200, 150, 80);
+  SetWindowTextA(box, "box");
+  Run();
+  EXPECT_EQ(GetActiveWindow(), box);
+  EXPECT_EQ(focused(), "box");
+  DestroyWindow(box);
+  Run();
+  EXPECT_EQ(GetActiveWindow(), top_);
+  EXPECT_EQ(focused(), "main") << "the window activated in the closed one's place";
+
+  HWND other = ShownTop(WS_OVERLAPPEDWINDOW, 500, 100, 200, 200);
+  SetWindowTextA(other, "other");
+  Run();
+  EXPECT_EQ(focused(), "other");
+  SetActiveWindow(top_);
+  EXPECT_EQ(focused(), "main");
+  ShowWindow(top_, SW_HIDE);
+  Run();
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_EQ(focused(), "other") << "the window activated when the active one was hidden";
+  DestroyWindow(other);
 }
 
 TEST_F(InputTest, KeysGoToTheFocusWindow) {

@@ -30,6 +30,7 @@ struct HeadlessHost::State final : kernel::ClockListener {
   // GUI thread only.
   std::map<SurfaceId, HeadlessSurface> surfaces;
   std::vector<SurfaceId> stack;  // topmost first
+  SurfaceId focused = 0;
   SurfaceId lastId = 0;
 
   // Shared with the injecting and waking threads.
@@ -108,10 +109,13 @@ SurfaceId HeadlessHost::CreateSurface(const char* title, int x, int y, int width
 void HeadlessHost::DestroySurface(SurfaceId id) {
   state_->surfaces.erase(id);
   std::erase(state_->stack, id);
+  // As on a display without a window manager, the focus goes with its window.
+  if (state_->focused == id) state_->focused = 0;
 }
 
 void HeadlessHost::ShowSurface(SurfaceId id, bool visible) {
   if (HeadlessSurface* surface = state_->Find(id)) surface->visible = visible;
+  if (!visible && state_->focused == id) state_->focused = 0;
 }
 
 void HeadlessHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
@@ -149,6 +153,12 @@ void HeadlessHost::RaiseSurface(SurfaceId id) {
   auto& stack = state_->stack;
   auto it = std::find(stack.begin(), stack.end(), id);
   if (it != stack.end()) std::rotate(stack.begin(), it, it + 1);
+}
+
+void HeadlessHost::FocusSurface(SurfaceId id) {
+  if (!state_->Find(id)) return;
+  RaiseSurface(id);
+  state_->focused = id;
 }
 
 void HeadlessHost::Present(SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) {
@@ -234,6 +244,8 @@ const HeadlessSurface* HeadlessHost::FindSurface(SurfaceId id) const {
 }
 
 std::vector<SurfaceId> HeadlessHost::SurfacesTopFirst() const { return state_->stack; }
+
+SurfaceId HeadlessHost::FocusedSurface() const { return state_->focused; }
 
 namespace {
 

@@ -163,6 +163,19 @@ void SdlHost::RaiseSurface(SurfaceId id) {
   if (Surface* surface = Find(id)) SDL_RaiseWindow(surface->window);
 }
 
+void SdlHost::FocusSurface(SurfaceId id) {
+  Surface* surface = Find(id);
+  if (!surface) return;
+  // Only a window on the screen can take the focus; one that has it already is left
+  // alone, so that the host's own focus changes do not come back as requests.
+  const Uint32 flags = SDL_GetWindowFlags(surface->window);
+  if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_INPUT_FOCUS))) return;
+  // Raising asks a window manager for the focus; without one, the focus is set on the
+  // display directly.
+  SDL_RaiseWindow(surface->window);
+  SDL_SetWindowInputFocus(surface->window);
+}
+
 void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {
   Surface* surface = Find(id);
   if (!surface || !Readable(pixels)) return;

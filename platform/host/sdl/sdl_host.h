@@ -55,6 +55,7 @@ class SdlHost final : public Host {
   void MoveSurface(SurfaceId id, int x, int y, int width, int height) override;
   void SetSurfaceTitle(SurfaceId id, const char* title) override;
   void RaiseSurface(SurfaceId id) override;
+  void FocusSurface(SurfaceId id) override;
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
   void ShowPresented() override;
   bool SharesPixels() const override { return presentPath_ == PresentPath::Direct; }

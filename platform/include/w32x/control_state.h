@@ -14,6 +14,7 @@
 
 #include <new>
 
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace w32x {
@@ -77,8 +78,17 @@ LRESULT RunControl(HWND window, UINT message, WPARAM wparam, LPARAM lparam, Make
   State* state = ControlState::Of<State>(window);
   if (!state) {
     if (message != WM_NCCREATE) return DefWindowProcA(window, message, wparam, lparam);
-    state = make(reinterpret_cast<const CREATESTRUCTA*>(lparam));
-    if (!state) return FALSE;
+    // A state that cannot be made, for want of memory for it or for what its
+    // constructor allocates, fails the creation with that error.
+    try {
+      state = make(reinterpret_cast<const CREATESTRUCTA*>(lparam));
+    } catch (const std::bad_alloc&) {
+      state = nullptr;
+    }
+    if (!state) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return FALSE;
+    }
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(static_cast<ControlState*>(state)));
   }
   ControlState::Hold hold(*state);

@@ -52,6 +52,7 @@ class HeadlessHost final : public host::Host {
   void MoveSurface(host::SurfaceId id, int x, int y, int width, int height) override;
   void SetSurfaceTitle(host::SurfaceId id, const char* title) override;
   void RaiseSurface(host::SurfaceId id) override;
+  void FocusSurface(host::SurfaceId id) override;  // raises it and makes it the focused one
   void Present(host::SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) override;
   void ShowPresented() override {}  // presents reach the screen copy at once
   bool PollEvent(host::Event* event) override;
@@ -70,6 +71,8 @@ class HeadlessHost final : public host::Host {
   const HeadlessSurface* FindSurface(host::SurfaceId id) const;
   // Every surface, the topmost first: each new or raised surface goes on top.
   std::vector<host::SurfaceId> SurfacesTopFirst() const;
+  // The surface that has the keyboard focus of the screen, 0 for none.
+  host::SurfaceId FocusedSurface() const;
 
   // Scripted input, from any thread. Each event is stamped with GetTickCount() and
   // with the modifier keys (Shift, Ctrl, Alt) that the injected key events hold down.

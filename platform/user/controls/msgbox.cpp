@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "user/controls/controls.h"
 #include "win32/kernel.h"
 
@@ -255,7 +256,7 @@ void RegisterMessageBoxClass() {
 
 using namespace user::controls;
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   const DWORD gui_thread = g_gui_thread.load();
   if (gui_thread != 0 && gui_thread != GetCurrentThreadId()) {
     SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
@@ -278,6 +279,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (specs.size() == 1 && specs[0].id == IDOK) state.cancel_id = IDOK;
   const size_t default_index = std::min<size_t>((type >> 8) & 0xF, specs.size() - 1);
   state.default_id = specs[default_index].id;
+  // Nothing allocates once the box holds a pointer to this state.
+  state.buttons.reserve(specs.size());
 
   const SIZE client = Layout(&state, caption, static_cast<int>(specs.size()));
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
@@ -351,3 +354,4 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   }
   return state.result;
 }
+W32_CATCH_OUT_OF_MEMORY(0)
