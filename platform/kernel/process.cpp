@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "mm/timer.h"
+#include "kernel/exit_hooks.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -93,8 +93,9 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
 }
 
 void ExitProcess(UINT uExitCode) {
-  // No timer callback may run while the process goes down, or see it half gone.
-  mm::StopTimerThread();
+  // The parts with threads of their own stop them first (the multimedia timer's): no
+  // callback may run while the process goes down, or see it half gone.
+  kernel::RunExitHooks();
   std::fflush(nullptr);
   _exit(static_cast<int>(uExitCode));
 }

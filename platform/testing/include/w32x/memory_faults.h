@@ -1,10 +1,13 @@
 // Test extension of the stand-in's global memory (not part of Win32): forced
-// allocation failures and a view of the handle table for leak tests.
+// allocation failures and a view of the handle table for leak tests. Only test builds
+// have it (the w32_memory_faults library, linked into every test executable and the
+// programs the tests run); the programs that ship carry no fault hook.
 //
 // Failures can also be requested from outside a process: when the environment variable
 // VELDRAW_FAIL_GLOBALALLOC holds a count N (decimal, 0 or more), the (N+1)-th
-// allocation or reallocation of the process fails, once. The variable is read once,
-// at the process's first allocation or reallocation.
+// allocation or reallocation of the process (counted from the start of main, static
+// initialisers of other files possibly excepted) fails, once. The variable is read
+// once, at the first allocation or reallocation counted.
 #pragma once
 
 #include <cstddef>
