@@ -1,59 +1,69 @@
 cmake_minimum_required(VERSION 3.25)
-# Compiles one-line probes, each with the flags of one part of the stand-in as the
-# build compiles that part's sources (COMMANDS, the build's compile_commands.json),
-# and checks which includes succeed. OUT is a scratch folder.
+# Compiles one-line probes, each with the flags of one library (a part of the stand-in,
+# or the run-time layer and the program above it) as the build compiles that library's
+# sources (COMMANDS, the build's compile_commands.json), and checks which includes
+# succeed. OUT is a scratch folder.
 #
-# Each case: part | header | yes (must compile) or no (must fail to find the header).
+# Each case: target | header | yes (must compile) or no (must fail to find the header).
 set(cases
-  "formats|formats/bmp.h|yes"
-  "formats|kernel/clock.h|no"
-  "kernel|kernel/clock.h|yes"
-  "kernel|kernel/resource_table.h|yes"
-  "kernel|mm/timer.h|no"
-  "kernel|host/host.h|no"
-  "kernel|user/window_system.h|no"
-  "mm|mm/timer.h|yes"
-  "mm|kernel/exit_hooks.h|yes"
-  "mm|kernel/resource_table.h|no"
-  "mm|gdi/dc.h|no"
-  "host|host/host.h|yes"
-  "host|kernel/clock.h|no"
-  "host|host/sdl/sdl_host.h|no"
-  "host_sdl|host/sdl/sdl_host.h|yes"
-  "host_sdl|kernel/codepage.h|yes"
-  "host_sdl|w32x/headless.h|no"
-  "host_sdl|user/window_system.h|no"
-  "host_headless|kernel/clock.h|yes"
-  "host_headless|host/sdl/sdl_host.h|no"
-  "gdi|gdi/dc.h|yes"
-  "gdi|host/host.h|yes"
-  "gdi|formats/bmp.h|yes"
-  "gdi|kernel/clock.h|yes"
-  "gdi|user/window_system.h|no"
-  "gdi|mm/timer.h|no"
-  "gdi|w32x/testing.h|no"
-  "user|user/window_system.h|yes"
-  "user|user/controls/controls.h|yes"
-  "user|gdi/surface_dc.h|yes"
-  "user|gdi/dc.h|no"
-  "user|gdi/font_engine.h|no"
-  "user|kernel/global_memory_hook.h|no"
-  "user|comctl/comctl.h|no"
-  "user|host/sdl/sdl_host.h|no"
-  "user|w32x/testing.h|no"
-  "user|w32x/memory_faults.h|no"
-  "comctl|comctl/comctl.h|yes"
-  "comctl|user/window_system.h|no"
-  "comctl|gdi/dc.h|no"
+  "w32_formats|formats/bmp.h|yes"
+  "w32_formats|kernel/clock.h|no"
+  "w32_kernel|kernel/clock.h|yes"
+  "w32_kernel|kernel/resource_table.h|yes"
+  "w32_kernel|mm/timer.h|no"
+  "w32_kernel|host/host.h|no"
+  "w32_kernel|user/window_system.h|no"
+  "w32_mm|mm/timer.h|yes"
+  "w32_mm|kernel/exit_hooks.h|yes"
+  "w32_mm|kernel/resource_table.h|no"
+  "w32_mm|gdi/dc.h|no"
+  "w32_host|host/host.h|yes"
+  "w32_host|kernel/clock.h|no"
+  "w32_host|host/sdl/sdl_host.h|no"
+  "w32_host_sdl|host/sdl/sdl_host.h|yes"
+  "w32_host_sdl|kernel/codepage.h|yes"
+  "w32_host_sdl|w32x/headless.h|no"
+  "w32_host_sdl|user/window_system.h|no"
+  "w32_host_headless|kernel/clock.h|yes"
+  "w32_host_headless|host/sdl/sdl_host.h|no"
+  "w32_gdi|gdi/dc.h|yes"
+  "w32_gdi|host/host.h|yes"
+  "w32_gdi|formats/bmp.h|yes"
+  "w32_gdi|kernel/clock.h|yes"
+  "w32_gdi|user/window_system.h|no"
+  "w32_gdi|mm/timer.h|no"
+  "w32_gdi|w32x/testing.h|no"
+  "w32_user|user/window_system.h|yes"
+  "w32_user|user/controls/controls.h|yes"
+  "w32_user|gdi/surface_dc.h|yes"
+  "w32_user|gdi/dc.h|no"
+  "w32_user|gdi/font_engine.h|no"
+  "w32_user|kernel/global_memory_hook.h|no"
+  "w32_user|comctl/comctl.h|no"
+  "w32_user|host/sdl/sdl_host.h|no"
+  "w32_user|w32x/testing.h|no"
+  "w32_user|w32x/memory_faults.h|no"
+  "w32_comctl|comctl/comctl.h|yes"
+  "w32_comctl|user/window_system.h|no"
+  "w32_comctl|gdi/dc.h|no"
+  "runtime|win32/user.h|yes"
+  "runtime|core/runtime.h|yes"
+  "runtime|gdi/surface_dc.h|no"
+  "runtime|platform/user/window_system.h|no"
+  "runtime|w32x/testing.h|no"
+  "drawtest|app/program.h|yes"
+  "drawtest|user/window_system.h|no"
+  "drawtest|host/host.h|no"
+  "drawtest|kernel/resource_table.h|no"
 )
 
 file(READ ${COMMANDS} json)
 string(JSON count LENGTH "${json}")
 math(EXPR last "${count} - 1")
-# The first compile command of each part's library.
+# The first compile command of each library.
 foreach(i RANGE ${last})
   string(JSON command GET "${json}" ${i} command)
-  if(command MATCHES " -o CMakeFiles/w32_([a-z_]+)\\.dir/")
+  if(command MATCHES " -o CMakeFiles/([a-z0-9_]+)\\.dir/")
     set(part ${CMAKE_MATCH_1})
     if(NOT DEFINED command_${part})
       set(command_${part} "${command}")
@@ -72,7 +82,7 @@ foreach(case ${cases})
   list(GET fields 1 header)
   list(GET fields 2 expected)
   if(NOT DEFINED command_${part})
-    message(FATAL_ERROR "no compile command of w32_${part} in ${COMMANDS}")
+    message(FATAL_ERROR "no compile command of ${part} in ${COMMANDS}")
   endif()
   math(EXPR n "${n} + 1")
   set(probe ${OUT}/probe_${n}.cpp)
@@ -94,12 +104,12 @@ foreach(case ${cases})
     WORKING_DIRECTORY ${directory_${part}}
     RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_QUIET)
   if(expected STREQUAL "yes" AND NOT status EQUAL 0)
-    list(APPEND failures "w32_${part} cannot include ${header}: ${errors}")
+    list(APPEND failures "${part} cannot include ${header}: ${errors}")
   elseif(expected STREQUAL "no")
     if(status EQUAL 0)
-      list(APPEND failures "w32_${part} can include ${header}")
+      list(APPEND failures "${part} can include ${header}")
     elseif(NOT errors MATCHES "${header}: No such file|'${header}' file not found")
-      list(APPEND failures "w32_${part} including ${header} failed otherwise: ${errors}")
+      list(APPEND failures "${part} including ${header} failed otherwise: ${errors}")
     endif()
   endif()
 endforeach()
