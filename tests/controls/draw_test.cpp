@@ -4,15 +4,16 @@
 
 #include <cstring>
 
-#include "controls/canvas.h"
+#include "support/canvas.h"
+#include "support/rect_text.h"
 #include "win32.h"
 
 namespace {
 
-using controls_test::Canvas;
-using controls_test::RectText;
-using controls_test::SysXrgb;
-using controls_test::Xrgb;
+using testsupport::Canvas;
+using testsupport::RectText;
+using testsupport::SysXrgb;
+using testsupport::Xrgb;
 
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0;
@@ -22,13 +23,13 @@ void ExpectRect(const Canvas& c, const RECT& r, uint32_t inside, uint32_t outsid
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-      ASSERT_EQ(c.At(x, y), in ? inside : outside) << "pixel (" << x << ", " << y << ")";
+      ASSERT_EQ(c.XrgbAt(x, y), in ? inside : outside) << "pixel (" << x << ", " << y << ")";
     }
   }
 }
 
 TEST(FillRect, FillsTheHalfOpenRectangleWithABrushOrASystemColour) {
-  Canvas c(12, 10);
+  Canvas c(12, 10, RGB(255, 255, 255));
   ASSERT_TRUE(c.ok());
   const HBRUSH solid = CreateSolidBrush(RGB(10, 20, 30));
   struct Case {
@@ -41,7 +42,7 @@ TEST(FillRect, FillsTheHalfOpenRectangleWithABrushOrASystemColour) {
       {GetSysColorBrush(COLOR_WINDOWFRAME), SysXrgb(COLOR_WINDOWFRAME)},
   };
   for (const Case& k : cases) {
-    c.Fill(kWhite);
+    c.FillXrgb(kWhite);
     const RECT r{2, 3, 9, 7};
     EXPECT_NE(FillRect(c.dc(), &r, k.brush), 0);
     ExpectRect(c, r, k.expected, kWhite);
@@ -50,7 +51,7 @@ TEST(FillRect, FillsTheHalfOpenRectangleWithABrushOrASystemColour) {
 }
 
 TEST(FillRect, EmptyOrInvertedRectanglesAndBadArgumentsDrawNothing) {
-  Canvas c(8, 8);
+  Canvas c(8, 8, RGB(255, 255, 255));
   const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const RECT empty{3, 3, 3, 6};
   const RECT inverted{6, 6, 2, 2};
@@ -59,33 +60,33 @@ TEST(FillRect, EmptyOrInvertedRectanglesAndBadArgumentsDrawNothing) {
   EXPECT_EQ(FillRect(c.dc(), nullptr, black), 0);
   EXPECT_EQ(FillRect(c.dc(), &inverted, nullptr), 0);
   EXPECT_EQ(FillRect(nullptr, &empty, black), 0);
-  EXPECT_EQ(c.Count(kWhite), 64);
+  EXPECT_EQ(c.CountXrgb(kWhite), 64);
 }
 
 TEST(FrameRect, DrawsAOnePixelBorderInsideTheRectangle) {
-  Canvas c(10, 8);
+  Canvas c(10, 8, RGB(255, 255, 255));
   const RECT r{1, 1, 9, 7};
   EXPECT_NE(FrameRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))), 0);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 10; ++x) {
       const bool inside = x >= 1 && x < 9 && y >= 1 && y < 7;
       const bool border = inside && (x == 1 || x == 8 || y == 1 || y == 6);
-      ASSERT_EQ(c.At(x, y), border ? kBlack : kWhite) << x << "," << y;
+      ASSERT_EQ(c.XrgbAt(x, y), border ? kBlack : kWhite) << x << "," << y;
     }
   }
 }
 
 TEST(InvertRect, InvertsAndRestoresOnTheSecondCall) {
-  Canvas c(6, 6, 0x00123456);
+  Canvas c(6, 6, testsupport::ColorOf(0x00123456));
   const RECT r{1, 1, 4, 5};
   EXPECT_TRUE(InvertRect(c.dc(), &r));
   ExpectRect(c, r, 0x00EDCBA9, 0x00123456);
   EXPECT_TRUE(InvertRect(c.dc(), &r));
-  EXPECT_EQ(c.Count(0x00123456), 36);
+  EXPECT_EQ(c.CountXrgb(0x00123456), 36);
 }
 
 TEST(DrawFocusRect, InvertsEveryOtherOutlinePixelAndUndoesItself) {
-  Canvas c(9, 7);
+  Canvas c(9, 7, RGB(255, 255, 255));
   const RECT r{1, 1, 8, 6};
   EXPECT_TRUE(DrawFocusRect(c.dc(), &r));
   // Pixel (x, y) of the outline is inverted when (x - left) + (y - top) is even.
@@ -93,11 +94,11 @@ TEST(DrawFocusRect, InvertsEveryOtherOutlinePixelAndUndoesItself) {
     for (int x = 0; x < 9; ++x) {
       const bool outline = (x >= 1 && x <= 7 && y >= 1 && y <= 5) && (x == 1 || x == 7 || y == 1 || y == 5);
       const bool dot = outline && ((x - 1) + (y - 1)) % 2 == 0;
-      ASSERT_EQ(c.At(x, y), dot ? kBlack : kWhite) << x << "," << y;
+      ASSERT_EQ(c.XrgbAt(x, y), dot ? kBlack : kWhite) << x << "," << y;
     }
   }
   EXPECT_TRUE(DrawFocusRect(c.dc(), &r));
-  EXPECT_EQ(c.Count(kWhite), 63);
+  EXPECT_EQ(c.CountXrgb(kWhite), 63);
 }
 
 struct EdgeCase {
@@ -115,19 +116,19 @@ class DrawEdgeColours : public ::testing::TestWithParam<EdgeCase> {};
 // bottom-right lines run the full length, taking the top-right and bottom-left corners.
 TEST_P(DrawEdgeColours, PaintsEachRingInItsColoursAndAdjustsTheRectangle) {
   const EdgeCase& k = GetParam();
-  Canvas c(10, 8, 0x00010203);
+  Canvas c(10, 8, testsupport::ColorOf(0x00010203));
   RECT r{0, 0, 10, 8};
   EXPECT_TRUE(DrawEdge(c.dc(), &r, k.edge, k.flags | BF_RECT | BF_ADJUST));
   EXPECT_EQ(RectText(r), RectText(RECT{2, 2, 8, 6}));
-  EXPECT_EQ(c.At(0, 0), SysXrgb(k.outer_tl));
-  EXPECT_EQ(c.At(5, 0), SysXrgb(k.outer_tl));
-  EXPECT_EQ(c.At(0, 4), SysXrgb(k.outer_tl));
-  EXPECT_EQ(c.At(1, 1), SysXrgb(k.inner_tl));
-  EXPECT_EQ(c.At(8, 6), SysXrgb(k.inner_br));
-  EXPECT_EQ(c.At(9, 7), SysXrgb(k.outer_br));
-  EXPECT_EQ(c.At(9, 0), SysXrgb(k.outer_br));
-  EXPECT_EQ(c.At(0, 7), SysXrgb(k.outer_br));
-  EXPECT_EQ(c.At(5, 4), 0x00010203u) << "no BF_MIDDLE: the inside stays";
+  EXPECT_EQ(c.XrgbAt(0, 0), SysXrgb(k.outer_tl));
+  EXPECT_EQ(c.XrgbAt(5, 0), SysXrgb(k.outer_tl));
+  EXPECT_EQ(c.XrgbAt(0, 4), SysXrgb(k.outer_tl));
+  EXPECT_EQ(c.XrgbAt(1, 1), SysXrgb(k.inner_tl));
+  EXPECT_EQ(c.XrgbAt(8, 6), SysXrgb(k.inner_br));
+  EXPECT_EQ(c.XrgbAt(9, 7), SysXrgb(k.outer_br));
+  EXPECT_EQ(c.XrgbAt(9, 0), SysXrgb(k.outer_br));
+  EXPECT_EQ(c.XrgbAt(0, 7), SysXrgb(k.outer_br));
+  EXPECT_EQ(c.XrgbAt(5, 4), 0x00010203u) << "no BF_MIDDLE: the inside stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawEdge, DrawsOnlyTheNamedSidesAndFillsTheMiddleOnRequest) {
-  Canvas c(10, 8, 0x00010203);
+  Canvas c(10, 8, testsupport::ColorOf(0x00010203));
   RECT r{0, 0, 10, 8};
   EXPECT_TRUE(DrawEdge(c.dc(), &r, EDGE_RAISED, BF_TOP | BF_MIDDLE | BF_ADJUST));
   EXPECT_EQ(RectText(r), RectText(RECT{0, 2, 10, 8}));
-  EXPECT_EQ(c.At(9, 0), SysXrgb(COLOR_3DLIGHT)) << "a lone top line runs the full width";
-  EXPECT_EQ(c.At(9, 7), SysXrgb(COLOR_BTNFACE));
-  EXPECT_EQ(c.At(0, 7), SysXrgb(COLOR_BTNFACE));
+  EXPECT_EQ(c.XrgbAt(9, 0), SysXrgb(COLOR_3DLIGHT)) << "a lone top line runs the full width";
+  EXPECT_EQ(c.XrgbAt(9, 7), SysXrgb(COLOR_BTNFACE));
+  EXPECT_EQ(c.XrgbAt(0, 7), SysXrgb(COLOR_BTNFACE));
   EXPECT_FALSE(DrawEdge(c.dc(), nullptr, EDGE_RAISED, BF_RECT));
 }
 
@@ -166,38 +167,38 @@ TEST(DrawFrameControl, CheckBoxShowsTheMarkOnlyWhenChecked) {
       {DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE, COLOR_BTNSHADOW, 21, COLOR_BTNFACE},
   };
   for (const Case& k : cases) {
-    Canvas c(13, 13, 0x00010203);
+    Canvas c(13, 13, testsupport::ColorOf(0x00010203));
     RECT r{0, 0, 13, 13};
     EXPECT_TRUE(DrawFrameControl(c.dc(), &r, DFC_BUTTON, k.state));
-    EXPECT_EQ(c.At(2, 2), SysXrgb(k.inside_color));
-    EXPECT_EQ(c.At(10, 10), SysXrgb(k.inside_color));
+    EXPECT_EQ(c.XrgbAt(2, 2), SysXrgb(k.inside_color));
+    EXPECT_EQ(c.XrgbAt(10, 10), SysXrgb(k.inside_color));
     int marks = 0;
     for (int y = 2; y < 11; ++y) {
-      for (int x = 2; x < 11; ++x) marks += c.At(x, y) == SysXrgb(k.mark_color);
+      for (int x = 2; x < 11; ++x) marks += c.XrgbAt(x, y) == SysXrgb(k.mark_color);
     }
     EXPECT_EQ(marks, k.mark_pixels) << "state " << std::hex << k.state;
-    EXPECT_EQ(c.At(0, 0), SysXrgb(COLOR_BTNSHADOW));
-    EXPECT_EQ(c.At(12, 12), SysXrgb(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(c.XrgbAt(0, 0), SysXrgb(COLOR_BTNSHADOW));
+    EXPECT_EQ(c.XrgbAt(12, 12), SysXrgb(COLOR_BTNHIGHLIGHT));
   }
 }
 
 TEST(DrawFrameControl, RadioButtonHasADotWhenChecked) {
-  Canvas c(12, 12, 0x00010203);
+  Canvas c(12, 12, testsupport::ColorOf(0x00010203));
   RECT r{0, 0, 12, 12};
   DrawFrameControl(c.dc(), &r, DFC_BUTTON, DFCS_BUTTONRADIO);
-  EXPECT_EQ(c.At(5, 5), SysXrgb(COLOR_WINDOW));
-  EXPECT_EQ(c.At(0, 0), 0x00010203u) << "corners outside the circle stay";
+  EXPECT_EQ(c.XrgbAt(5, 5), SysXrgb(COLOR_WINDOW));
+  EXPECT_EQ(c.XrgbAt(0, 0), 0x00010203u) << "corners outside the circle stay";
   DrawFrameControl(c.dc(), &r, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED);
-  EXPECT_EQ(c.At(5, 5), SysXrgb(COLOR_WINDOWTEXT));
-  EXPECT_EQ(c.At(6, 6), SysXrgb(COLOR_WINDOWTEXT));
-  EXPECT_EQ(c.At(0, 0), 0x00010203u);
+  EXPECT_EQ(c.XrgbAt(5, 5), SysXrgb(COLOR_WINDOWTEXT));
+  EXPECT_EQ(c.XrgbAt(6, 6), SysXrgb(COLOR_WINDOWTEXT));
+  EXPECT_EQ(c.XrgbAt(0, 0), 0x00010203u);
 }
 
 // The arrow of a 16 x 16 scroll button: rows 1, 3, 5 and 7 wide, centred; pressed
 // moves it one pixel right and down.
 TEST(DrawFrameControl, ScrollArrowIsACentredTriangle) {
   for (const bool pushed : {false, true}) {
-    Canvas c(16, 16);
+    Canvas c(16, 16, RGB(255, 255, 255));
     RECT r{0, 0, 16, 16};
     EXPECT_TRUE(DrawFrameControl(c.dc(), &r, DFC_SCROLL, DFCS_SCROLLUP | (pushed ? DFCS_PUSHED : 0)));
     const uint32_t ink = SysXrgb(COLOR_BTNTEXT);
@@ -205,7 +206,7 @@ TEST(DrawFrameControl, ScrollArrowIsACentredTriangle) {
     for (int row = 0; row < 4; ++row) {
       int count = 0, first = -1;
       for (int x = 0; x < 16; ++x) {
-        if (c.At(x, 6 + row + shift) == ink) {
+        if (c.XrgbAt(x, 6 + row + shift) == ink) {
           ++count;
           if (first < 0) first = x;
         }
@@ -213,17 +214,17 @@ TEST(DrawFrameControl, ScrollArrowIsACentredTriangle) {
       EXPECT_EQ(count, 2 * row + 1) << "row " << row << (pushed ? " pushed" : "");
       EXPECT_EQ(first, 7 - row + shift) << "row " << row;
     }
-    EXPECT_EQ(c.Count(ink), 16);
+    EXPECT_EQ(c.CountXrgb(ink), 16);
   }
 }
 
 TEST(DrawFrameControl, RefusesKindsItDoesNotDraw) {
-  Canvas c(8, 8);
+  Canvas c(8, 8, RGB(255, 255, 255));
   RECT r{0, 0, 8, 8};
   EXPECT_FALSE(DrawFrameControl(c.dc(), &r, DFC_CAPTION, 0));
   EXPECT_FALSE(DrawFrameControl(c.dc(), &r, DFC_SCROLL, 0x1F));
   EXPECT_FALSE(DrawFrameControl(c.dc(), nullptr, DFC_BUTTON, DFCS_BUTTONPUSH));
-  EXPECT_EQ(c.Count(kWhite), 64);
+  EXPECT_EQ(c.CountXrgb(kWhite), 64);
 }
 
 // --- DrawTextA -----------------------------------------------------------------
@@ -253,7 +254,7 @@ class DrawText : public ::testing::Test {
     return r;
   }
 
-  Canvas canvas{200, 120};
+  Canvas canvas{200, 120, RGB(255, 255, 255)};
   int line = 0;
   int ascent = 0;
   int ave = 0;
@@ -274,7 +275,7 @@ TEST_F(DrawText, AlignsASingleLineInTheRectangle) {
       {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 180 - w, 110 - line},
   };
   for (const Case& k : cases) {
-    canvas.Fill(kWhite);
+    canvas.FillXrgb(kWhite);
     RECT r = box;
     const int height = DrawTextA(canvas.dc(), "Velnorix", -1, &r, k.format);
     EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText(RECT{k.left, k.top, k.left + w, k.top + line}))
@@ -305,7 +306,7 @@ TEST_F(DrawText, ClipsToTheRectangleUnlessToldNotTo) {
   RECT r{10, 10, 30, 10 + line};
   DrawTextA(canvas.dc(), "a long line of text", -1, &r, DT_SINGLELINE);
   EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText(r));
-  canvas.Fill(kWhite);
+  canvas.FillXrgb(kWhite);
   DrawTextA(canvas.dc(), "a long line of text", -1, &r, DT_SINGLELINE | DT_NOCLIP);
   EXPECT_EQ(RectText(canvas.InkBox(kWhite)),
             RectText(RECT{10, 10, 10 + Width("a long line of text"), 10 + line}));
@@ -328,11 +329,11 @@ TEST_F(DrawText, TakesOutPrefixesAndUnderlinesTheMarkedCharacter) {
   SetBkMode(canvas.dc(), TRANSPARENT);
   const int underline_row = ascent + 1;
   auto underline_pixels = [&](UINT format) {
-    canvas.Fill(kWhite);
+    canvas.FillXrgb(kWhite);
     RECT r{0, 0, 200, 40};
     DrawTextA(canvas.dc(), "x&F", -1, &r, format | DT_SINGLELINE);
     int n = 0;
-    for (int x = 0; x < 200; ++x) n += canvas.At(x, underline_row) == kBlack;
+    for (int x = 0; x < 200; ++x) n += canvas.XrgbAt(x, underline_row) == kBlack;
     return n;
   };
   const int underlined = underline_pixels(0);
@@ -363,7 +364,7 @@ TEST_F(DrawText, RefusesBadArguments) {
   EXPECT_EQ(DrawTextA(canvas.dc(), nullptr, 3, &r, 0), 0);
   EXPECT_EQ(DrawTextA(canvas.dc(), "x", -5, &r, 0), 0);
   EXPECT_EQ(DrawTextA(nullptr, "x", 1, &r, 0), 0);
-  EXPECT_EQ(canvas.Count(kWhite), 200 * 120);
+  EXPECT_EQ(canvas.CountXrgb(kWhite), 200 * 120);
 }
 
 }  // namespace

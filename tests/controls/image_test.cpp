@@ -2,7 +2,7 @@
 // tables registered for the test and the pictures the system draws itself.
 #include <gtest/gtest.h>
 
-#include "controls/canvas.h"
+#include "support/canvas.h"
 #include "formats/dib_fixtures.h"
 #include "kernel/resource_table.h"
 #include "w32x/gdi_debug.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using controls_test::Canvas;
+using testsupport::Canvas;
 using fixtures::Bytes;
 
 // The icon sizes come from the window system's metrics; it runs on the headless host.
@@ -222,7 +222,7 @@ TEST_F(Images, DrawIconExAppliesTheMaskThenTheColour) {
     const char* name;
   };
   for (const Case k : {Case{DI_NORMAL, "normal"}, Case{DI_MASK, "mask"}, Case{DI_IMAGE, "image"}}) {
-    Canvas c(20, 20, kBackground);
+    Canvas c(20, 20, testsupport::ColorOf(kBackground));
     EXPECT_TRUE(DrawIconEx(c.dc(), 2, 3, icon, 0, 0, 0, nullptr, k.flags));
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {
@@ -234,19 +234,19 @@ TEST_F(Images, DrawIconExAppliesTheMaskThenTheColour) {
           case DI_MASK: expected = clear ? 0x00FFFFFF : 0; break;
           case DI_IMAGE: expected = colour; break;
         }
-        ASSERT_EQ(c.At(2 + x, 3 + y), expected) << k.name << " at " << x << "," << y;
+        ASSERT_EQ(c.XrgbAt(2 + x, 3 + y), expected) << k.name << " at " << x << "," << y;
       }
     }
-    EXPECT_EQ(c.At(0, 0), kBackground);
-    EXPECT_EQ(c.At(18, 19), kBackground);
+    EXPECT_EQ(c.XrgbAt(0, 0), kBackground);
+    EXPECT_EQ(c.XrgbAt(18, 19), kBackground);
   }
   // Stretched to twice the size, and with a background brush under it.
-  Canvas c(40, 40, kBackground);
+  Canvas c(40, 40, testsupport::ColorOf(kBackground));
   const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   EXPECT_TRUE(DrawIconEx(c.dc(), 0, 0, icon, 32, 32, 0, white, DI_NORMAL));
-  EXPECT_EQ(c.At(0, 0), 0x00FFFFFFu ^ colours[0]) << "(0, 0) is masked: white XOR its colour";
-  EXPECT_EQ(c.At(3, 1), colours[1]);
-  EXPECT_EQ(c.At(32, 32), kBackground);
+  EXPECT_EQ(c.XrgbAt(0, 0), 0x00FFFFFFu ^ colours[0]) << "(0, 0) is masked: white XOR its colour";
+  EXPECT_EQ(c.XrgbAt(3, 1), colours[1]);
+  EXPECT_EQ(c.XrgbAt(32, 32), kBackground);
   DestroyIcon(icon);
 }
 
@@ -277,9 +277,9 @@ TEST(Icons, CreateIconIndirectCopiesTheBitmapsAndDestroyIconEndsTheHandle) {
   EXPECT_FALSE(DestroyIcon(icon));
   EXPECT_FALSE(GetIconInfo(icon, &back));
   {
-    Canvas canvas(4, 4);
+    Canvas canvas(4, 4, RGB(255, 255, 255));
     EXPECT_FALSE(DrawIconEx(canvas.dc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
-    EXPECT_EQ(canvas.Count(0x00FFFFFF), 16);
+    EXPECT_EQ(canvas.CountXrgb(0x00FFFFFF), 16);
   }
   EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_BITMAP), bitmaps) << "the icon's bitmaps went with it";
 }
@@ -295,7 +295,7 @@ TEST(Icons, RefusesHandlesThatNameNoIcon) {
                       reinterpret_cast<HICON>(static_cast<uintptr_t>(0xDEADBEEF))}) {
     EXPECT_FALSE(GetIconInfo(bogus, &info));
     EXPECT_FALSE(DestroyIcon(bogus));
-    Canvas c(4, 4);
+    Canvas c(4, 4, RGB(255, 255, 255));
     EXPECT_FALSE(DrawIcon(c.dc(), 0, 0, bogus));
   }
   EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "DestroyIcon left the bitmap alone";
@@ -308,10 +308,10 @@ TEST(SystemImages, IconsAndCursorsAreValidDrawableHandles) {
     const HICON icon = LoadIconA(nullptr, id);
     ASSERT_NE(icon, nullptr) << reinterpret_cast<uintptr_t>(id);
     EXPECT_EQ(LoadIconA(nullptr, id), icon) << "shared";
-    Canvas c(32, 32, 0x00123456);
+    Canvas c(32, 32, testsupport::ColorOf(0x00123456));
     EXPECT_TRUE(DrawIcon(c.dc(), 0, 0, icon));
-    EXPECT_LT(c.Count(0x00123456), 32 * 32) << "something was drawn";
-    EXPECT_GT(c.Count(0x00123456), 0) << "the corners stay transparent";
+    EXPECT_LT(c.CountXrgb(0x00123456), 32 * 32) << "something was drawn";
+    EXPECT_GT(c.CountXrgb(0x00123456), 0) << "the corners stay transparent";
   }
   const LPCSTR cursors[] = {IDC_ARROW, IDC_IBEAM,  IDC_WAIT,   IDC_CROSS,  IDC_UPARROW, IDC_SIZENWSE,
                             IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,     IDC_HAND};
@@ -323,9 +323,9 @@ TEST(SystemImages, IconsAndCursorsAreValidDrawableHandles) {
     EXPECT_FALSE(info.fIcon);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
-    Canvas c(32, 32, 0x00123456);
+    Canvas c(32, 32, testsupport::ColorOf(0x00123456));
     EXPECT_TRUE(DrawIcon(c.dc(), 0, 0, cursor));
-    EXPECT_LT(c.Count(0x00123456), 32 * 32);
+    EXPECT_LT(c.CountXrgb(0x00123456), 32 * 32);
   }
   ICONINFO arrow{};
   ASSERT_TRUE(GetIconInfo(LoadCursorA(nullptr, IDC_ARROW), &arrow));

@@ -1,4 +1,4 @@
-// A memory DC over a 32-bit DIB section, standing in for a canvas's paint DC: the
+// A canvas (support/canvas.h) standing in for a run-time canvas's paint DC: the
 // drawing statements draw on it through CanvasDc, and its calls can be recorded.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/event_context.h"
+#include "support/canvas.h"
 #include "w32x/gdi_debug.h"
 #include "win32.h"
 
@@ -17,13 +18,7 @@ class CanvasFixture : public ::testing::Test {
   static constexpr int kHeight = 240;
 
   void SetUp() override {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    surface_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(surface_, nullptr);
-    SelectObject(dc_, surface_);
+    ASSERT_TRUE(canvas_.ok());
     CanvasDc = dc_;
   }
 
@@ -39,6 +34,7 @@ class CanvasFixture : public ::testing::Test {
 
   COLORREF Pixel(int x, int y) { return GetPixel(dc_, x, y); }
 
-  HDC dc_ = nullptr;
-  HBITMAP surface_ = nullptr;
+  testsupport::Canvas canvas_{kWidth, kHeight};
+  HDC dc_ = canvas_.dc();
+  HBITMAP surface_ = canvas_.bitmap();
 };
