@@ -4,15 +4,17 @@
 #            [TEST_HEADERS <header>...])
 #
 # makes the library w32_<name> for the sources that the part's folder adds to it with
-# target_sources. A part's sources include its headers as "<dir>/x.h" (the headers
-# directly in platform/<dir>, and those of its sub-folders where <dir> is a whole
-# library such as user). Each part sees, besides the public platform/include:
+# target_sources. A part's sources include its headers as "<dir>/x.h": the headers of
+# platform/<dir> and of its sub-folders, except a sub-folder with a CMakeLists.txt of
+# its own, which is another part (host/sdl in host). Each part sees, besides the
+# public platform/include:
 #   - its own headers (private: no other target is given them);
 #   - the EXPORTS of the parts it DEPENDS on, its internal interface to the parts
 #     above it, and nothing else of theirs.
 # TEST_HEADERS and the EXPORTS form the part's test interface, the INTERFACE
 # library w32_<name>_testing that the tests of the part link to reach its internals.
-# Headers are named relative to platform/<dir>.
+# Headers are named relative to platform/<dir>; a new header of a part is private
+# until its EXPORTS or TEST_HEADERS name it.
 #
 # The include roots are folders of links in the build tree, one per role, so that a
 # folder holds exactly the headers of that role: a part whose DEPENDS do not name a
@@ -73,6 +75,6 @@ function(w32_part name)
   add_library(${target}_testing INTERFACE)
   target_include_directories(${target}_testing INTERFACE ${roots}/testing)
   target_link_libraries(${target}_testing INTERFACE ${target})
+  # For the checks of the layers (tests/platform) and the fuzz build's instrumentation.
   set_property(GLOBAL APPEND PROPERTY W32_PARTS ${name})
-  set_target_properties(${target} PROPERTIES W32_DEPENDS "${arg_DEPENDS}")
 endfunction()
