@@ -1,13 +1,13 @@
 # The parts of the Win32 stand-in (platform/), each a static library of its own.
 #
-#   w32_part(<name> DIR <dir> [DEPENDS <part>...] [EXPORTS <header>...]
-#            [TEST_HEADERS <header>...])
+#   w32_part(<name> DIR <dir> [SUBDIRS <folder>...] [DEPENDS <part>...]
+#            [EXPORTS <header>...] [TEST_HEADERS <header>...])
 #
 # makes the library w32_<name> for the sources that the part's folder adds to it with
 # target_sources. A part's sources include its headers as "<dir>/x.h": the headers of
-# platform/<dir> and of its sub-folders, except a sub-folder with a CMakeLists.txt of
-# its own, which is another part (host/sdl in host). Each part sees, besides the
-# public platform/include:
+# platform/<dir> and of the sub-folders named in SUBDIRS (user's controls/; other
+# sub-folders, such as host/sdl in host, are parts of their own). Each part sees,
+# besides the public platform/include:
 #   - its own headers (private: no other target is given them);
 #   - the EXPORTS of the parts it DEPENDS on, its internal interface to the parts
 #     above it, and nothing else of theirs.
@@ -39,7 +39,7 @@ function(_w32_link_headers root dir)
 endfunction()
 
 function(w32_part name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIR" "DEPENDS;EXPORTS;TEST_HEADERS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIR" "SUBDIRS;DEPENDS;EXPORTS;TEST_HEADERS")
   if(NOT arg_DIR OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "w32_part(${name}): DIR is required; unexpected: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -47,16 +47,12 @@ function(w32_part name)
   set(roots ${W32_HEADER_ROOT}/${name})
   file(REMOVE_RECURSE ${roots})
 
-  # Every header of the part's folder, and of its sub-folders that are no part of
-  # their own (a sub-folder with a CMakeLists.txt of its own is another part).
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${W32_PLATFORM_DIR}/${arg_DIR}
-       ${W32_PLATFORM_DIR}/${arg_DIR}/*.h)
+  # Every header of the part's folder and of the sub-folders it names.
   set(own "")
-  foreach(header ${headers})
-    cmake_path(GET header PARENT_PATH sub)
-    if(sub STREQUAL "" OR NOT EXISTS ${W32_PLATFORM_DIR}/${arg_DIR}/${sub}/CMakeLists.txt)
-      list(APPEND own ${header})
-    endif()
+  foreach(folder "." ${arg_SUBDIRS})
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${W32_PLATFORM_DIR}/${arg_DIR}
+         ${W32_PLATFORM_DIR}/${arg_DIR}/${folder}/*.h)
+    list(APPEND own ${headers})
   endforeach()
   _w32_link_headers(${roots}/private ${arg_DIR} ${own})
   _w32_link_headers(${roots}/export ${arg_DIR} ${arg_EXPORTS})
