@@ -51,5 +51,8 @@ function(veldraw_embed_resources)
     COMMENT "Embedding the resources of ${arg_TARGET}"
     VERBATIM)
   target_sources(${arg_TARGET} PRIVATE ${output})
+  # The generated source registers its table with the kernel's resource module.
+  set_source_files_properties(${output} PROPERTIES
+    INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:w32_kernel_resources,INTERFACE_INCLUDE_DIRECTORIES>")
   set_target_properties(${arg_TARGET} PROPERTIES VELDRAW_EMBEDDED_RESOURCES ON)
 endfunction()

@@ -124,10 +124,14 @@ if wanted fuzz; then
     fi
   done
   for target in "${targets[@]}"; do
+    # Every target has saved inputs: a missing or empty folder is a fault of the tree.
     dir="$root/fuzz/regressions/$target"
-    [ -d "$dir" ] || continue
     files=("$dir"/*)
-    [ -e "${files[0]}" ] || continue
+    if [ ! -e "${files[0]}" ]; then
+      failed=1
+      echo "$target: no regression inputs in fuzz/regressions/$target/"
+      continue
+    fi
     if ! "$root/build-fuzz/fuzz/${target}_fuzzer" "${files[@]}" >"$scratch/$target.regressions.log" 2>&1; then
       failed=1
       echo "$target: a regression input FAILED"

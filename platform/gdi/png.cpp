@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include "gdi/dc.h"
+#include "host/host.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi {

@@ -1,68 +1,18 @@
-// Stock objects and system colours (GetSysColor and GetSysColorBrush live here: the
-// colours are GDI's business in this stand-in, the window system only reads them).
+// Stock objects, and the stock brushes that the window system makes for its system
+// colours (stock_brush.h).
 #include "gdi/stock.h"
 
 #include <array>
 #include <cstdlib>
 #include <memory>
 
+#include "gdi/stock_brush.h"
 #include "kernel/out_of_memory.h"
-#include "win32/user.h"
 
 namespace gdi {
 namespace {
 
 constexpr int kStockCount = DC_PEN + 1;
-constexpr int kSysColorCount = COLOR_MENUBAR + 1;
-
-// The classic 3-D colour scheme. Index 25 has no colour and no brush.
-constexpr COLORREF kSysColors[kSysColorCount] = {
-    RGB(212, 208, 200),  // COLOR_SCROLLBAR
-    RGB(58, 110, 165),   // COLOR_BACKGROUND
-    RGB(10, 36, 106),    // COLOR_ACTIVECAPTION
-    RGB(128, 128, 128),  // COLOR_INACTIVECAPTION
-    RGB(212, 208, 200),  // COLOR_MENU
-    RGB(255, 255, 255),  // COLOR_WINDOW
-    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),        // COLOR_MENUTEXT
-    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
-    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
-    RGB(212, 208, 200),  // COLOR_ACTIVEBORDER
-    RGB(212, 208, 200),  // COLOR_INACTIVEBORDER
-    RGB(128, 128, 128),  // COLOR_APPWORKSPACE
-    RGB(10, 36, 106),    // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
-    RGB(212, 208, 200),  // COLOR_BTNFACE
-    RGB(128, 128, 128),  // COLOR_BTNSHADOW
-    RGB(128, 128, 128),  // COLOR_GRAYTEXT
-    RGB(0, 0, 0),        // COLOR_BTNTEXT
-    RGB(212, 208, 200),  // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
-    RGB(64, 64, 64),     // COLOR_3DDKSHADOW
-    RGB(212, 208, 200),  // COLOR_3DLIGHT
-    RGB(0, 0, 0),        // COLOR_INFOTEXT
-    RGB(255, 255, 225),  // COLOR_INFOBK
-    0,                   // 25: unused
-    RGB(0, 0, 128),      // COLOR_HOTLIGHT
-    RGB(166, 202, 240),  // COLOR_GRADIENTACTIVECAPTION
-    RGB(192, 192, 192),  // COLOR_GRADIENTINACTIVECAPTION
-    RGB(10, 36, 106),    // COLOR_MENUHILIGHT
-    RGB(212, 208, 200),  // COLOR_MENUBAR
-};
-
-constexpr const char* kSysColorNames[kSysColorCount] = {
-    "COLOR_SCROLLBAR",   "COLOR_BACKGROUND",     "COLOR_ACTIVECAPTION",
-    "COLOR_INACTIVECAPTION", "COLOR_MENU",       "COLOR_WINDOW",
-    "COLOR_WINDOWFRAME", "COLOR_MENUTEXT",       "COLOR_WINDOWTEXT",
-    "COLOR_CAPTIONTEXT", "COLOR_ACTIVEBORDER",   "COLOR_INACTIVEBORDER",
-    "COLOR_APPWORKSPACE", "COLOR_HIGHLIGHT",     "COLOR_HIGHLIGHTTEXT",
-    "COLOR_BTNFACE",     "COLOR_BTNSHADOW",      "COLOR_GRAYTEXT",
-    "COLOR_BTNTEXT",     "COLOR_INACTIVECAPTIONTEXT", "COLOR_BTNHIGHLIGHT",
-    "COLOR_3DDKSHADOW",  "COLOR_3DLIGHT",        "COLOR_INFOTEXT",
-    "COLOR_INFOBK",      nullptr,                "COLOR_HOTLIGHT",
-    "COLOR_GRADIENTACTIVECAPTION", "COLOR_GRADIENTINACTIVECAPTION", "COLOR_MENUHILIGHT",
-    "COLOR_MENUBAR",
-};
 
 template <class T>
 T* Keep(std::unique_ptr<T> object, const char* name) {
@@ -99,7 +49,6 @@ FontObj* MakeFont(const font::Request& request, const char* name) {
 struct Stock {
   std::array<Object*, kStockCount> objects{};
   BitmapObj* defaultBitmap = nullptr;
-  std::array<BrushObj*, kSysColorCount> sysBrushes{};
 
   Stock() {
     objects[WHITE_BRUSH] = MakeBrush(BS_SOLID, RGB(255, 255, 255), "WHITE_BRUSH");
@@ -130,10 +79,6 @@ struct Stock {
     bitmap->bits = static_cast<uint8_t*>(std::calloc(1, 2));
     bitmap->target = Target{bitmap->bits, 2, 1, 1, &bitmap->format};
     defaultBitmap = Keep(std::move(bitmap), "DEFAULT_BITMAP");
-
-    for (int i = 0; i < kSysColorCount; i++) {
-      if (kSysColorNames[i]) sysBrushes[i] = MakeBrush(BS_SOLID, kSysColors[i], kSysColorNames[i]);
-    }
   }
 };
 
@@ -155,9 +100,8 @@ BrushObj* StockBrush(int index) { return static_cast<BrushObj*>(StockObject(inde
 FontObj* StockFont(int index) { return static_cast<FontObj*>(StockObject(index)); }
 BitmapObj* DefaultBitmap() { return TheStock().defaultBitmap; }
 
-BrushObj* SysColorBrush(int index) {
-  if (index < 0 || index >= kSysColorCount) return nullptr;
-  return TheStock().sysBrushes[index];
+HBRUSH MakeStockBrush(COLORREF colour, const char* name) {
+  return static_cast<HBRUSH>(MakeBrush(BS_SOLID, colour, name)->handle);
 }
 
 }  // namespace gdi
@@ -165,16 +109,5 @@ BrushObj* SysColorBrush(int index) {
 HGDIOBJ GetStockObject(int i) try {
   gdi::Object* object = gdi::StockObject(i);
   return object ? object->handle : nullptr;
-}
-W32_CATCH_OUT_OF_MEMORY(nullptr)
-
-DWORD GetSysColor(int nIndex) {
-  if (nIndex < 0 || nIndex >= gdi::kSysColorCount) return 0;
-  return gdi::kSysColors[nIndex];
-}
-
-HBRUSH GetSysColorBrush(int nIndex) try {
-  gdi::BrushObj* brush = gdi::SysColorBrush(nIndex);
-  return brush ? static_cast<HBRUSH>(brush->handle) : nullptr;
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)

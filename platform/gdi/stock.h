@@ -1,6 +1,7 @@
-// Stock objects: the pens, brushes, fonts and palette of GetStockObject, the 1 x 1
-// monochrome bitmap of new memory DCs, and the system colour brushes. All are made on
-// first use, live until process exit and are never deleted.
+// Stock objects: the pens, brushes, fonts and palette of GetStockObject and the 1 x 1
+// monochrome bitmap of new memory DCs. All are made on first use, live until process
+// exit and are never deleted. The window system's system colour brushes are stock
+// objects too (stock_brush.h).
 #pragma once
 
 #include "gdi/bitmap.h"
@@ -14,8 +15,5 @@ PenObj* StockPen(int index);
 BrushObj* StockBrush(int index);
 FontObj* StockFont(int index);
 BitmapObj* DefaultBitmap();
-
-// The stock brush of a system colour index, or null for an index without one.
-BrushObj* SysColorBrush(int index);
 
 }  // namespace gdi

@@ -2,7 +2,7 @@
 #include <atomic>
 
 #include "host/host.h"
-#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_new_host.h"
 
 namespace host {
 namespace {
@@ -14,7 +14,7 @@ std::atomic<Host*> g_installed{nullptr};
 Host& CurrentHost() {
   if (Host* installed = g_installed.load()) return *installed;
   // Never destroyed: other threads may wake it while the process exits.
-  static Host* sdl = new sdl::SdlHost;
+  static Host* sdl = sdl::NewSdlHost();
   return *sdl;
 }
 

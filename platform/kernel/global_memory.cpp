@@ -32,7 +32,6 @@
 //
 // Every call is thread-safe: one mutex guards the table. What a caller does with the
 // bytes it has locked is its own business.
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +40,9 @@
 #include <new>
 #include <unordered_map>
 
+#include "kernel/global_memory_hook.h"
 #include "kernel/out_of_memory.h"
 #include "w32x/check.h"
-#include "w32x/memory_faults.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -74,8 +73,7 @@ struct GlobalMemory {
   std::mutex mutex;
   std::unordered_map<uintptr_t, GlobalObject> objects;
   uintptr_t nextSerial = 1;
-  bool faultPlanRead = false;
-  long long failCountdown = -1;  // allocations left before the forced failure; -1 none
+  kernel::GlobalAllocFaultHook faultHook = nullptr;  // tests only
 };
 
 GlobalMemory& Memory() {
@@ -98,30 +96,9 @@ HGLOBAL Fail(DWORD error) {
   return nullptr;
 }
 
-// Caller holds the mutex.
-void ReadFaultPlan(GlobalMemory& memory) {
-  if (memory.faultPlanRead) return;
-  memory.faultPlanRead = true;
-  const char* text = std::getenv("VELDRAW_FAIL_GLOBALALLOC");
-  if (text == nullptr || *text == '\0') return;
-  char* end = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(text, &end, 10);
-  if (*end == '\0' && errno == 0 && n >= 0) memory.failCountdown = n;
-}
-
-// Counts one allocation or reallocation; true when it is the one that must fail.
-// Caller holds the mutex.
-bool ForcedFailure(GlobalMemory& memory) {
-  ReadFaultPlan(memory);
-  if (memory.failCountdown < 0) return false;
-  if (memory.failCountdown == 0) {
-    memory.failCountdown = -1;
-    return true;
-  }
-  --memory.failCountdown;
-  return false;
-}
+// Asks the fault hook whether this allocation or reallocation must fail. Caller holds
+// the mutex.
+bool ForcedFailure(GlobalMemory& memory) { return memory.faultHook != nullptr && memory.faultHook(); }
 
 void Discard(GlobalObject& object) {
   std::free(object.storage);
@@ -288,26 +265,25 @@ UINT GlobalFlags(HGLOBAL hMem) {
   return object.lockCount < GMEM_LOCKCOUNT ? object.lockCount : GMEM_LOCKCOUNT;
 }
 
-namespace w32x {
+namespace kernel {
 
-void FailGlobalAllocAfter(int n) {
+void SetGlobalAllocFaultHook(GlobalAllocFaultHook hook) {
   GlobalMemory& memory = Memory();
   std::lock_guard lock(memory.mutex);
-  memory.faultPlanRead = true;
-  memory.failCountdown = n < 0 ? -1 : n;
+  memory.faultHook = hook;
 }
 
-std::size_t GlobalLiveBlockCount() {
+std::size_t GlobalObjectCount() {
   GlobalMemory& memory = Memory();
   std::lock_guard lock(memory.mutex);
   return memory.objects.size();
 }
 
-SIZE_T GlobalRequestedSize(HGLOBAL hMem) {
+SIZE_T GlobalObjectRequestedBytes(HGLOBAL hMem) {
   GlobalMemory& memory = Memory();
   std::lock_guard lock(memory.mutex);
   const auto it = memory.objects.find(Key(hMem));
   return it == memory.objects.end() ? 0 : it->second.requestedBytes;
 }
 
-}  // namespace w32x
+}  // namespace kernel

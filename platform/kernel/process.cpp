@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kernel/exit_gate.h"
-#include "mm/timer.h"
+#include "kernel/exit_hooks.h"
 #include "win32/kernel.h"
 
 namespace {
@@ -94,13 +94,22 @@ HANDLE GetStdHandle(DWORD nStdHandle) {
 }
 
 void ExitProcess(UINT uExitCode) {
+  // An exit from inside the exit hooks (a hook, or a callback that a hook waits for,
+  // on this same thread) ends the process at once: the hooks are running already.
+  static thread_local bool exiting = false;
+  if (exiting) {
+    std::fflush(nullptr);
+    _exit(static_cast<int>(uExitCode));
+  }
+  exiting = true;
   // The first thread here ends the process with its code; from now on every other
   // thread parks where it next enters the stand-in.
   const bool first = kernel::BeginProcessExit();
-  // No timer callback may run while the process goes down, or see it half gone. A
-  // thread that comes second stops the timer thread too, so that a first one waiting
-  // for its callback to return stops waiting, and then parks.
-  mm::StopTimerThread();
+  // The parts with threads of their own stop them (the multimedia timer's): no
+  // callback may run while the process goes down, or see it half gone. A thread that
+  // comes second runs the hooks too, so that a first one waiting for its callback to
+  // return stops waiting, and then parks.
+  kernel::RunExitHooks();
   if (!first) kernel::ParkForExit();
   std::fflush(nullptr);
   _exit(static_cast<int>(uExitCode));

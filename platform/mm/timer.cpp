@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "kernel/clock.h"
+#include "kernel/exit_hooks.h"
 #include "kernel/wake_batch.h"
 #include "win32/mmsystem.h"
 
@@ -104,6 +105,8 @@ TimerQueue& Queue() {
 TimerQueue::TimerQueue() {
   g_queue.store(this);
   kernel::SetVirtualSchedule(this);
+  // The timer thread must end before anything of the process does.
+  kernel::AddExitHook(&StopTimerThread);
 }
 
 TimerQueue::~TimerQueue() {

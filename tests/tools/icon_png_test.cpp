@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "formats/dib_fixtures.h"
+#include "support/dib_fixtures.h"
 
 namespace {
 

@@ -56,8 +56,13 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "win32/gdi.h"
+
+// A block of a host surface's pixels (the host interface's host/host.h); only the
+// test driver and the window system make one.
+namespace host {
+struct PixelView;
+}
 
 namespace w32x {
 

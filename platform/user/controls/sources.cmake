@@ -1,9 +1,8 @@
 # The system controls, the message box, the drawing helpers and the image loaders of
-# the user library, added to w32 from wherever this file is included.
-include_guard(GLOBAL)
+# the user library, added to w32_user by the user library's CMakeLists.txt.
 
 set(_user_dir ${CMAKE_CURRENT_LIST_DIR}/..)
-target_sources(w32 PRIVATE
+target_sources(w32_user PRIVATE
   ${_user_dir}/draw.cpp
   ${_user_dir}/draw_text.cpp
   ${_user_dir}/image_icon.cpp

@@ -1,0 +1,56 @@
+cmake_minimum_required(VERSION 3.25)
+# The shipped programs (SHIPPED, comma-separated) carry no symbol of the headless test
+# driver or of the GlobalAlloc fault hook, nor the hook's environment variable; DRIVER
+# carries the driver's and FAULTS the hook's, which shows that the patterns find them.
+set(driver_symbols
+  "w32x::RunScript" "w32x::UseHeadlessTesting" "w32x::InstallHeadlessHost" "w32x::HeadlessHost::")
+set(fault_symbols
+  "w32x::FailGlobalAllocAfter" "w32x::GlobalLiveBlockCount" "w32x::GlobalRequestedSize")
+
+function(symbols_of program result)
+  execute_process(COMMAND ${NM} -C ${program} OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} -C ${program} failed")
+  endif()
+  set(${result} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(carries program symbols answer)
+  symbols_of(${program} out)
+  set(found "")
+  foreach(symbol ${symbols})
+    string(FIND "${out}" " ${symbol}" at)
+    if(at GREATER -1)
+      list(APPEND found ${symbol})
+    endif()
+  endforeach()
+  set(${answer} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+string(REPLACE "," ";" shipped "${SHIPPED}")
+foreach(program ${shipped})
+  carries(${program} "${driver_symbols};${fault_symbols}" found)
+  if(found)
+    list(APPEND failures "${program} carries ${found}")
+  endif()
+  file(STRINGS ${program} variable REGEX "VELDRAW_FAIL_GLOBALALLOC")
+  if(variable)
+    list(APPEND failures "${program} holds the fault hook's environment variable")
+  endif()
+endforeach()
+
+carries(${DRIVER} "${driver_symbols}" found)
+if(NOT found STREQUAL "${driver_symbols}")
+  list(APPEND failures "${DRIVER} should carry every driver symbol, has only: ${found}")
+endif()
+carries(${FAULTS} "${fault_symbols}" found)
+file(STRINGS ${FAULTS} variable REGEX "VELDRAW_FAIL_GLOBALALLOC")
+if(NOT found OR NOT variable)
+  list(APPEND failures "${FAULTS} should carry the fault hook, has: ${found}")
+endif()
+
+if(failures)
+  list(JOIN failures "\n" failures)
+  message(FATAL_ERROR "${failures}")
+endif()
