@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/sdl/sdl_video.h"
 #include "host/surface_limits.h"
 #include "kernel/codepage.h"
 
@@ -16,26 +17,6 @@ namespace host::sdl {
 namespace {
 
 constexpr size_t kMaxUnshown = 16;
-
-// Opens SDL's video. Where DISPLAY names an X server and nobody chose a driver, the X11
-// driver is asked for by name: SDL's own order would take the next driver that starts,
-// down to "offscreen", whose windows nobody sees, whenever the connection fails once. A
-// busy X server does drop connections while they are being set up, so the X11 driver
-// gets a few tries, a little apart, before SDL's order decides.
-bool OpenVideo() {
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
-    constexpr int kTries = 5;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-      if (attempt > 0) SDL_Delay(20u << attempt);  // 40, 80, 160, 320 ms
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-      const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-      if (opened) return true;
-    }
-  }
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
 
 }  // namespace
 
@@ -60,10 +41,7 @@ bool SdlHost::EnsureVideo() {
   // events that nothing asks for; and the program leaves the screensaver alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (!OpenVideo()) {
-    std::fprintf(stderr, "SDL host: cannot open the display: %s\n", SDL_GetError());
-    return false;
-  }
+  OpenVideoOrExit();
   wakeEventType_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   videoReady_ = true;
