@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev libpixman-1-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xfonts-base
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -299,6 +300,86 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentPathTest,
   }
   return ::testing::AssertionSuccess();
 }
+
+// A host that shows every pixel as a 2 x 2 block (VELDRAW_SCALE=2), on either path.
+class SdlScaledTest : public SdlPresentPathTest {
+ protected:
+  void SetUp() override {
+    SdlPresentPathTest::SetUp();
+    if (const char* old = std::getenv("VELDRAW_SCALE")) old_ = old;
+    setenv("VELDRAW_SCALE", "2", 1);
+  }
+  void TearDown() override { old_.empty() ? unsetenv("VELDRAW_SCALE") : setenv("VELDRAW_SCALE", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+TEST_P(SdlScaledTest, WindowsAreTwiceTheSizeWithBlocksOfPixelsAndInputInSurfacePixels) {
+  SdlHost host(GetParam());
+  const int x = GetParam() == SdlHost::PresentPath::Direct ? 300 : 340;  // screen 600 or 680 shown
+  const host::SurfaceId id = host.CreateSurface("scaled", x, 260, 16, 12, 0);
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(host.scale(), 2);
+  SDL_Window* window = host.WindowOf(id);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 24);
+  int screenWidth = 0, screenHeight = 0;
+  host.ScreenSize(&screenWidth, &screenHeight);
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+  EXPECT_EQ(screenWidth, mode.w / 2);
+  EXPECT_EQ(screenHeight, mode.h / 2);
+
+  host.ShowSurface(id, true);
+  host.RaiseSurface(id);
+  host::PixelMemory pixels(16 * 12, host.SharesPixels());
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>((i % 16) << 4 | (i / 16) << 12);
+  host.Present(id, pixels.View(16, 12), {0, 0, 16, 12});
+  // Only the changed rectangle is shown anew.
+  for (int y = 3; y < 7; ++y) std::fill(&pixels[y * 16 + 4], &pixels[y * 16 + 9], 0x00C08040);
+  pixels[0] = 0x00FFFFFF;
+  host.Present(id, pixels.View(16, 12), {4, 3, 9, 7});
+  // Scaled into a buffer that the server attaches, where the pixels are shared.
+  EXPECT_EQ(host.PresentedShared(id), GetParam() == SdlHost::PresentPath::Direct);
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 32, 24, [](int px, int py) {
+    const int sx = px / 2, sy = py / 2;
+    return sx >= 4 && sx < 9 && sy >= 3 && sy < 7 ? 0xC08040u : static_cast<uint32_t>(sx << 4 | sy << 12);
+  }));
+
+  // Points and sizes from the display come back in surface pixels.
+  const Uint32 windowId = SDL_GetWindowID(window);
+  SDL_Event e{};
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 9, 7};
+  SDL_PushEvent(&e);
+  e = {};
+  e.window.type = SDL_WINDOWEVENT;
+  e.window.windowID = windowId;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 33;  // half a block more than 16 surface pixels
+  e.window.data2 = 24;
+  SDL_PushEvent(&e);
+  std::vector<Event> events;
+  Event event;
+  while (host.PollEvent(&event)) {
+    if (event.kind == EventKind::MouseButton || event.kind == EventKind::Resized) events.push_back(event);
+  }
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].x, 4);
+  EXPECT_EQ(events[0].y, 3);
+  EXPECT_EQ(events[1].kind, EventKind::Resized);
+  EXPECT_EQ(events[1].width, 17);
+  EXPECT_EQ(events[1].height, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlScaledTest,
+                         ::testing::Values(SdlHost::PresentPath::Direct, SdlHost::PresentPath::WindowSurface),
+                         [](const ::testing::TestParamInfo<SdlHost::PresentPath>& info) {
+                           return info.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
+                         });
 
 TEST_F(SdlDisplayTest, PixelsInSharedMemoryReachTheServerWithoutBeingCopiedIntoRequests) {
   SdlHost host;

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
+#include "host/pixel_scale.h"
 #include "host/sdl/sdl_video.h"
 #include "host/surface_limits.h"
 #include "kernel/codepage.h"
@@ -42,6 +45,7 @@ bool SdlHost::EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   OpenVideoOrExit();
+  scale_ = ChooseScale();
   wakeEventType_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   videoReady_ = true;
@@ -49,6 +53,21 @@ bool SdlHost::EnsureVideo() {
   if (wakeFd_ < 0) pushWakes_.store(true);
   return true;
 }
+
+int SdlHost::ChooseScale() const {
+  if (const int chosen = ScaleFromEnvironment()) return chosen;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    if (const int desktop = ScaleFromXftDpi()) return desktop;
+  }
+  return 1;
+}
+
+int SdlHost::WindowSide(int side) const { return std::min(std::max(side, 1) * scale_, kMaxSurfaceSide); }
+
+int SdlHost::ShownSide(int side) const { return std::min(side, kMaxSurfaceSide / scale_); }
+
+int SdlHost::SurfaceSide(int windowSide) const { return (windowSide + scale_ - 1) / scale_; }
 
 SdlHost::Surface* SdlHost::Find(SurfaceId id) {
   auto it = surfaces_.find(id);
@@ -86,8 +105,8 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
   // SDL windows are at least one pixel wide and high; presents clip to our size.
-  SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x, y, std::max(width, 1),
-                                        std::max(height, 1), windowFlags);
+  SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x * scale_, y * scale_,
+                                        WindowSide(width), WindowSide(height), windowFlags);
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
   std::unique_ptr<X11Presenter> direct;
@@ -122,7 +141,7 @@ void SdlHost::ShowSurface(SurfaceId id, bool visible) {
 void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
   Surface* surface = Find(id);
   if (!surface) return;
-  SDL_SetWindowPosition(surface->window, x, y);
+  SDL_SetWindowPosition(surface->window, x * scale_, y * scale_);
   width = ClampSurfaceSide(width);
   height = ClampSurfaceSide(height);
   if (width == surface->width && height == surface->height) return;
@@ -130,7 +149,7 @@ void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
   surface->height = height;
   // A new size makes a new window surface; what was copied into the old one is gone.
   surface->unshown.clear();
-  SDL_SetWindowSize(surface->window, std::max(width, 1), std::max(height, 1));
+  SDL_SetWindowSize(surface->window, WindowSide(width), WindowSide(height));
 }
 
 void SdlHost::SetSurfaceTitle(SurfaceId id, const char* title) {
@@ -145,30 +164,46 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
   Surface* surface = Find(id);
   if (!surface || !Readable(pixels)) return;
   if (surface->direct) {
-    const Rect r = ClipPresented(changed, pixels, surface->width, surface->height);
+    const Rect r = ClipPresented(changed, pixels, ShownSide(surface->width), ShownSide(surface->height));
     if (r.left >= r.right || r.top >= r.bottom) return;
-    surface->direct->Put(pixels, r);
+    surface->direct->Put(pixels, r, scale_);
     surface->unflushed = true;
     return;
   }
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
   if (!screen) return;
-  const Rect r = ClipPresented(changed, pixels, std::min(surface->width, screen->w), std::min(surface->height, screen->h));
+  const Rect r = ClipPresented(changed, pixels, std::min(surface->width, screen->w / scale_),
+                               std::min(surface->height, screen->h / scale_));
   if (r.left >= r.right || r.top >= r.bottom) return;
+  const int width = r.right - r.left, height = r.bottom - r.top;
 
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  // Scaled, the rectangle's blocks are made first, then converted like unscaled rows.
   const auto* source = reinterpret_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(r.top) * pixels.pitch +
                        static_cast<ptrdiff_t>(r.left) * 4;
-  auto* target = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.top) * screen->pitch +
-                 static_cast<ptrdiff_t>(r.left) * screen->format->BytesPerPixel;
+  int sourcePitch = pixels.pitch;
+  if (scale_ > 1) {
+    try {
+      scaledRect_.resize(static_cast<size_t>(width) * height * scale_ * scale_);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    sourcePitch = width * scale_ * 4;
+    ScaleRect(pixels, r, scale_, scaledRect_.data(), sourcePitch);
+    source = reinterpret_cast<const uint8_t*>(scaledRect_.data());
+  }
+  const Rect shown = ScaledRect(r, scale_);
+
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  auto* target = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(shown.top) * screen->pitch +
+                 static_cast<ptrdiff_t>(shown.left) * screen->format->BytesPerPixel;
   // Our pixels are 0x00RRGGBB words, SDL's RGB888; the window surface is usually the
   // same, and SDL_ConvertPixels then copies rows.
-  SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_RGB888, source, pixels.pitch,
+  SDL_ConvertPixels(width * scale_, height * scale_, SDL_PIXELFORMAT_RGB888, source, sourcePitch,
                     screen->format->format, target, screen->pitch);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 
-  const SDL_Rect copied{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  const SDL_Rect copied{shown.left, shown.top, width * scale_, height * scale_};
   std::vector<SDL_Rect>& unshown = surface->unshown;
   if (unshown.size() < kMaxUnshown) {
     unshown.push_back(copied);
@@ -244,8 +279,9 @@ void SdlHost::Wake() {
 void SdlHost::ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode;
   if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-    *width = mode.w;
-    *height = mode.h;
+    // The screen as the program sees it: in blocks of scale x scale.
+    *width = mode.w / scale_;
+    *height = mode.h / scale_;
   } else {
     *width = 1024;
     *height = 768;

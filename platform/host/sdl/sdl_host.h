@@ -24,6 +24,11 @@
 // saw it readable or Xlib holds events already read. On a display whose connection
 // SDL does not expose, SDL's wait is used, and wakes reach it as SDL events. Nothing
 // polls.
+//
+// On a dense screen the program, which knows nothing of DPI, keeps its 96-dpi sizes:
+// each window is the surface's size times a whole factor, each pixel shown as a block
+// (pixel_scale.h), and positions, sizes and mouse points from the display are divided
+// by the factor before the window system sees them.
 #pragma once
 
 #include <SDL.h>
@@ -72,6 +77,9 @@ class SdlHost final : public Host {
   bool PresentsDirectly(SurfaceId id) const;
   // Whether the last present of a surface went through shared memory (for tests).
   bool PresentedShared(SurfaceId id) const;
+  // Each surface pixel is shown as a scale x scale block (for tests; 1 before the
+  // display is open).
+  int scale() const { return scale_; }
 
  private:
   struct Surface {
@@ -92,12 +100,21 @@ class SdlHost final : public Host {
   void PumpIfReadable();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
+  // The whole factor surfaces are shown at: the environment's, else the desktop's.
+  int ChooseScale() const;
+  // A surface side as the window's side, and the part of one a window can show.
+  int WindowSide(int side) const;
+  int ShownSide(int side) const;
+  // A window side, or a distance on the screen, in surface pixels.
+  int SurfaceSide(int windowSide) const;
 
   // GUI thread only.
   const PresentPath presentPath_;
   bool videoTried_ = false;
   bool videoReady_ = false;
   DisplayConnection display_;  // attached once a window shows which connection it is
+  int scale_ = 1;              // chosen when the display opens
+  std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
