@@ -126,6 +126,7 @@ void SdlHost::Translate(const SDL_Event& e) {
   const SurfaceId id = SurfaceOfWindow(e.window.windowID);
   Surface* surface = Find(id);
   if (!surface) return;
+  if (surface->wayland) surface->wayland->CommitState();
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       pending_.push_back(Make(EventKind::CloseRequest, id, 0));

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "host/pixel_scale.h"
 #include "host/sdl/sdl_video.h"
@@ -28,8 +29,10 @@ SdlHost::SdlHost(PresentPath path) : presentPath_(path), wakeFd_(eventfd(0, EFD_
 SdlHost::~SdlHost() {
   for (auto& [id, surface] : surfaces_) {
     surface.direct.reset();
+    surface.wayland.reset();
     SDL_DestroyWindow(surface.window);
   }
+  for (SDL_Window* window : parked_) SDL_DestroyWindow(window);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -88,7 +91,7 @@ SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
 
 bool SdlHost::PresentsDirectly(SurfaceId id) const {
   auto it = surfaces_.find(id);
-  return it != surfaces_.end() && it->second.direct;
+  return it != surfaces_.end() && (it->second.direct || it->second.wayland);
 }
 
 bool SdlHost::PresentedShared(SurfaceId id) const {
@@ -105,17 +108,35 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
   // SDL windows are at least one pixel wide and high; presents clip to our size.
-  SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x * scale_, y * scale_,
-                                        WindowSide(width), WindowSide(height), windowFlags);
+  const std::string utf8Title = kernel::AnsiToUtf8(title ? title : "");
+  SDL_Window* window = nullptr;
+  if (!parked_.empty()) {
+    window = parked_.back();
+    parked_.pop_back();
+    SDL_SetWindowTitle(window, utf8Title.c_str());
+    SDL_SetWindowResizable(window, (flags & kSurfaceResizable) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window, (flags & kSurfaceTopmost) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(window, (flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(window, WindowSide(width), WindowSide(height));
+    SDL_SetWindowPosition(window, x * scale_, y * scale_);
+  } else {
+    window = SDL_CreateWindow(utf8Title.c_str(), x * scale_, y * scale_, WindowSide(width), WindowSide(height),
+                              windowFlags);
+  }
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
   std::unique_ptr<X11Presenter> direct;
+  std::unique_ptr<WaylandPresenter> wayland;
   if (presentPath_ == PresentPath::Direct) {
     direct = std::make_unique<X11Presenter>();
     if (!direct->Attach(window)) direct.reset();
+    if (!direct) {
+      wayland = std::make_unique<WaylandPresenter>();
+      if (!wayland->Attach(window)) wayland.reset();
+    }
   }
   const SurfaceId id = ++lastId_;
-  surfaces_[id] = Surface{window, width, height, {}, std::move(direct), false};
+  surfaces_[id] = Surface{window, width, height, {}, std::move(direct), false, std::move(wayland), false};
   mayHaveEvents_ = true;
   return id;
 }
@@ -124,7 +145,17 @@ void SdlHost::DestroySurface(SurfaceId id) {
   Surface* surface = Find(id);
   if (!surface) return;
   surface->direct.reset();
-  SDL_DestroyWindow(surface->window);
+  if (surface->wayland) {
+    // Debian's SDL 2.26 leaves the window's libdecor frame behind when it destroys a
+    // window, and the frame's next configure (the compositor deactivating it, say)
+    // then reaches freed memory. A hidden window whose frame stays valid is kept for
+    // the next surface instead.
+    surface->wayland.reset();
+    SDL_HideWindow(surface->window);
+    parked_.push_back(surface->window);
+  } else {
+    SDL_DestroyWindow(surface->window);
+  }
   surfaces_.erase(id);
 }
 
@@ -133,7 +164,9 @@ void SdlHost::ShowSurface(SurfaceId id, bool visible) {
   if (!surface) return;
   if (visible) {
     SDL_ShowWindow(surface->window);
+    if (surface->wayland) surface->wayland->Shown(true);
   } else {
+    if (surface->wayland) surface->wayland->Shown(false);
     SDL_HideWindow(surface->window);
   }
 }
@@ -168,6 +201,13 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
     if (r.left >= r.right || r.top >= r.bottom) return;
     surface->direct->Put(pixels, r, scale_);
     surface->unflushed = true;
+    return;
+  }
+  if (surface->wayland) {
+    const Rect r = ClipPresented(changed, pixels, ShownSide(surface->width), ShownSide(surface->height));
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    surface->wayland->Put(pixels, r, scale_);
+    surface->uncommitted = true;
     return;
   }
   // Valid until the window's size changes; SDL makes a new one then.
@@ -225,6 +265,10 @@ bool SdlHost::ShowPending() {
       if (!flushed) surface.direct->Flush();
       flushed = true;
       surface.unflushed = false;
+    }
+    if (surface.uncommitted) {
+      surface.wayland->Commit();
+      surface.uncommitted = false;
     }
     if (surface.unshown.empty()) continue;
     SDL_UpdateWindowSurfaceRects(surface.window, surface.unshown.data(), static_cast<int>(surface.unshown.size()));

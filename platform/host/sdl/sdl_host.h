@@ -1,6 +1,9 @@
 // The SDL host: one SDL2 window per surface. SDL creates the windows and delivers
 // their events; the pixels reach the screen one of two ways.
 //
+// On Wayland they go into a shared memory buffer of our own that is attached to the
+// window's Wayland surface (sdl_wayland_present.h).
+//
 // On X11 they go from the window system's surface straight to the window, from shared
 // memory where the server can read it (SharesPixels) and with XPutImage otherwise,
 // and a frame ends with a flush (sdl_x11_present.h): no copy into SDL's window
@@ -41,6 +44,7 @@
 
 #include "host/host.h"
 #include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_wayland_present.h"
 #include "host/sdl/sdl_x11_present.h"
 
 namespace host::sdl {
@@ -73,7 +77,8 @@ class SdlHost final : public Host {
 
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
-  // Whether a surface's presents go straight to its X11 window (for tests).
+  // Whether a surface's presents go straight to its X11 window or Wayland surface (for
+  // tests).
   bool PresentsDirectly(SurfaceId id) const;
   // Whether the last present of a surface went through shared memory (for tests).
   bool PresentedShared(SurfaceId id) const;
@@ -88,6 +93,8 @@ class SdlHost final : public Host {
     std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
     std::unique_ptr<X11Presenter> direct;  // null where presents go through the window surface
     bool unflushed = false;                // direct puts not yet sent
+    std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`
+    bool uncommitted = false;                   // Wayland puts not yet committed
   };
 
   bool EnsureVideo();
@@ -116,6 +123,7 @@ class SdlHost final : public Host {
   int scale_ = 1;              // chosen when the display opens
   std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
+  std::vector<SDL_Window*> parked_;  // hidden Wayland windows, kept for reuse (DestroySurface)
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
   // The connection may have brought events SDL has not taken: at start, after a wait
