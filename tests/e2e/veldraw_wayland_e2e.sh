@@ -42,7 +42,7 @@ fail() {
 ended() { [ ! -e "/proc/$pid" ] || [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = Z ]; }
 peak_kib() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"; }
 
-# Canvas 1's scene and the button, in the client area; the button's centre.
+# Canvas 1's scene and the button, in the client area.
 scene=210x134+0+95
 button=100x30+100+10
 "$snapshot" "$work/headless_shown.png" || fail "veldraw-snapshot failed"
@@ -157,6 +157,11 @@ start_wayland() {
   main_y=$((main_y - 95))
   "$here/locate.py" "$work/seen.png" "$work/box.png" >/dev/null && fail "the message box is still on the screen"
   echo "main window's client area at ($main_x, $main_y) of weston's output"
+  # libdecor's title bar lies above the client area: none of weston's background there.
+  local bare
+  bare="$(convert "$work/seen.png" -crop "502x20+$main_x+$((main_y - 20))" +repage -fill black +opaque '#204060' \
+    -fill white -opaque '#204060' -format '%[fx:int(mean*w*h+0.5)]' info:)"
+  [ "$bare" = 0 ] || fail "$bare pixels of the background show where the title bar should be"
 }
 
 start_wayland
