@@ -94,6 +94,9 @@ class Host {
   virtual void MoveSurface(SurfaceId id, int x, int y, int width, int height) = 0;
   virtual void SetSurfaceTitle(SurfaceId id, const char* title) = 0;
   virtual void RaiseSurface(SurfaceId id) = 0;
+  // The surface of the window that owns this one (a message box's form): where the
+  // display lets it, the host keeps the surface above its owner. Before the first show.
+  virtual void SetSurfaceOwner(SurfaceId id, SurfaceId owner) { (void)id, (void)owner; }
   virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
   // A host may hold presented rectangles back to show those of one frame together (the
   // SDL host pays a round trip to the display server per showing). ShowPresented shows

@@ -194,6 +194,36 @@ TEST_F(SdlDisplayTest, SurfacesAreWindowsCreatedHiddenWithTitleSizeAndFlags) {
   EXPECT_GT(screenHeight, 0);
 }
 
+// The X11 window behind an SDL window.
+Window X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+TEST_F(SdlDisplayTest, AnOwnedSurfaceShowsAsATransientOfItsOwner) {
+  SdlHost host;
+  const host::SurfaceId owner = host.CreateSurface("owner", 0, 0, 40, 30, 0);
+  const host::SurfaceId box = host.CreateSurface("box", 10, 10, 20, 10, 0);
+  const host::SurfaceId other = host.CreateSurface("other", 20, 20, 20, 10, 0);
+  ASSERT_TRUE(owner && box && other);
+  host.SetSurfaceOwner(box, owner);
+  for (const host::SurfaceId id : {owner, box, other}) host.ShowSurface(id, true);
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(host.WindowOf(box), &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  // The window manager keeps a transient above the window it names; SDL makes the
+  // others transients of the root window.
+  Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(info.info.x11.display, X11WindowOf(host.WindowOf(box)), &transientFor));
+  EXPECT_EQ(transientFor, X11WindowOf(host.WindowOf(owner)));
+  transientFor = 0;
+  XGetTransientForHint(info.info.x11.display, X11WindowOf(host.WindowOf(other)), &transientFor);
+  EXPECT_NE(transientFor, X11WindowOf(host.WindowOf(owner)));
+}
+
 TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
   SdlHost host(SdlHost::PresentPath::WindowSurface);
   const host::SurfaceId id = host.CreateSurface("present", 0, 0, 16, 12, 0);

@@ -164,6 +164,9 @@ void SdlHost::ShowSurface(SurfaceId id, bool visible) {
   if (!surface) return;
   if (visible) {
     SDL_ShowWindow(surface->window);
+    // A transient of its owner (X11) or its owner's child (Wayland), which the window
+    // manager or compositor keeps above it; SDL makes the link once the window shows.
+    if (const Surface* owner = Find(surface->owner)) SDL_SetWindowModalFor(surface->window, owner->window);
     if (surface->wayland) surface->wayland->Shown(true);
   } else {
     if (surface->wayland) surface->wayland->Shown(false);
@@ -191,6 +194,10 @@ void SdlHost::SetSurfaceTitle(SurfaceId id, const char* title) {
 
 void SdlHost::RaiseSurface(SurfaceId id) {
   if (Surface* surface = Find(id)) SDL_RaiseWindow(surface->window);
+}
+
+void SdlHost::SetSurfaceOwner(SurfaceId id, SurfaceId owner) {
+  if (Surface* surface = Find(id); surface && id != owner) surface->owner = owner;
 }
 
 void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {

@@ -67,6 +67,7 @@ class SdlHost final : public Host {
   void MoveSurface(SurfaceId id, int x, int y, int width, int height) override;
   void SetSurfaceTitle(SurfaceId id, const char* title) override;
   void RaiseSurface(SurfaceId id) override;
+  void SetSurfaceOwner(SurfaceId id, SurfaceId owner) override;
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
   void ShowPresented() override;
   bool SharesPixels() const override { return presentPath_ == PresentPath::Direct; }
@@ -95,6 +96,7 @@ class SdlHost final : public Host {
     bool unflushed = false;                // direct puts not yet sent
     std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`
     bool uncommitted = false;                   // Wayland puts not yet committed
+    SurfaceId owner = 0;                        // kept above this one (SetSurfaceOwner)
   };
 
   bool EnsureVideo();
