@@ -403,6 +403,17 @@ TEST_P(SdlScaledTest, WindowsAreTwiceTheSizeWithBlocksOfPixelsAndInputInSurfaceP
   EXPECT_EQ(events[1].kind, EventKind::Resized);
   EXPECT_EQ(events[1].width, 17);
   EXPECT_EQ(events[1].height, 12);
+
+  // After a resize the window system presents only the new part; the window shows all
+  // of the new pixels all the same.
+  host.MoveSurface(id, x, 260, 20, 12);
+  host::PixelMemory wider(20 * 12, host.SharesPixels());
+  for (size_t i = 0; i < wider.size(); ++i) wider[i] = static_cast<uint32_t>(0x000F0000 | (i % 20) << 4 | (i / 20) << 8);
+  host.Present(id, wider.View(20, 12), {16, 0, 20, 12});
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 40, 24, [](int px, int py) {
+    return static_cast<uint32_t>(0x000F0000 | (px / 2) << 4 | (py / 2) << 8);
+  }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SdlScaledTest,

@@ -136,7 +136,12 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
     }
   }
   const SurfaceId id = ++lastId_;
-  surfaces_[id] = Surface{window, width, height, {}, std::move(direct), false, std::move(wayland), false};
+  Surface& surface = surfaces_[id];
+  surface.window = window;
+  surface.width = width;
+  surface.height = height;
+  surface.direct = std::move(direct);
+  surface.wayland = std::move(wayland);
   mayHaveEvents_ = true;
   return id;
 }
@@ -220,7 +225,14 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
   if (!screen) return;
-  const Rect r = ClipPresented(changed, pixels, std::min(surface->width, screen->w / scale_),
+  // A new window surface (after a resize) starts from all of the pixels: the window
+  // system presents only what changed, and after a resize that is only the new part.
+  const bool fresh = screen != surface->screen || screen->w != surface->screenWidth || screen->h != surface->screenHeight;
+  surface->screen = screen;
+  surface->screenWidth = screen->w;
+  surface->screenHeight = screen->h;
+  const Rect r = ClipPresented(fresh ? Rect{0, 0, pixels.width, pixels.height} : changed, pixels,
+                               std::min(surface->width, screen->w / scale_),
                                std::min(surface->height, screen->h / scale_));
   if (r.left >= r.right || r.top >= r.bottom) return;
   const int width = r.right - r.left, height = r.bottom - r.top;

@@ -92,6 +92,8 @@ class SdlHost final : public Host {
     SDL_Window* window = nullptr;
     int width = 0, height = 0;      // the client size last set or reported
     std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
+    SDL_Surface* screen = nullptr;  // the window surface last presented into, and its size
+    int screenWidth = 0, screenHeight = 0;
     std::unique_ptr<X11Presenter> direct;  // null where presents go through the window surface
     bool unflushed = false;                // direct puts not yet sent
     std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`

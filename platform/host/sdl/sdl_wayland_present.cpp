@@ -127,10 +127,17 @@ void WaylandPresenter::Put(const PixelView& pixels, const Rect& r, int scale) {
   // The caller keeps `r` to what a window can show; so is the buffer.
   const int width = std::min(pixels.width, kMaxSurfaceSide / scale) * scale;
   const int height = std::min(pixels.height, kMaxSurfaceSide / scale) * scale;
-  if ((width != width_ || height != height_) && !MakeBuffer(width, height)) return;
-  ScaleRect(pixels, r, scale, pixels_ + static_cast<size_t>(r.top) * scale * width + static_cast<size_t>(r.left) * scale,
+  Rect changed = r;
+  if (width != width_ || height != height_) {
+    if (!MakeBuffer(width, height)) return;
+    // A new buffer (a new size) starts from all of the pixels: the window system
+    // presents only what changed, and after a resize that is only the new part.
+    changed = {0, 0, width / scale, height / scale};
+  }
+  ScaleRect(pixels, changed, scale,
+            pixels_ + static_cast<size_t>(changed.top) * scale * width + static_cast<size_t>(changed.left) * scale,
             width * 4);
-  const Rect shown = ScaledRect(r, scale);
+  const Rect shown = ScaledRect(changed, scale);
   if (damage_.size() < kMaxDamage) {
     damage_.push_back(shown);
   } else {

@@ -111,6 +111,7 @@ void X11Presenter::Put(const PixelView& pixels, const Rect& r, int scale) {
   // The caller keeps `r` to what a window can show; so is the buffer.
   const int width = std::min(pixels.width, kMaxSurfaceSide / scale) * scale;
   const int height = std::min(pixels.height, kMaxSurfaceSide / scale) * scale;
+  Rect changed = r;
   if (width != scaledWidth_ || height != scaledHeight_) {
     try {
       scaled_ = PixelMemory(static_cast<size_t>(width) * static_cast<size_t>(height), shm_);
@@ -122,10 +123,14 @@ void X11Presenter::Put(const PixelView& pixels, const Rect& r, int scale) {
     }
     scaledWidth_ = width;
     scaledHeight_ = height;
+    // A new buffer (a new size) starts from all of the pixels: the window system
+    // presents only what changed, and after a resize that is only the new part.
+    changed = {0, 0, width / scale, height / scale};
   }
-  ScaleRect(pixels, r, scale,
-            scaled_.data() + static_cast<size_t>(r.top) * scale * width + static_cast<size_t>(r.left) * scale, width * 4);
-  PutView(scaled_.View(width, height), ScaledRect(r, scale));
+  ScaleRect(pixels, changed, scale,
+            scaled_.data() + static_cast<size_t>(changed.top) * scale * width + static_cast<size_t>(changed.left) * scale,
+            width * 4);
+  PutView(scaled_.View(width, height), ScaledRect(changed, scale));
 }
 
 void X11Presenter::PutView(const PixelView& pixels, const Rect& r) {
