@@ -8,6 +8,12 @@
 #
 #   veldraw_wayland_e2e.sh <veldraw> <veldraw-snapshot> <work folder>
 #
+# E2E_OUTPUT_SCALE=N gives weston's output a scale of N (a dense screen): the client
+# area must then show each of the program's pixels as an N x N block. Screenshots are
+# scaled down by N before they are compared, and input goes to N times the points.
+# (Not among the ctest cases yet: at scale 2 libdecor 0.1.1's cairo plugin draws the
+# title bar over half of the window's width only, which the title bar check reports.)
+#
 # Weston places windows where it likes, so they are found on the screen (Xvfb's root
 # window, which weston's output covers) by their pixels (locate.py): the main window
 # by canvas 1 from veldraw-snapshot, the message box by its picture from an X11 run
@@ -19,6 +25,7 @@ veldraw="$1"
 snapshot="$2"
 work="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
+scale="${E2E_OUTPUT_SCALE:-1}"
 for tool in weston xdotool import compare convert python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -85,7 +92,7 @@ startup-animation=none
 focus-animation=none
 EOF
 XDG_RUNTIME_DIR="$work/runtime" weston --backend=x11-backend.so --use-pixman --config="$work/weston.ini" \
-  --socket="$socket" --width=1024 --height=768 >"$work/weston.log" 2>&1 &
+  --socket="$socket" --width=1024 --height=768 --scale="$scale" >"$work/weston.log" 2>&1 &
 weston_pid=$!
 output=""
 for _ in $(seq 100); do
@@ -98,8 +105,9 @@ done
 eval "$(xdotool getwindowgeometry --shell "$output")"
 origin_x="$X"
 origin_y="$Y"
-output_width="$WIDTH"
-output_height="$HEIGHT"
+# In the output's own pixels, which the compositor shows at its scale.
+output_width=$((WIDTH / scale))
+output_height=$((HEIGHT / scale))
 # Weston follows the pointer from the moment it enters its window: the pointer goes
 # out of it and back.
 xdotool mousemove $((origin_x + WIDTH + 10)) $((origin_y + HEIGHT + 10))
@@ -108,8 +116,20 @@ xdotool mousemove $((origin_x + WIDTH / 2)) $((origin_y + HEIGHT / 2))
 
 # A screenshot of weston's output as the screen shows it.
 shot() {
-  import -window root -crop "${output_width}x$output_height+$origin_x+$origin_y" +repage "$work/$1.png" ||
-    fail "no screenshot $1"
+  import -window root -crop "${WIDTH}x$HEIGHT+$origin_x+$origin_y" +repage "$work/$1.png" || fail "no screenshot $1"
+  [ "$scale" -eq 1 ] && return
+  mv "$work/$1.png" "$work/$1_scaled.png"
+  convert "$work/$1_scaled.png" -sample "$((100 / scale))%" "$work/$1.png"
+}
+# Scaled, each pixel of the client area in the last screenshot $1 must be a block of
+# one colour (the decorations are drawn at the output's scale itself).
+check_blocks() {
+  [ "$scale" -eq 1 ] && return
+  local area="$((502 * scale))x$((229 * scale))+$((main_x * scale))+$((main_y * scale))" off
+  convert "$work/$1_scaled.png" -crop "$area" +repage "$work/client_scaled.png"
+  convert "$work/client_scaled.png" -sample "$((100 / scale))%" -sample "$((100 * scale))%" "$work/client_blocks.png"
+  off="$(compare -metric AE "$work/client_scaled.png" "$work/client_blocks.png" null: 2>&1 | cut -d' ' -f1)"
+  [ "$off" = 0 ] || fail "$off pixels of the client area are not in blocks of $scale x $scale"
 }
 # Waits up to 20 s until the region $2 of picture $1 is on the screen; prints where.
 wait_for() {
@@ -125,16 +145,19 @@ wait_for() {
 # Clicks at a point of weston's output. Weston takes the pointer's place from the motion
 # events of its X window, which may come after a click sent at once.
 click_at() {
-  xdotool mousemove $((origin_x + $1)) $((origin_y + $2))
+  xdotool mousemove $((origin_x + $1 * scale)) $((origin_y + $2 * scale))
   sleep 0.3
   xdotool click 1
   sleep 0.2
-  # Weston draws the pointer into its output: it goes to the corner farthest from the
-  # main window before the next screenshot.
+  park_pointer
+}
+# Weston draws the pointer into its output: it goes to the corner farthest from the
+# main window before the next screenshot.
+park_pointer() {
   local x=$((output_width - 20)) y=$((output_height - 20))
   [ "$main_x" -gt $((output_width / 2 - 251)) ] && x=20
   [ "$main_y" -gt $((output_height / 2 - 115)) ] && y=60
-  xdotool mousemove $((origin_x + x)) $((origin_y + y))
+  xdotool mousemove $((origin_x + x * scale)) $((origin_y + y * scale))
   sleep 0.2
 }
 # How many pixels of region WxH+X+Y differ between two screenshots.
@@ -157,6 +180,7 @@ start_wayland() {
   main_y=$((main_y - 95))
   "$here/locate.py" "$work/seen.png" "$work/box.png" >/dev/null && fail "the message box is still on the screen"
   echo "main window's client area at ($main_x, $main_y) of weston's output"
+  park_pointer
   # libdecor's title bar lies above the client area: none of weston's background there.
   local bare
   bare="$(convert "$work/seen.png" -crop "502x20+$main_x+$((main_y - 20))" +repage -fill black +opaque '#204060' \
@@ -169,6 +193,7 @@ shot shown
 convert "$work/shown.png" -crop "502x229+$main_x+$main_y" +repage "$work/client_shown.png"
 off="$(differing client_shown headless_shown "$button")"
 [ "$off" = 0 ] || fail "$off pixels of the button differ from the headless picture"
+check_blocks shown
 
 click_at $((main_x + 150)) $((main_y + 25))
 wait_for headless_hidden "$scene" >/dev/null || fail "the click did not hide canvas 1"

@@ -163,6 +163,19 @@ void SdlHost::Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       pending_.push_back(Make(EventKind::FocusLost, id, 0));
       return;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+      // On an output of another scale the Wayland buffer is drawn again, from all of
+      // the pixels, which the window system presents when asked to repaint.
+      if (!surface->wayland) return;
+      const int scale = OutputScaleOf(surface->window);
+      if (scale == surface->wayland->outputScale()) return;
+      surface->wayland->SetOutputScale(scale);
+      Event event = Make(EventKind::Exposed, id, 0);
+      event.width = surface->width;
+      event.height = surface->height;
+      pending_.push_back(event);
+      return;
+    }
     default:
       return;
   }

@@ -66,6 +66,16 @@ int SdlHost::ChooseScale() const {
   return 1;
 }
 
+int SdlHost::OutputScaleOf(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode desktop, native;
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0 || SDL_GetDisplayMode(display, 0, &native) != 0 ||
+      desktop.w <= 0) {
+    return 1;
+  }
+  return std::clamp((native.w + desktop.w / 2) / desktop.w, 1, kMaxScale);
+}
+
 int SdlHost::WindowSide(int side) const { return std::min(std::max(side, 1) * scale_, kMaxSurfaceSide); }
 
 int SdlHost::ShownSide(int side) const { return std::min(side, kMaxSurfaceSide / scale_); }
@@ -132,7 +142,11 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
     if (!direct->Attach(window)) direct.reset();
     if (!direct) {
       wayland = std::make_unique<WaylandPresenter>();
-      if (!wayland->Attach(window)) wayland.reset();
+      if (wayland->Attach(window)) {
+        wayland->SetOutputScale(OutputScaleOf(window));
+      } else {
+        wayland.reset();
+      }
     }
   }
   const SurfaceId id = ++lastId_;

@@ -113,6 +113,9 @@ class SdlHost final : public Host {
   void Translate(const SDL_Event& event);
   // The whole factor surfaces are shown at: the environment's, else the desktop's.
   int ChooseScale() const;
+  // On Wayland, the scale of the output `window` is on: SDL 2.26 lists the output's
+  // own resolution as its display's first mode, and the logical one as the desktop's.
+  static int OutputScaleOf(SDL_Window* window);
   // A surface side as the window's side, and the part of one a window can show.
   int WindowSide(int side) const;
   int ShownSide(int side) const;

@@ -22,7 +22,8 @@ constexpr size_t kMaxDamage = 16;
 // Binds the compositor's wl_shm. The registry lives on a queue of its own for the
 // round trip, so that none of SDL's events are dispatched from here; the wl_shm goes
 // to the default queue at once, where its format events find no listener and are
-// dropped when SDL dispatches.
+// dropped when SDL dispatches. (Outputs are SDL's alone: the compositor tells a surface
+// about every wl_output the client has bound, and SDL takes each for one of its own.)
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
   auto** shm = static_cast<wl_shm**>(data);
   if (*shm || std::strcmp(interface, wl_shm_interface.name) != 0) return;
@@ -122,8 +123,12 @@ void WaylandPresenter::DropBuffer() {
   width_ = height_ = 0;
 }
 
-void WaylandPresenter::Put(const PixelView& pixels, const Rect& r, int scale) {
+void WaylandPresenter::Put(const PixelView& pixels, const Rect& r, int windowScale) {
   if (!shm_) return;
+  // The buffer holds the output's pixels: a buffer scale of the output's makes the
+  // compositor show it as it is, where a buffer of the window's size would be
+  // enlarged, and blurred, by the compositor.
+  const int scale = windowScale * outputScale_;
   // The caller keeps `r` to what a window can show; so is the buffer.
   const int width = std::min(pixels.width, kMaxSurfaceSide / scale) * scale;
   const int height = std::min(pixels.height, kMaxSurfaceSide / scale) * scale;
@@ -172,13 +177,19 @@ void WaylandPresenter::Send() {
   // Attached again each commit: the compositor takes the damaged rectangles from the
   // buffer it is given, not from one it may have let go of.
   wl_surface_attach(surface_, buffer_, 0, 0);
-  if (attachNext_) damage_.assign(1, Rect{0, 0, width_, height_});
+  if (attachNext_) {
+    damage_.assign(1, Rect{0, 0, width_, height_});
+    wl_surface_set_buffer_scale(surface_, outputScale_);
+  }
   attachNext_ = false;
   for (const Rect& d : damage_) {
     if (damageInBufferPixels_) {
       wl_surface_damage_buffer(surface_, d.left, d.top, d.right - d.left, d.bottom - d.top);
     } else {
-      wl_surface_damage(surface_, d.left, d.top, d.right - d.left, d.bottom - d.top);
+      // In the surface's own coordinates, rounded outwards.
+      const int s = outputScale_;
+      wl_surface_damage(surface_, d.left / s, d.top / s, (d.right + s - 1) / s - d.left / s,
+                        (d.bottom + s - 1) / s - d.top / s);
     }
   }
   damage_.clear();

@@ -6,6 +6,10 @@
 // wl_shm buffer of the presenter's own (a memfd that the compositor maps), attached to
 // the window's wl_surface, with damage for the changed rectangles only.
 //
+// On an output with a scale the buffer has that many pixels for each of the window's,
+// each pixel of ours a block, and says so with its buffer scale: the compositor shows
+// it as it is, where it would enlarge (and blur) a buffer of the window's size.
+//
 // A commit waits for the compositor's frame callback of the one before, so that the
 // program never commits faster than the compositor shows: rectangles presented in the
 // meantime gather as damage and go with the commit that the callback lets out. The
@@ -47,10 +51,16 @@ class WaylandPresenter {
   // Before the SDL window goes.
   void Detach();
 
-  // Copies the rectangle `r` of `pixels` into the buffer, each pixel a `scale` x
-  // `scale` block, and notes it as damage. The caller clips `r` to the pixels and to
-  // what a window shows at `scale`. Nothing reaches the compositor before Commit.
-  void Put(const PixelView& pixels, const Rect& r, int scale);
+  // Copies the rectangle `r` of `pixels` into the buffer, each pixel a block of
+  // `windowScale` times the output's scale, and notes it as damage. The caller clips
+  // `r` to the pixels and to what a window shows at `windowScale`. Nothing reaches the
+  // compositor before Commit.
+  void Put(const PixelView& pixels, const Rect& r, int windowScale);
+  // The scale of the output the window is on: the buffer has that many pixels for
+  // each of the window's. A new scale takes effect with the next Put, which then
+  // draws a new buffer from all of the pixels.
+  void SetOutputScale(int scale) { outputScale_ = scale; }
+  int outputScale() const { return outputScale_; }
   // Commits the damage gathered so far, unless the compositor has not shown the last
   // commit yet; its frame callback commits then.
   void Commit();
@@ -78,6 +88,7 @@ class WaylandPresenter {
   wl_surface* surface_ = nullptr;
   wl_shm* shm_ = nullptr;
   bool damageInBufferPixels_ = false;  // wl_surface version 4 and later
+  int outputScale_ = 1;                // of the output the window is on (SetOutputScale)
 
   wl_buffer* buffer_ = nullptr;
   uint32_t* pixels_ = nullptr;  // the buffer's memory, mapped here too
