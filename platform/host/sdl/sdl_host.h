@@ -1,8 +1,9 @@
 // The SDL host: one SDL2 window per surface. SDL creates the windows and delivers
-// their events; the pixels reach the screen one of two ways.
+// their events; the pixels reach the screen one of three ways.
 //
 // On Wayland they go into a shared memory buffer of our own that is attached to the
-// window's Wayland surface (sdl_wayland_present.h).
+// window's Wayland surface (sdl_wayland_present.h): SDL 2.26 has no software window
+// surface there. Waiting then uses SDL's wait (below).
 //
 // On X11 they go from the window system's surface straight to the window, from shared
 // memory where the server can read it (SharesPixels) and with XPutImage otherwise,
