@@ -32,7 +32,10 @@ SdlHost::~SdlHost() {
     surface.wayland.reset();
     SDL_DestroyWindow(surface.window);
   }
-  for (SDL_Window* window : parked_) SDL_DestroyWindow(window);
+  for (Parked& parked : parked_) {
+    parked.wayland.reset();
+    SDL_DestroyWindow(parked.window);
+  }
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -120,13 +123,18 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   // SDL windows are at least one pixel wide and high; presents clip to our size.
   const std::string utf8Title = kernel::AnsiToUtf8(title ? title : "");
   SDL_Window* window = nullptr;
+  std::unique_ptr<WaylandPresenter> parkedPresenter;
   if (!parked_.empty()) {
-    window = parked_.back();
+    window = parked_.back().window;
+    parkedPresenter = std::move(parked_.back().wayland);
     parked_.pop_back();
     SDL_SetWindowTitle(window, utf8Title.c_str());
     SDL_SetWindowResizable(window, (flags & kSurfaceResizable) ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowAlwaysOnTop(window, (flags & kSurfaceTopmost) ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowBordered(window, (flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    // A concealed window gets its frame back when it shows (ConcealOnWayland).
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+      SDL_SetWindowBordered(window, (flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    }
     SDL_SetWindowSize(window, WindowSide(width), WindowSide(height));
     SDL_SetWindowPosition(window, x * scale_, y * scale_);
   } else {
@@ -140,7 +148,9 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (presentPath_ == PresentPath::Direct) {
     direct = std::make_unique<X11Presenter>();
     if (!direct->Attach(window)) direct.reset();
-    if (!direct) {
+    if (parkedPresenter) {
+      wayland = std::move(parkedPresenter);
+    } else if (!direct) {
       wayland = std::make_unique<WaylandPresenter>();
       if (wayland->Attach(window)) {
         wayland->SetOutputScale(OutputScaleOf(window));
@@ -156,6 +166,7 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   surface.height = height;
   surface.direct = std::move(direct);
   surface.wayland = std::move(wayland);
+  surface.flags = flags;
   mayHaveEvents_ = true;
   return id;
 }
@@ -165,22 +176,36 @@ void SdlHost::DestroySurface(SurfaceId id) {
   if (!surface) return;
   surface->direct.reset();
   if (surface->wayland) {
-    // Debian's SDL 2.26 leaves the window's libdecor frame behind when it destroys a
-    // window, and the frame's next configure (the compositor deactivating it, say)
-    // then reaches freed memory. A hidden window whose frame stays valid is kept for
-    // the next surface instead.
-    surface->wayland.reset();
-    SDL_HideWindow(surface->window);
-    parked_.push_back(surface->window);
+    // Debian's SDL 2.26 leaves the window's libdecor frame behind when it destroys or
+    // hides a window, and the frame's next configure (the compositor deactivating it,
+    // say) then reaches freed memory, or a frame made for the next show. The window
+    // is concealed and kept for the next surface instead.
+    if (SDL_GetWindowFlags(surface->window) & SDL_WINDOW_SHOWN) ConcealOnWayland(*surface, true);
+    parked_.push_back(Parked{surface->window, std::move(surface->wayland)});
   } else {
     SDL_DestroyWindow(surface->window);
   }
   surfaces_.erase(id);
 }
 
+void SdlHost::ConcealOnWayland(Surface& surface, bool concealed) {
+  if (concealed) {
+    SDL_SetWindowBordered(surface.window, SDL_FALSE);
+    surface.wayland->Conceal();
+  } else {
+    SDL_SetWindowBordered(surface.window, (surface.flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    surface.wayland->Shown(true);
+  }
+}
+
 void SdlHost::ShowSurface(SurfaceId id, bool visible) {
   Surface* surface = Find(id);
   if (!surface) return;
+  // A Wayland window that SDL has shown stays shown for SDL (see DestroySurface).
+  if (surface->wayland && (SDL_GetWindowFlags(surface->window) & SDL_WINDOW_SHOWN)) {
+    ConcealOnWayland(*surface, !visible);
+    return;
+  }
   if (visible) {
     SDL_ShowWindow(surface->window);
     // A transient of its owner (X11) or its owner's child (Wayland), which the window

@@ -100,6 +100,7 @@ class SdlHost final : public Host {
     std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`
     bool uncommitted = false;                   // Wayland puts not yet committed
     SurfaceId owner = 0;                        // kept above this one (SetSurfaceOwner)
+    uint32_t flags = 0;                         // kSurface* of CreateSurface
   };
 
   bool EnsureVideo();
@@ -131,7 +132,14 @@ class SdlHost final : public Host {
   int scale_ = 1;              // chosen when the display opens
   std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
-  std::vector<SDL_Window*> parked_;  // hidden Wayland windows, kept for reuse (DestroySurface)
+  // Wayland windows of destroyed surfaces, concealed and kept for reuse (DestroySurface).
+  struct Parked {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<WaylandPresenter> wayland;
+  };
+  std::vector<Parked> parked_;
+  // On Wayland, shows or conceals a window that SDL has shown once (ShowSurface).
+  void ConcealOnWayland(Surface& surface, bool concealed);
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
   // The connection may have brought events SDL has not taken: at start, after a wait

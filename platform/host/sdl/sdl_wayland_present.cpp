@@ -75,6 +75,8 @@ bool WaylandPresenter::Attach(SDL_Window* window) {
 void WaylandPresenter::Detach() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
+  if (clear_) wl_buffer_destroy(clear_);
+  clear_ = nullptr;
   DropBuffer();
   if (shm_) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shm_));
   shm_ = nullptr;
@@ -169,6 +171,31 @@ void WaylandPresenter::Shown(bool visible) {
   if (!visible) return;
   attachNext_ = true;
   Send();
+}
+
+void WaylandPresenter::Conceal() {
+  if (frame_) wl_callback_destroy(frame_);
+  frame_ = nullptr;
+  shown_ = false;
+  if (!shm_) return;
+  if (!clear_) {
+    const int fd = memfd_create("veldraw-clear", MFD_CLOEXEC);
+    if (fd < 0) return;
+    // ftruncate leaves the pixel zero: transparent black.
+    if (ftruncate(fd, 4) == 0) {
+      wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, 4);
+      clear_ = wl_shm_pool_create_buffer(pool, 0, 1, 1, 4, WL_SHM_FORMAT_ARGB8888);
+      wl_shm_pool_destroy(pool);
+    }
+    close(fd);
+    if (!clear_) return;
+  }
+  wl_surface_set_buffer_scale(surface_, 1);
+  wl_surface_attach(surface_, clear_, 0, 0);
+  wl_surface_damage(surface_, 0, 0, 1, 1);
+  wl_surface_commit(surface_);
+  wl_display_flush(display_);
+  // Shown(true) attaches the window's own buffer again.
 }
 
 void WaylandPresenter::Send() {

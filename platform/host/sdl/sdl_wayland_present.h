@@ -67,6 +67,10 @@ class WaylandPresenter {
   // After SDL has shown the window (the whole buffer goes with the next commit), or
   // before it hides it.
   void Shown(bool visible);
+  // Shows nothing of the window, which stays mapped: one transparent pixel in place of
+  // the buffer. (Debian's SDL 2.26 with libdecor 0.1.1 crashes on the next configure
+  // of a window it has hidden and shown again, or destroyed.) Shown(true) ends it.
+  void Conceal();
   // After SDL has handled an event of the window's: what SDL and libdecor changed of
   // the surface's state (an acknowledged configure, the decorations that libdecor
   // draws in subsurfaces of ours) takes effect only with a commit of the surface,
@@ -100,6 +104,7 @@ class WaylandPresenter {
   bool shown_ = false;
   bool stateChanged_ = false;  // a commit is due even without damage
   wl_callback* frame_ = nullptr;  // the frame callback of the last commit, until done
+  wl_buffer* clear_ = nullptr;    // one transparent pixel (Conceal)
   uint64_t commits_ = 0;
 };
 
