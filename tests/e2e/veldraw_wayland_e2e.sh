@@ -234,4 +234,15 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "after the close box the exit code was $status, not 0"
+
+# Keys still reach the program when the compositor leaves the keyboard with the
+# message box that Return answered: Alt+F4 at once, with no click in between.
+start_wayland
+xdotool key alt+F4
+for _ in $(seq 100); do ended && break; sleep 0.1; done
+ended || fail "Alt+F4 right after the message box did not end the program"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "after Alt+F4 right after the message box the exit code was $status, not 0"
 echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0"

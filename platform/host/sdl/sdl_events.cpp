@@ -89,9 +89,11 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // Keys go to the window system's focus whichever window the display gave them
+      // to, a concealed one included (SdlHost::DestroySurface).
       const SurfaceId id = SurfaceOfWindow(e.key.windowID);
       const uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
-      if (!id || !vk) return;
+      if ((!id && !IsParked(e.key.windowID)) || !vk) return;
       Event event = Make(EventKind::Key, id, ModifiersFromSdl(e.key.keysym.mod));
       event.vk = vk;
       event.down = e.type == SDL_KEYDOWN;
@@ -108,7 +110,7 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
       const SurfaceId id = SurfaceOfWindow(e.text.windowID);
-      if (!id) return;
+      if (!id && !IsParked(e.text.windowID)) return;
       const uint32_t modifiers = ModifiersFromSdl(SDL_GetModState());
       for (char ch : kernel::Utf8ToAnsi(e.text.text)) {
         Event event = Make(EventKind::Text, id, modifiers);

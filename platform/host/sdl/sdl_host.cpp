@@ -97,6 +97,13 @@ SurfaceId SdlHost::SurfaceOfWindow(Uint32 windowId) const {
   return 0;
 }
 
+bool SdlHost::IsParked(Uint32 windowId) const {
+  for (const Parked& parked : parked_) {
+    if (SDL_GetWindowID(parked.window) == windowId) return true;
+  }
+  return false;
+}
+
 SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
   auto it = surfaces_.find(id);
   return it == surfaces_.end() ? nullptr : it->second.window;

@@ -106,6 +106,9 @@ class SdlHost final : public Host {
   bool EnsureVideo();
   Surface* Find(SurfaceId id);
   SurfaceId SurfaceOfWindow(Uint32 windowId) const;
+  // Whether the window is a concealed one kept for reuse; the compositor may still
+  // give it the keyboard.
+  bool IsParked(Uint32 windowId) const;
   bool DrainWakes();
   // ShowPresented; true when it flushed the display connection.
   bool ShowPending();
