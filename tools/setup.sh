@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libx11-dev libxext-dev libfreetype-dev libfontconfig-dev libpng-dev libpixman-1-dev
+  libsdl2-dev libx11-dev libxext-dev libwayland-dev libfreetype-dev libfontconfig-dev libpng-dev libpixman-1-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xfonts-base
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
   desktop-file-utils groff-base dpkg-dev
+  weston libdecor-0-0 libdecor-0-plugin-1-cairo
 )
 
 missing=()

@@ -15,7 +15,9 @@
 # check, the debugging ones (VELDRAW_DCHECK) too, and use clang: GCC 12's
 # null check of thread_local variables reads flags that the linker's TLS relaxation
 # replaces, and reports null stores that never happen. Window tests need an X server:
-# one is started with Xvfb for the run unless DISPLAY already names one.
+# one is started with Xvfb for the run unless DISPLAY already names one. The
+# end-to-end cases that need a display of their own (dense screens, Wayland under
+# weston nested in Xvfb, a lost X server) start their own Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"

@@ -99,6 +99,9 @@ class Host {
   // (a bare X server), it would otherwise stay wherever the last window left it, with
   // none at all once that window is gone.
   virtual void FocusSurface(SurfaceId id) = 0;
+  // The surface of the window that owns this one (a message box's form): where the
+  // display lets it, the host keeps the surface above its owner. Before the first show.
+  virtual void SetSurfaceOwner(SurfaceId id, SurfaceId owner) { (void)id, (void)owner; }
   virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
   // A host may hold presented rectangles back to show those of one frame together (the
   // SDL host pays a round trip to the display server per showing). ShowPresented shows

@@ -31,6 +31,11 @@ void CreateHostSurface(Window* top) {
   s.host_flags = HostFlags(top);
   s.host_id = sys.host->CreateSurface(top->text.c_str(), o.x, o.y, s.width, s.height, s.host_flags);
   s.host_shown = false;
+  // An owned window (a message box) stays above its owner on the display too.
+  const Window* owner = top->owner;
+  if (s.host_id && owner && owner->surface && owner->surface->host_id) {
+    sys.host->SetSurfaceOwner(s.host_id, owner->surface->host_id);
+  }
 }
 
 }  // namespace

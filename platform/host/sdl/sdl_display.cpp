@@ -6,6 +6,8 @@
 
 #include <SDL_syswm.h>
 
+#include "host/pixel_scale.h"
+
 namespace host::sdl {
 
 bool DisplayConnection::Attach(SDL_Window* window) {
@@ -38,6 +40,18 @@ bool DisplayConnection::Readable() const {
 void DisplayConnection::Flush() {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (display_) XFlush(static_cast<Display*>(display_));
+#endif
+}
+
+int ScaleFromXftDpi() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 0;
+  const int scale = ScaleFromXResources(XResourceManagerString(display));
+  XCloseDisplay(display);
+  return scale;
+#else
+  return 0;
 #endif
 }
 

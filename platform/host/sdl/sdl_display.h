@@ -26,4 +26,9 @@ class DisplayConnection {
   int fd_ = -1;
 };
 
+// The scale that Xft.dpi in the X server's resource database asks for (pixel_scale.h),
+// read through a short connection of its own, as SDL's is not reachable before its
+// first window; 0 when Xft.dpi is not set or the server cannot be reached.
+int ScaleFromXftDpi();
+
 }  // namespace host::sdl

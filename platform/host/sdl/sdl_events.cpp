@@ -1,6 +1,7 @@
 // SDL events to host events.
 #include <string>
 
+#include "host/pixel_scale.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_keyboard.h"
 #include "kernel/codepage.h"
@@ -57,8 +58,8 @@ void SdlHost::Translate(const SDL_Event& e) {
       const SurfaceId id = SurfaceOfWindow(e.motion.windowID);
       if (!id) return;
       Event event = Make(EventKind::MouseMove, id, ModifiersFromSdl(SDL_GetModState()));
-      event.x = e.motion.x;
-      event.y = e.motion.y;
+      event.x = Unscale(e.motion.x, scale_);
+      event.y = Unscale(e.motion.y, scale_);
       pending_.push_back(event);
       return;
     }
@@ -70,8 +71,8 @@ void SdlHost::Translate(const SDL_Event& e) {
       Event event = Make(EventKind::MouseButton, id, ModifiersFromSdl(SDL_GetModState()));
       event.button = button;
       event.down = e.type == SDL_MOUSEBUTTONDOWN;
-      event.x = e.button.x;
-      event.y = e.button.y;
+      event.x = Unscale(e.button.x, scale_);
+      event.y = Unscale(e.button.y, scale_);
       pending_.push_back(event);
       return;
     }
@@ -81,16 +82,18 @@ void SdlHost::Translate(const SDL_Event& e) {
       Event event = Make(EventKind::MouseWheel, id, ModifiersFromSdl(SDL_GetModState()));
       const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       event.delta = notches * kWheelDelta;
-      event.x = e.wheel.mouseX;
-      event.y = e.wheel.mouseY;
+      event.x = Unscale(e.wheel.mouseX, scale_);
+      event.y = Unscale(e.wheel.mouseY, scale_);
       pending_.push_back(event);
       return;
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      // Keys go to the window system's focus whichever window the display gave them
+      // to, a concealed one included (SdlHost::DestroySurface).
       const SurfaceId id = SurfaceOfWindow(e.key.windowID);
       const uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
-      if (!id || !vk) return;
+      if ((!id && !IsParked(e.key.windowID)) || !vk) return;
       Event event = Make(EventKind::Key, id, ModifiersFromSdl(e.key.keysym.mod));
       event.vk = vk;
       event.down = e.type == SDL_KEYDOWN;
@@ -107,7 +110,7 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: {
       const SurfaceId id = SurfaceOfWindow(e.text.windowID);
-      if (!id) return;
+      if (!id && !IsParked(e.text.windowID)) return;
       const uint32_t modifiers = ModifiersFromSdl(SDL_GetModState());
       for (char ch : kernel::Utf8ToAnsi(e.text.text)) {
         Event event = Make(EventKind::Text, id, modifiers);
@@ -125,6 +128,7 @@ void SdlHost::Translate(const SDL_Event& e) {
   const SurfaceId id = SurfaceOfWindow(e.window.windowID);
   Surface* surface = Find(id);
   if (!surface) return;
+  if (surface->wayland) surface->wayland->CommitState();
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       pending_.push_back(Make(EventKind::CloseRequest, id, 0));
@@ -138,16 +142,17 @@ void SdlHost::Translate(const SDL_Event& e) {
     }
     case SDL_WINDOWEVENT_MOVED: {
       Event event = Make(EventKind::Moved, id, 0);
-      event.x = e.window.data1;
-      event.y = e.window.data2;
+      event.x = Unscale(e.window.data1, scale_);
+      event.y = Unscale(e.window.data2, scale_);
       pending_.push_back(event);
       return;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      // Our own MoveSurface sizes come back too; only other sizes are news.
-      if (e.window.data1 == surface->width && e.window.data2 == surface->height) return;
-      surface->width = e.window.data1;
-      surface->height = e.window.data2;
+      // Our own MoveSurface sizes come back too; only other sizes are news. A window
+      // side that is no multiple of the scale gets the surface that covers it.
+      if (e.window.data1 == WindowSide(surface->width) && e.window.data2 == WindowSide(surface->height)) return;
+      surface->width = SurfaceSide(e.window.data1);
+      surface->height = SurfaceSide(e.window.data2);
       Event event = Make(EventKind::Resized, id, 0);
       event.width = surface->width;
       event.height = surface->height;
@@ -160,6 +165,19 @@ void SdlHost::Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       pending_.push_back(Make(EventKind::FocusLost, id, 0));
       return;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+      // On an output of another scale the Wayland buffer is drawn again, from all of
+      // the pixels, which the window system presents when asked to repaint.
+      if (!surface->wayland) return;
+      const int scale = OutputScaleOf(surface->window);
+      if (scale == surface->wayland->outputScale()) return;
+      surface->wayland->SetOutputScale(scale);
+      Event event = Make(EventKind::Exposed, id, 0);
+      event.width = surface->width;
+      event.height = surface->height;
+      pending_.push_back(event);
+      return;
+    }
     default:
       return;
   }

@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
 
+#include "host/pixel_scale.h"
+#include "host/sdl/sdl_video.h"
 #include "host/surface_limits.h"
 #include "kernel/codepage.h"
 
@@ -17,26 +22,6 @@ namespace {
 
 constexpr size_t kMaxUnshown = 16;
 
-// Opens SDL's video. Where DISPLAY names an X server and nobody chose a driver, the X11
-// driver is asked for by name: SDL's own order would take the next driver that starts,
-// down to "offscreen", whose windows nobody sees, whenever the connection fails once. A
-// busy X server does drop connections while they are being set up, so the X11 driver
-// gets a few tries, a little apart, before SDL's order decides.
-bool OpenVideo() {
-  const char* display = std::getenv("DISPLAY");
-  if (display && *display && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
-    constexpr int kTries = 5;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-      if (attempt > 0) SDL_Delay(20u << attempt);  // 40, 80, 160, 320 ms
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-      const bool opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-      if (opened) return true;
-    }
-  }
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
 }  // namespace
 
 SdlHost::SdlHost(PresentPath path) : presentPath_(path), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -44,7 +29,12 @@ SdlHost::SdlHost(PresentPath path) : presentPath_(path), wakeFd_(eventfd(0, EFD_
 SdlHost::~SdlHost() {
   for (auto& [id, surface] : surfaces_) {
     surface.direct.reset();
+    surface.wayland.reset();
     SDL_DestroyWindow(surface.window);
+  }
+  for (Parked& parked : parked_) {
+    parked.wayland.reset();
+    SDL_DestroyWindow(parked.window);
   }
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
@@ -60,10 +50,8 @@ bool SdlHost::EnsureVideo() {
   // events that nothing asks for; and the program leaves the screensaver alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (!OpenVideo()) {
-    std::fprintf(stderr, "SDL host: cannot open the display: %s\n", SDL_GetError());
-    return false;
-  }
+  OpenVideoOrExit();
+  scale_ = ChooseScale();
   wakeEventType_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
   videoReady_ = true;
@@ -71,6 +59,31 @@ bool SdlHost::EnsureVideo() {
   if (wakeFd_ < 0) pushWakes_.store(true);
   return true;
 }
+
+int SdlHost::ChooseScale() const {
+  if (const int chosen = ScaleFromEnvironment()) return chosen;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    if (const int desktop = ScaleFromXftDpi()) return desktop;
+  }
+  return 1;
+}
+
+int SdlHost::OutputScaleOf(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_DisplayMode desktop, native;
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0 || SDL_GetDisplayMode(display, 0, &native) != 0 ||
+      desktop.w <= 0) {
+    return 1;
+  }
+  return std::clamp((native.w + desktop.w / 2) / desktop.w, 1, kMaxScale);
+}
+
+int SdlHost::WindowSide(int side) const { return std::min(std::max(side, 1) * scale_, kMaxSurfaceSide); }
+
+int SdlHost::ShownSide(int side) const { return std::min(side, kMaxSurfaceSide / scale_); }
+
+int SdlHost::SurfaceSide(int windowSide) const { return (windowSide + scale_ - 1) / scale_; }
 
 SdlHost::Surface* SdlHost::Find(SurfaceId id) {
   auto it = surfaces_.find(id);
@@ -84,6 +97,13 @@ SurfaceId SdlHost::SurfaceOfWindow(Uint32 windowId) const {
   return 0;
 }
 
+bool SdlHost::IsParked(Uint32 windowId) const {
+  for (const Parked& parked : parked_) {
+    if (SDL_GetWindowID(parked.window) == windowId) return true;
+  }
+  return false;
+}
+
 SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
   auto it = surfaces_.find(id);
   return it == surfaces_.end() ? nullptr : it->second.window;
@@ -91,7 +111,7 @@ SDL_Window* SdlHost::WindowOf(SurfaceId id) const {
 
 bool SdlHost::PresentsDirectly(SurfaceId id) const {
   auto it = surfaces_.find(id);
-  return it != surfaces_.end() && it->second.direct;
+  return it != surfaces_.end() && (it->second.direct || it->second.wayland);
 }
 
 bool SdlHost::PresentedShared(SurfaceId id) const {
@@ -108,17 +128,52 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
   // SDL windows are at least one pixel wide and high; presents clip to our size.
-  SDL_Window* window = SDL_CreateWindow(kernel::AnsiToUtf8(title ? title : "").c_str(), x, y, std::max(width, 1),
-                                        std::max(height, 1), windowFlags);
+  const std::string utf8Title = kernel::AnsiToUtf8(title ? title : "");
+  SDL_Window* window = nullptr;
+  std::unique_ptr<WaylandPresenter> parkedPresenter;
+  if (!parked_.empty()) {
+    window = parked_.back().window;
+    parkedPresenter = std::move(parked_.back().wayland);
+    parked_.pop_back();
+    SDL_SetWindowTitle(window, utf8Title.c_str());
+    SDL_SetWindowResizable(window, (flags & kSurfaceResizable) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(window, (flags & kSurfaceTopmost) ? SDL_TRUE : SDL_FALSE);
+    // A concealed window gets its frame back when it shows (ConcealOnWayland).
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+      SDL_SetWindowBordered(window, (flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    }
+    SDL_SetWindowSize(window, WindowSide(width), WindowSide(height));
+    SDL_SetWindowPosition(window, x * scale_, y * scale_);
+  } else {
+    window = SDL_CreateWindow(utf8Title.c_str(), x * scale_, y * scale_, WindowSide(width), WindowSide(height),
+                              windowFlags);
+  }
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
   std::unique_ptr<X11Presenter> direct;
+  std::unique_ptr<WaylandPresenter> wayland;
   if (presentPath_ == PresentPath::Direct) {
     direct = std::make_unique<X11Presenter>();
     if (!direct->Attach(window)) direct.reset();
+    if (parkedPresenter) {
+      wayland = std::move(parkedPresenter);
+    } else if (!direct) {
+      wayland = std::make_unique<WaylandPresenter>();
+      if (wayland->Attach(window)) {
+        wayland->SetOutputScale(OutputScaleOf(window));
+      } else {
+        wayland.reset();
+      }
+    }
   }
   const SurfaceId id = ++lastId_;
-  surfaces_[id] = Surface{window, width, height, {}, std::move(direct), false};
+  Surface& surface = surfaces_[id];
+  surface.window = window;
+  surface.width = width;
+  surface.height = height;
+  surface.direct = std::move(direct);
+  surface.wayland = std::move(wayland);
+  surface.flags = flags;
   mayHaveEvents_ = true;
   return id;
 }
@@ -127,16 +182,45 @@ void SdlHost::DestroySurface(SurfaceId id) {
   Surface* surface = Find(id);
   if (!surface) return;
   surface->direct.reset();
-  SDL_DestroyWindow(surface->window);
+  if (surface->wayland) {
+    // Debian's SDL 2.26 leaves the window's libdecor frame behind when it destroys or
+    // hides a window, and the frame's next configure (the compositor deactivating it,
+    // say) then reaches freed memory, or a frame made for the next show. The window
+    // is concealed and kept for the next surface instead.
+    if (SDL_GetWindowFlags(surface->window) & SDL_WINDOW_SHOWN) ConcealOnWayland(*surface, true);
+    parked_.push_back(Parked{surface->window, std::move(surface->wayland)});
+  } else {
+    SDL_DestroyWindow(surface->window);
+  }
   surfaces_.erase(id);
+}
+
+void SdlHost::ConcealOnWayland(Surface& surface, bool concealed) {
+  if (concealed) {
+    SDL_SetWindowBordered(surface.window, SDL_FALSE);
+    surface.wayland->Conceal();
+  } else {
+    SDL_SetWindowBordered(surface.window, (surface.flags & kSurfaceNoFrame) ? SDL_FALSE : SDL_TRUE);
+    surface.wayland->Shown(true);
+  }
 }
 
 void SdlHost::ShowSurface(SurfaceId id, bool visible) {
   Surface* surface = Find(id);
   if (!surface) return;
+  // A Wayland window that SDL has shown stays shown for SDL (see DestroySurface).
+  if (surface->wayland && (SDL_GetWindowFlags(surface->window) & SDL_WINDOW_SHOWN)) {
+    ConcealOnWayland(*surface, !visible);
+    return;
+  }
   if (visible) {
     SDL_ShowWindow(surface->window);
+    // A transient of its owner (X11) or its owner's child (Wayland), which the window
+    // manager or compositor keeps above it; SDL makes the link once the window shows.
+    if (const Surface* owner = Find(surface->owner)) SDL_SetWindowModalFor(surface->window, owner->window);
+    if (surface->wayland) surface->wayland->Shown(true);
   } else {
+    if (surface->wayland) surface->wayland->Shown(false);
     SDL_HideWindow(surface->window);
   }
 }
@@ -144,7 +228,7 @@ void SdlHost::ShowSurface(SurfaceId id, bool visible) {
 void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
   Surface* surface = Find(id);
   if (!surface) return;
-  SDL_SetWindowPosition(surface->window, x, y);
+  SDL_SetWindowPosition(surface->window, x * scale_, y * scale_);
   width = ClampSurfaceSide(width);
   height = ClampSurfaceSide(height);
   if (width == surface->width && height == surface->height) return;
@@ -152,7 +236,7 @@ void SdlHost::MoveSurface(SurfaceId id, int x, int y, int width, int height) {
   surface->height = height;
   // A new size makes a new window surface; what was copied into the old one is gone.
   surface->unshown.clear();
-  SDL_SetWindowSize(surface->window, std::max(width, 1), std::max(height, 1));
+  SDL_SetWindowSize(surface->window, WindowSide(width), WindowSide(height));
 }
 
 void SdlHost::SetSurfaceTitle(SurfaceId id, const char* title) {
@@ -165,7 +249,9 @@ void SdlHost::RaiseSurface(SurfaceId id) {
 
 void SdlHost::FocusSurface(SurfaceId id) {
   Surface* surface = Find(id);
-  if (!surface) return;
+  // A Wayland compositor gives the keyboard focus itself and takes no request for it;
+  // a concealed window (see DestroySurface) must not be raised either.
+  if (!surface || surface->wayland) return;
   // Only a window on the screen can take the focus; one that has it already is left
   // alone, so that the host's own focus changes do not come back as requests.
   const Uint32 flags = SDL_GetWindowFlags(surface->window);
@@ -176,34 +262,68 @@ void SdlHost::FocusSurface(SurfaceId id) {
   SDL_SetWindowInputFocus(surface->window);
 }
 
+void SdlHost::SetSurfaceOwner(SurfaceId id, SurfaceId owner) {
+  if (Surface* surface = Find(id); surface && id != owner) surface->owner = owner;
+}
+
 void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed) {
   Surface* surface = Find(id);
   if (!surface || !Readable(pixels)) return;
   if (surface->direct) {
-    const Rect r = ClipPresented(changed, pixels, surface->width, surface->height);
+    const Rect r = ClipPresented(changed, pixels, ShownSide(surface->width), ShownSide(surface->height));
     if (r.left >= r.right || r.top >= r.bottom) return;
-    surface->direct->Put(pixels, r);
+    surface->direct->Put(pixels, r, scale_);
     surface->unflushed = true;
+    return;
+  }
+  if (surface->wayland) {
+    const Rect r = ClipPresented(changed, pixels, ShownSide(surface->width), ShownSide(surface->height));
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    surface->wayland->Put(pixels, r, scale_);
+    surface->uncommitted = true;
     return;
   }
   // Valid until the window's size changes; SDL makes a new one then.
   SDL_Surface* screen = SDL_GetWindowSurface(surface->window);
   if (!screen) return;
-  const Rect r = ClipPresented(changed, pixels, std::min(surface->width, screen->w), std::min(surface->height, screen->h));
+  // A new window surface (after a resize) starts from all of the pixels: the window
+  // system presents only what changed, and after a resize that is only the new part.
+  const bool fresh = screen != surface->screen || screen->w != surface->screenWidth || screen->h != surface->screenHeight;
+  surface->screen = screen;
+  surface->screenWidth = screen->w;
+  surface->screenHeight = screen->h;
+  const Rect r = ClipPresented(fresh ? Rect{0, 0, pixels.width, pixels.height} : changed, pixels,
+                               std::min(surface->width, screen->w / scale_),
+                               std::min(surface->height, screen->h / scale_));
   if (r.left >= r.right || r.top >= r.bottom) return;
+  const int width = r.right - r.left, height = r.bottom - r.top;
 
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  // Scaled, the rectangle's blocks are made first, then converted like unscaled rows.
   const auto* source = reinterpret_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(r.top) * pixels.pitch +
                        static_cast<ptrdiff_t>(r.left) * 4;
-  auto* target = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(r.top) * screen->pitch +
-                 static_cast<ptrdiff_t>(r.left) * screen->format->BytesPerPixel;
+  int sourcePitch = pixels.pitch;
+  if (scale_ > 1) {
+    try {
+      scaledRect_.resize(static_cast<size_t>(width) * height * scale_ * scale_);
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    sourcePitch = width * scale_ * 4;
+    ScaleRect(pixels, r, scale_, scaledRect_.data(), sourcePitch);
+    source = reinterpret_cast<const uint8_t*>(scaledRect_.data());
+  }
+  const Rect shown = ScaledRect(r, scale_);
+
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+  auto* target = static_cast<uint8_t*>(screen->pixels) + static_cast<ptrdiff_t>(shown.top) * screen->pitch +
+                 static_cast<ptrdiff_t>(shown.left) * screen->format->BytesPerPixel;
   // Our pixels are 0x00RRGGBB words, SDL's RGB888; the window surface is usually the
   // same, and SDL_ConvertPixels then copies rows.
-  SDL_ConvertPixels(r.right - r.left, r.bottom - r.top, SDL_PIXELFORMAT_RGB888, source, pixels.pitch,
+  SDL_ConvertPixels(width * scale_, height * scale_, SDL_PIXELFORMAT_RGB888, source, sourcePitch,
                     screen->format->format, target, screen->pitch);
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 
-  const SDL_Rect copied{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  const SDL_Rect copied{shown.left, shown.top, width * scale_, height * scale_};
   std::vector<SDL_Rect>& unshown = surface->unshown;
   if (unshown.size() < kMaxUnshown) {
     unshown.push_back(copied);
@@ -225,6 +345,10 @@ bool SdlHost::ShowPending() {
       if (!flushed) surface.direct->Flush();
       flushed = true;
       surface.unflushed = false;
+    }
+    if (surface.uncommitted) {
+      surface.wayland->Commit();
+      surface.uncommitted = false;
     }
     if (surface.unshown.empty()) continue;
     SDL_UpdateWindowSurfaceRects(surface.window, surface.unshown.data(), static_cast<int>(surface.unshown.size()));
@@ -279,8 +403,9 @@ void SdlHost::Wake() {
 void SdlHost::ScreenSize(int* width, int* height) {
   SDL_DisplayMode mode;
   if (EnsureVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
-    *width = mode.w;
-    *height = mode.h;
+    // The screen as the program sees it: in blocks of scale x scale.
+    *width = mode.w / scale_;
+    *height = mode.h / scale_;
   } else {
     *width = 1024;
     *height = 768;

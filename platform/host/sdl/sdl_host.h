@@ -1,5 +1,9 @@
 // The SDL host: one SDL2 window per surface. SDL creates the windows and delivers
-// their events; the pixels reach the screen one of two ways.
+// their events; the pixels reach the screen one of three ways.
+//
+// On Wayland they go into a shared memory buffer of our own that is attached to the
+// window's Wayland surface (sdl_wayland_present.h): SDL 2.26 has no software window
+// surface there. Waiting then uses SDL's wait (below).
 //
 // On X11 they go from the window system's surface straight to the window, from shared
 // memory where the server can read it (SharesPixels) and with XPutImage otherwise,
@@ -14,11 +18,18 @@
 // display server each time it shows some.
 //
 // Waiting blocks in poll() on the display connection and on an eventfd that Wake
-// writes, so a wake from another thread goes straight to the GUI thread, without the
-// trip through the display server that SDL's own wait takes. SDL's events are pumped
-// from the connection only when the wait saw it readable or Xlib holds events already
-// read. On a display whose connection SDL does not expose, SDL's wait is used, and
-// wakes reach it as SDL events. Nothing polls.
+// writes, so a wake from another thread goes straight to the GUI thread without a trip
+// through the display server. (SDL's own wait wakes through the server: under Xvfb
+// that cost the waking thread most of its time and eight more context switches a
+// second at 10 Hz.) SDL's events are pumped from the connection only when the wait
+// saw it readable or Xlib holds events already read. On a display whose connection
+// SDL does not expose, SDL's wait is used, and wakes reach it as SDL events. Nothing
+// polls.
+//
+// On a dense screen the program, which knows nothing of DPI, keeps its 96-dpi sizes:
+// each window is the surface's size times a whole factor, each pixel shown as a block
+// (pixel_scale.h), and positions, sizes and mouse points from the display are divided
+// by the factor before the window system sees them.
 //
 // docs/performance.md has the measurements behind these choices.
 #pragma once
@@ -33,6 +44,7 @@
 
 #include "host/host.h"
 #include "host/sdl/sdl_display.h"
+#include "host/sdl/sdl_wayland_present.h"
 #include "host/sdl/sdl_x11_present.h"
 
 namespace host::sdl {
@@ -56,6 +68,7 @@ class SdlHost final : public Host {
   void SetSurfaceTitle(SurfaceId id, const char* title) override;
   void RaiseSurface(SurfaceId id) override;
   void FocusSurface(SurfaceId id) override;
+  void SetSurfaceOwner(SurfaceId id, SurfaceId owner) override;
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
   void ShowPresented() override;
   bool SharesPixels() const override { return presentPath_ == PresentPath::Direct; }
@@ -66,23 +79,36 @@ class SdlHost final : public Host {
 
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
-  // Whether a surface's presents go straight to its X11 window (for tests).
+  // Whether a surface's presents go straight to its X11 window or Wayland surface (for
+  // tests).
   bool PresentsDirectly(SurfaceId id) const;
   // Whether the last present of a surface went through shared memory (for tests).
   bool PresentedShared(SurfaceId id) const;
+  // Each surface pixel is shown as a scale x scale block (for tests; 1 before the
+  // display is open).
+  int scale() const { return scale_; }
 
  private:
   struct Surface {
     SDL_Window* window = nullptr;
     int width = 0, height = 0;      // the client size last set or reported
     std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
+    SDL_Surface* screen = nullptr;  // the window surface last presented into, and its size
+    int screenWidth = 0, screenHeight = 0;
     std::unique_ptr<X11Presenter> direct;  // null where presents go through the window surface
     bool unflushed = false;                // direct puts not yet sent
+    std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`
+    bool uncommitted = false;                   // Wayland puts not yet committed
+    SurfaceId owner = 0;                        // kept above this one (SetSurfaceOwner)
+    uint32_t flags = 0;                         // kSurface* of CreateSurface
   };
 
   bool EnsureVideo();
   Surface* Find(SurfaceId id);
   SurfaceId SurfaceOfWindow(Uint32 windowId) const;
+  // Whether the window is a concealed one kept for reuse; the compositor may still
+  // give it the keyboard.
+  bool IsParked(Uint32 windowId) const;
   bool DrainWakes();
   // ShowPresented; true when it flushed the display connection.
   bool ShowPending();
@@ -90,13 +116,33 @@ class SdlHost final : public Host {
   void PumpIfReadable();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
+  // The whole factor surfaces are shown at: the environment's, else the desktop's.
+  int ChooseScale() const;
+  // On Wayland, the scale of the output `window` is on: SDL 2.26 lists the output's
+  // own resolution as its display's first mode, and the logical one as the desktop's.
+  static int OutputScaleOf(SDL_Window* window);
+  // A surface side as the window's side, and the part of one a window can show.
+  int WindowSide(int side) const;
+  int ShownSide(int side) const;
+  // A window side, or a distance on the screen, in surface pixels.
+  int SurfaceSide(int windowSide) const;
 
   // GUI thread only.
   const PresentPath presentPath_;
   bool videoTried_ = false;
   bool videoReady_ = false;
   DisplayConnection display_;  // attached once a window shows which connection it is
+  int scale_ = 1;              // chosen when the display opens
+  std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
+  // Wayland windows of destroyed surfaces, concealed and kept for reuse (DestroySurface).
+  struct Parked {
+    SDL_Window* window = nullptr;
+    std::unique_ptr<WaylandPresenter> wayland;
+  };
+  std::vector<Parked> parked_;
+  // On Wayland, shows or conceals a window that SDL has shown once (ShowSurface).
+  void ConcealOnWayland(Surface& surface, bool concealed);
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
   // The connection may have brought events SDL has not taken: at start, after a wait

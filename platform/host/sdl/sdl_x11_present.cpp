@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
+
+#include "host/pixel_scale.h"
+#include "host/surface_limits.h"
 
 namespace host::sdl {
 
@@ -90,14 +94,46 @@ bool X11Presenter::Attach(SDL_Window* window) {
 
 void X11Presenter::Detach() {
   DetachSegment();
+  scaled_ = PixelMemory();
+  scaledWidth_ = scaledHeight_ = 0;
   if (gc_) XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
   gc_ = nullptr;
   display_ = nullptr;
   window_ = 0;
 }
 
-void X11Presenter::Put(const PixelView& pixels, const Rect& r) {
+void X11Presenter::Put(const PixelView& pixels, const Rect& r, int scale) {
   if (!gc_) return;
+  if (scale <= 1) {
+    PutView(pixels, r);
+    return;
+  }
+  // The caller keeps `r` to what a window can show; so is the buffer.
+  const int width = std::min(pixels.width, kMaxSurfaceSide / scale) * scale;
+  const int height = std::min(pixels.height, kMaxSurfaceSide / scale) * scale;
+  Rect changed = r;
+  if (width != scaledWidth_ || height != scaledHeight_) {
+    try {
+      scaled_ = PixelMemory(static_cast<size_t>(width) * static_cast<size_t>(height), shm_);
+    } catch (const std::bad_alloc&) {
+      // Nothing to show from: the window keeps its old pixels until memory returns.
+      scaled_ = PixelMemory();
+      scaledWidth_ = scaledHeight_ = 0;
+      return;
+    }
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    // A new buffer (a new size) starts from all of the pixels: the window system
+    // presents only what changed, and after a resize that is only the new part.
+    changed = {0, 0, width / scale, height / scale};
+  }
+  ScaleRect(pixels, changed, scale,
+            scaled_.data() + static_cast<size_t>(changed.top) * scale * width + static_cast<size_t>(changed.left) * scale,
+            width * 4);
+  PutView(scaled_.View(width, height), ScaledRect(changed, scale));
+}
+
+void X11Presenter::PutView(const PixelView& pixels, const Rect& r) {
   putShared_ = PutShared(pixels, r);
   if (putShared_) return;
   const int width = r.right - r.left;
@@ -202,7 +238,8 @@ void X11Presenter::Flush() {
 
 bool X11Presenter::Attach(SDL_Window*) { return false; }
 void X11Presenter::Detach() {}
-void X11Presenter::Put(const PixelView&, const Rect&) {}
+void X11Presenter::Put(const PixelView&, const Rect&, int) {}
+void X11Presenter::PutView(const PixelView&, const Rect&) {}
 void X11Presenter::PutRows(const uint32_t*, int, int, int, int, int) {}
 bool X11Presenter::PutShared(const PixelView&, const Rect&) { return false; }
 bool X11Presenter::AttachSegment(const SharedPixels&) { return false; }

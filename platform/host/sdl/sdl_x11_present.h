@@ -15,6 +15,10 @@
 // ask for no completion event: the server may read a rectangle while the next frame is
 // being drawn into it, but every change is followed by a put of its rectangle, so what
 // the window shows is never behind the pixels for longer than until the next flush.
+//
+// On a dense screen each pixel is shown as a block of scale x scale (pixel_scale.h):
+// the changed rectangle is scaled into a surface-sized buffer of the presenter's own,
+// in shared memory where the server can attach it, and put from there the same way.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +27,7 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/pixel_memory.h"
 
 namespace host::sdl {
 
@@ -40,15 +45,18 @@ class X11Presenter {
   void Detach();
   bool attached() const { return gc_ != nullptr; }
 
-  // Sends the rectangle `r` of `pixels` (inside both, clipped by the caller) to the
-  // window at the same place. It may sit in the connection's buffer until Flush.
-  void Put(const PixelView& pixels, const Rect& r);
+  // Sends the rectangle `r` of `pixels` to the window at the same place, each pixel a
+  // `scale` x `scale` block there. The caller clips `r` to the pixels and to what the
+  // window shows at `scale`. The put may sit in the connection's buffer until Flush.
+  void Put(const PixelView& pixels, const Rect& r, int scale = 1);
   // Whether the last put went through shared memory (for tests).
   bool putShared() const { return putShared_; }
   // Sends what the connection holds, without waiting for an answer.
   void Flush();
 
  private:
+  // Put at scale 1.
+  void PutView(const PixelView& pixels, const Rect& r);
   // One XPutImage of rows `pitch` bytes apart, shown at (x, y).
   void PutRows(const uint32_t* rows, int width, int height, int pitch, int x, int y);
   // XShmPutImage of `r`; false when the segment cannot be used.
@@ -69,6 +77,9 @@ class X11Presenter {
   uint64_t attached_ = 0;      // serial of the segment the server has attached, 0 none
   unsigned long shmSeg_ = 0;   // its ShmSeg
   bool putShared_ = false;
+
+  PixelMemory scaled_;  // the scaled surface, at scales above 1
+  int scaledWidth_ = 0, scaledHeight_ = 0;
 };
 
 }  // namespace host::sdl

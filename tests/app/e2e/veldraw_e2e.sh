@@ -8,6 +8,10 @@
 # The window's pixels are also compared with what veldraw-snapshot draws on the
 # headless host for the same state: the same window system and fonts draw both.
 #
+# E2E_SCALE=N says that the program is to show each of its pixels as an N x N block
+# (a dense screen): the window must then be N times the size, its screenshots are
+# scaled down by N before they are compared, and clicks go to N times the points.
+#
 # Needs an X server in DISPLAY (the test command starts Xvfb when there is none),
 # xdotool and ImageMagick; without them it exits 77, which ctest reports as skipped.
 set -uo pipefail
@@ -17,6 +21,7 @@ snapshot="$2"
 work="$3"
 main_title="Velnorix Draw Test 1.7"
 box_title="veldraw"
+scale="${E2E_SCALE:-1}"
 
 for tool in xdotool import compare convert; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -59,7 +64,18 @@ wait_gone() {
   return 1
 }
 
-shot() { import -window "$main" "$work/$1.png" || fail "could not take the screenshot $1"; }
+# A screenshot of the main window, in the program's own pixels. Scaled, every N x N
+# block must be of one colour.
+shot() {
+  import -window "$main" "$work/$1.png" || fail "could not take the screenshot $1"
+  [ "$scale" -eq 1 ] && return
+  mv "$work/$1.png" "$work/$1_scaled.png"
+  convert "$work/$1_scaled.png" -sample "$((100 / scale))%" "$work/$1.png"
+  convert "$work/$1.png" -sample "$((100 * scale))%" "$work/$1_blocks.png"
+  local off
+  off="$(compare -metric AE "$work/$1_scaled.png" "$work/$1_blocks.png" null: 2>&1 | cut -d' ' -f1)"
+  [ "$off" = 0 ] || fail "$off pixels of the screenshot $1 are not in blocks of $scale x $scale"
+}
 
 # How many pixels differ between two pictures inside a region WxH+X+Y.
 differing() {
@@ -84,6 +100,9 @@ pid=$!
 box="$(wait_window "$box_title")" || fail "the message box \"$box_title\" did not appear"
 main="$(wait_window "$main_title")" || fail "the main window \"$main_title\" did not appear"
 echo "message box $box, main window $main"
+# The client area, 502 x 229 pixels of the program's, is the whole X window.
+geometry="$(xdotool getwindowgeometry "$main" | sed -n 's/^ *Geometry: //p')"
+[ "$geometry" = "$((502 * scale))x$((229 * scale))" ] || fail "the window is $geometry at scale $scale"
 
 xdotool windowactivate --sync "$box" 2>/dev/null || xdotool windowfocus --sync "$box"
 xdotool key Return
@@ -100,7 +119,7 @@ focused="$(xdotool getwindowfocus 2>/dev/null)"
 # the button holds its ellipses, boxes and texts.
 sleep 0.5
 shot shown
-xdotool mousemove --window "$main" 150 25 click 1
+xdotool mousemove --window "$main" $((150 * scale)) $((25 * scale)) click 1
 sleep 0.5
 shot hidden
 scene_changed="$(differing shown hidden $scene)"

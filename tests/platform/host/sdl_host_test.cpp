@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -193,6 +194,36 @@ TEST_F(SdlDisplayTest, SurfacesAreWindowsCreatedHiddenWithTitleSizeAndFlags) {
   EXPECT_GT(screenHeight, 0);
 }
 
+// The X11 window behind an SDL window.
+Window X11WindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+TEST_F(SdlDisplayTest, AnOwnedSurfaceShowsAsATransientOfItsOwner) {
+  SdlHost host;
+  const host::SurfaceId owner = host.CreateSurface("owner", 0, 0, 40, 30, 0);
+  const host::SurfaceId box = host.CreateSurface("box", 10, 10, 20, 10, 0);
+  const host::SurfaceId other = host.CreateSurface("other", 20, 20, 20, 10, 0);
+  ASSERT_TRUE(owner && box && other);
+  host.SetSurfaceOwner(box, owner);
+  for (const host::SurfaceId id : {owner, box, other}) host.ShowSurface(id, true);
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(host.WindowOf(box), &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  // The window manager keeps a transient above the window it names; SDL makes the
+  // others transients of the root window.
+  Window transientFor = 0;
+  ASSERT_TRUE(XGetTransientForHint(info.info.x11.display, X11WindowOf(host.WindowOf(box)), &transientFor));
+  EXPECT_EQ(transientFor, X11WindowOf(host.WindowOf(owner)));
+  transientFor = 0;
+  XGetTransientForHint(info.info.x11.display, X11WindowOf(host.WindowOf(other)), &transientFor);
+  EXPECT_NE(transientFor, X11WindowOf(host.WindowOf(owner)));
+}
+
 TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
   SdlHost host(SdlHost::PresentPath::WindowSurface);
   const host::SurfaceId id = host.CreateSurface("present", 0, 0, 16, 12, 0);
@@ -299,6 +330,97 @@ INSTANTIATE_TEST_SUITE_P(Paths, SdlPresentPathTest,
   }
   return ::testing::AssertionSuccess();
 }
+
+// A host that shows every pixel as a 2 x 2 block (VELDRAW_SCALE=2), on either path.
+class SdlScaledTest : public SdlPresentPathTest {
+ protected:
+  void SetUp() override {
+    SdlPresentPathTest::SetUp();
+    if (const char* old = std::getenv("VELDRAW_SCALE")) old_ = old;
+    setenv("VELDRAW_SCALE", "2", 1);
+  }
+  void TearDown() override { old_.empty() ? unsetenv("VELDRAW_SCALE") : setenv("VELDRAW_SCALE", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+TEST_P(SdlScaledTest, WindowsAreTwiceTheSizeWithBlocksOfPixelsAndInputInSurfacePixels) {
+  SdlHost host(GetParam());
+  const int x = GetParam() == SdlHost::PresentPath::Direct ? 300 : 340;  // screen 600 or 680 shown
+  const host::SurfaceId id = host.CreateSurface("scaled", x, 260, 16, 12, 0);
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(host.scale(), 2);
+  SDL_Window* window = host.WindowOf(id);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 24);
+  int screenWidth = 0, screenHeight = 0;
+  host.ScreenSize(&screenWidth, &screenHeight);
+  SDL_DisplayMode mode;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+  EXPECT_EQ(screenWidth, mode.w / 2);
+  EXPECT_EQ(screenHeight, mode.h / 2);
+
+  host.ShowSurface(id, true);
+  host.RaiseSurface(id);
+  host::PixelMemory pixels(16 * 12, host.SharesPixels());
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>((i % 16) << 4 | (i / 16) << 12);
+  host.Present(id, pixels.View(16, 12), {0, 0, 16, 12});
+  // Only the changed rectangle is shown anew.
+  for (int y = 3; y < 7; ++y) std::fill(&pixels[y * 16 + 4], &pixels[y * 16 + 9], 0x00C08040);
+  pixels[0] = 0x00FFFFFF;
+  host.Present(id, pixels.View(16, 12), {4, 3, 9, 7});
+  // Scaled into a buffer that the server attaches, where the pixels are shared.
+  EXPECT_EQ(host.PresentedShared(id), GetParam() == SdlHost::PresentPath::Direct);
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 32, 24, [](int px, int py) {
+    const int sx = px / 2, sy = py / 2;
+    return sx >= 4 && sx < 9 && sy >= 3 && sy < 7 ? 0xC08040u : static_cast<uint32_t>(sx << 4 | sy << 12);
+  }));
+
+  // Points and sizes from the display come back in surface pixels.
+  const Uint32 windowId = SDL_GetWindowID(window);
+  SDL_Event e{};
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, windowId, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 9, 7};
+  SDL_PushEvent(&e);
+  e = {};
+  e.window.type = SDL_WINDOWEVENT;
+  e.window.windowID = windowId;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 33;  // half a block more than 16 surface pixels
+  e.window.data2 = 24;
+  SDL_PushEvent(&e);
+  std::vector<Event> events;
+  Event event;
+  while (host.PollEvent(&event)) {
+    if (event.kind == EventKind::MouseButton || event.kind == EventKind::Resized) events.push_back(event);
+  }
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].x, 4);
+  EXPECT_EQ(events[0].y, 3);
+  EXPECT_EQ(events[1].kind, EventKind::Resized);
+  EXPECT_EQ(events[1].width, 17);
+  EXPECT_EQ(events[1].height, 12);
+
+  // After a resize the window system presents only the new part; the window shows all
+  // of the new pixels all the same.
+  host.MoveSurface(id, x, 260, 20, 12);
+  host::PixelMemory wider(20 * 12, host.SharesPixels());
+  for (size_t i = 0; i < wider.size(); ++i) wider[i] = static_cast<uint32_t>(0x000F0000 | (i % 20) << 4 | (i / 20) << 8);
+  host.Present(id, wider.View(20, 12), {16, 0, 20, 12});
+  host.ShowPresented();
+  EXPECT_TRUE(DisplayShows(window, 40, 24, [](int px, int py) {
+    return static_cast<uint32_t>(0x000F0000 | (px / 2) << 4 | (py / 2) << 8);
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SdlScaledTest,
+                         ::testing::Values(SdlHost::PresentPath::Direct, SdlHost::PresentPath::WindowSurface),
+                         [](const ::testing::TestParamInfo<SdlHost::PresentPath>& c) {
+                           return c.param == SdlHost::PresentPath::Direct ? "Direct" : "WindowSurface";
+                         });
 
 TEST_F(SdlDisplayTest, PixelsInSharedMemoryReachTheServerWithoutBeingCopiedIntoRequests) {
   SdlHost host;
