@@ -383,7 +383,7 @@ void CopyPixels(const Target& src, int64_t sdx, int64_t sdy, const Target& dst, 
 using namespace gdi;
 
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
   BOOL ok = DoBlit(*dc, x, y, cx, cy, src, x1, y1, rop);
@@ -398,7 +398,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = FALSE;
   if (!Rop3(rop).usesSource) {
@@ -506,7 +506,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
                 int hSrc, DWORD rop) {
-  DcObj* dc = LookupDc(hdcDest);
+  DcObj* dc = LookupDrawingDc(hdcDest);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
   BOOL ok;

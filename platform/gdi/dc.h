@@ -1,6 +1,8 @@
 // Device contexts. A DC draws either on the bitmap selected into it (a memory DC,
 // OBJ_MEMDC) or on a window surface (OBJ_DC, made by the window system through
-// surface_dc.h). All of its drawing state is one DcState; SaveDC keeps copies of it.
+// surface_dc.h). Display DCs and information contexts (CreateDCA, CreateICA) are
+// OBJ_DC with no pixels of their own. All of its drawing state is one DcState;
+// SaveDC keeps copies of it.
 //
 // Coordinates: logical + viewport origin = device; device + DC origin (the window's
 // client origin in its surface; 0 for memory DCs) = target, the pixel memory's own
@@ -21,6 +23,7 @@ struct DcState {
   BrushObj* brush = nullptr;
   FontObj* font = nullptr;
   BitmapObj* bitmap = nullptr;  // memory DCs only
+  PaletteObj* palette = nullptr;
   COLORREF bkColor = 0x00FFFFFF;
   COLORREF textColor = 0;
   int bkMode = OPAQUE;
@@ -41,20 +44,29 @@ struct DcObj : Object {
   ~DcObj() override;
 
   bool surface = false;
+  // CreateDCA("DISPLAY") and CreateICA: the screen is the window system's, so these
+  // see none of it; an information context also refuses to draw.
+  bool display = false;
+  bool info = false;
+  bool Memory() const { return !surface && !display; }
   DcState state;
   std::vector<DcState> saved;
 
   // Surface DCs: the surface, the window's client origin in it, the rectangles the
   // window system lets it draw in (target coordinates), and what drawing touched.
-  Target surfaceTarget;
+  // Display DCs look their pixels up at each use (DisplayPixels), as the window system
+  // may replace them.
+  mutable Target surfaceTarget;
   POINT origin{0, 0};
+  // Where the surface's corner is on the screen (GetDCOrgEx).
+  POINT surfaceOnScreen{0, 0};
   RectList systemClip;
   DirtyRects dirty;
 
   // The effective clip in target coordinates, recomputed after any change.
   RectList clip;
   Rect clipBox;
-  bool clipValid = false;
+  mutable bool clipValid = false;
 
   // Recording of the calls this DC receives (record.h), or null.
   std::vector<std::string>* recording = nullptr;
@@ -76,6 +88,8 @@ struct DcObj : Object {
 };
 
 DcObj* LookupDc(HDC hdc);
+// The same for the calls that draw: null for information contexts, which do not.
+DcObj* LookupDrawingDc(HDC hdc);
 inline HDC HandleOf(const DcObj* dc) { return static_cast<HDC>(dc->handle); }
 
 // The state of a new DC: white background, black text, OPAQUE, SYSTEM_FONT,

@@ -33,7 +33,7 @@ COLORREF PutPixel(DcObj& dc, int x, int y, COLORREF colour) {
 using namespace gdi;
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return CLR_INVALID;
   COLORREF set = PutPixel(*dc, x, y, color);
   if (rec::Active(*dc)) {
@@ -44,7 +44,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 }
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = PutPixel(*dc, x, y, color) != CLR_INVALID;
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetPixelV(%d,%d,%s)%s", x, y, rec::Colour(color).c_str(), ok ? "" : " -> FALSE"));

@@ -376,7 +376,7 @@ void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::ve
 using namespace gdi;
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -384,7 +384,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -401,7 +401,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
@@ -412,7 +412,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2;
   if (ok) {
@@ -427,7 +427,7 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) {
 }
 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {

@@ -165,9 +165,9 @@ std::string Object(HGDIOBJ handle) {
       return Printf("%s %dx%dx%d", b->dibSection ? "dibsection" : "bitmap", b->width, b->height, b->format.bpp);
     }
     case Kind::Dc:
-      return static_cast<DcObj*>(object)->surface ? "dc" : "memdc";
+      return static_cast<DcObj*>(object)->Memory() ? "memdc" : "dc";
     case Kind::Palette:
-      return "palette";
+      return Printf("palette %zu", static_cast<PaletteObj*>(object)->entries.size());
   }
   return "invalid";
 }

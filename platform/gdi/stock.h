@@ -14,6 +14,7 @@ PenObj* StockPen(int index);
 BrushObj* StockBrush(int index);
 FontObj* StockFont(int index);
 BitmapObj* DefaultBitmap();
+PaletteObj* StockPalette();
 
 // The stock brush of a system colour index, or null for an index without one.
 BrushObj* SysColorBrush(int index);

@@ -266,7 +266,7 @@ std::string OptionNames(UINT options) {
 using namespace gdi;
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = c >= 0 && DrawText(*dc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
   if (rec::Active(*dc)) {
@@ -278,7 +278,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
                  const INT* lpDx) {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
   if (rec::Active(*dc)) {

@@ -2,6 +2,7 @@
 // and the coordinate helpers of the window tree.
 #include <cassert>
 
+#include "gdi/surface_dc.h"
 #include "kernel/wake_batch.h"
 #include "user/system_classes.h"
 #include "user/window_system.h"
@@ -57,6 +58,7 @@ System& Sys() {
     sys->screen_w = w;
     sys->screen_h = h;
   }
+  gdi::SetDisplaySize(sys->screen_w, sys->screen_h);
 
   // The desktop: the parent of every top-level window, covering the screen.
   static WndClass desktop_class;
@@ -71,6 +73,7 @@ System& Sys() {
   desktop->created = true;
   AllocateHandle(desktop);
   sys->desktop = desktop;
+  gdi::SetDisplayPixelsHook([] { return DesktopSurface()->View(); });
 
   // Published last: from now on other threads may wake us.
   shared.host.store(sys->host);

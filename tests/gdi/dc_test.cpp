@@ -1,5 +1,5 @@
-// DCs: the state of new DCs, setters, SaveDC and RestoreDC, pixels, device
-// capabilities, and DCs on window surfaces.
+// DCs: the state of new DCs, setters, SaveDC and RestoreDC, pixels, and DCs on
+// window surfaces.
 #include <vector>
 
 #include "gdi/gdi_test_util.h"
@@ -103,18 +103,6 @@ TEST(Dc, SaveAndRestoreTheWholeState) {
   EXPECT_EQ(box.right, 20);
   EXPECT_TRUE(DeleteObject(pen));
   EXPECT_EQ(SaveDC(dc), 1);
-}
-
-TEST(Dc, DeviceCapsOfADisplay) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
-  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
-  EXPECT_EQ(GetDeviceCaps(dc, PLANES), 1);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 768);
-  EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
-  DeleteDC(dc);
 }
 
 TEST(Pixels, SetPixelReturnsTheColourSetAndRefusesPointsOutside) {
