@@ -318,8 +318,28 @@ void TakeSnapshot(const Target& src, int top, int bottom, Snapshot* shot) {
   shot->target = Target{shot->bytes.data(), static_cast<ptrdiff_t>(rowBytes), src.width, bottom - top, src.format};
 }
 
-// Destination (target coordinates) of a blit, its source offset and operation, the
-// clip, and the run over every clip rectangle.
+// A blit's rectangle of a DC, a corner and extents in logical units, in target
+// coordinates: the mapped corner, and extents that come out negative along a flipped
+// axis. A rotated or sheared mapping takes the bounds of the mapped rectangle.
+struct TargetRun {
+  int64_t x, y, w, h;
+};
+
+TargetRun ToTarget(const DcObj& dc, int64_t x, int64_t y, int64_t w, int64_t h) {
+  const Mapping m(dc.state);
+  Point64 a = m.Map(x, y), b = m.Map(x + w, y + h);
+  if (!m.Separable()) {
+    const Point64 c = m.Map(x + w, y), d = m.Map(x, y + h);
+    const Point64 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    const Point64 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    a = Point64{w < 0 ? hi.x : lo.x, h < 0 ? hi.y : lo.y};
+    b = Point64{w < 0 ? lo.x : hi.x, h < 0 ? lo.y : hi.y};
+  }
+  return TargetRun{a.x + dc.origin.x, a.y + dc.origin.y, b.x - a.x, b.y - a.y};
+}
+
+// Destination (target coordinates) of a blit, its source corner (the source's target
+// coordinates) and operation, the clip, and the run over every clip rectangle.
 BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcDc, int64_t sx, int64_t sy, DWORD rop) {
   Blit b;
   b.rop = Rop3(rop);
@@ -333,14 +353,13 @@ BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcD
     if (dc.state.brush->IsNull()) return TRUE;
     b.pattern = p.Raw(BrushColor(dc));
   }
-  Rect area = MakeRect(p.X(x), p.Y(y), p.X(x) + cx, p.Y(y) + cy);
+  Rect area = MakeRect(x, y, x + cx, y + cy);
   Snapshot shot;
   if (b.rop.usesSource) {
     const Target* src = srcDc->target();
     if (!src) return TRUE;
-    const int64_t ssx = sx + srcDc->OffsetX(), ssy = sy + srcDc->OffsetY();
-    b.sdx = ssx - p.X(x);
-    b.sdy = ssy - p.Y(y);
+    b.sdx = sx - x;
+    b.sdy = sy - y;
     // Only the destination pixels with a source inside the source bitmap.
     Rect fromSource = MakeRect(-b.sdx, -b.sdy, src->width - b.sdx, src->height - b.sdy);
     area = Intersect(area, fromSource);
@@ -382,11 +401,49 @@ void CopyPixels(const Target& src, int64_t sdx, int64_t sdy, const Target& dst, 
 
 using namespace gdi;
 
+namespace gdi {
+namespace {
+BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj& srcDc, int64_t xs, int64_t ys,
+               int64_t ws, int64_t hs, DWORD rop);
+
+// A blit between two rectangles in target coordinates: a copy where they are the same
+// size and neither is mirrored, a stretch otherwise.
+BOOL Transfer(DcObj& dc, const TargetRun& d, DcObj& src, const TargetRun& s, DWORD rop) {
+  if (d.w == s.w && d.h == s.h && d.w > 0 && d.h > 0) return DoBlit(dc, d.x, d.y, d.w, d.h, &src, s.x, s.y, rop);
+  return DoStretch(dc, d.x, d.y, d.w, d.h, src, s.x, s.y, s.w, s.h, rop);
+}
+
+// A blit without a source: the rectangle with its corners in order.
+BOOL Fill(DcObj& dc, TargetRun d, DWORD rop) {
+  if (d.w < 0) {
+    d.x += d.w;
+    d.w = -d.w;
+  }
+  if (d.h < 0) {
+    d.y += d.h;
+    d.h = -d.h;
+  }
+  return DoBlit(dc, d.x, d.y, d.w, d.h, nullptr, 0, 0, rop);
+}
+
+}  // namespace
+}  // namespace gdi
+
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
-  BOOL ok = DoBlit(*dc, x, y, cx, cy, src, x1, y1, rop);
+  BOOL ok;
+  if (Rop3(rop).usesSource && !src) {
+    ok = FALSE;
+  } else if (cx <= 0 || cy <= 0) {
+    ok = TRUE;
+  } else if (!Rop3(rop).usesSource) {
+    ok = Fill(*dc, ToTarget(*dc, x, y, cx, cy), rop);
+  } else {
+    // Each DC maps its own rectangle; where the two differ the blit stretches.
+    ok = Transfer(*dc, ToTarget(*dc, x, y, cx, cy), *src, ToTarget(*src, x1, y1, cx, cy), rop);
+  }
   if (rec::Active(*dc) || (src && src->recording)) {
     std::string line = rec::Printf("BitBlt(%d,%d,%d,%d,%s,%d,%d,%s)%s", x, y, cx, cy, SourceName(hdcSrc).c_str(), x1,
                                    y1, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE");
@@ -412,7 +469,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
       top += height;
       height = -height;
     }
-    ok = DoBlit(*dc, left, top, width, height, nullptr, 0, 0, rop);
+    ok = Fill(*dc, ToTarget(*dc, left, top, width, height), rop);
   }
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
   return ok;
@@ -453,7 +510,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     if (dc.state.brush->IsNull()) return TRUE;
     b.pattern = p.Raw(BrushColor(dc));
   }
-  const Rect area = MakeRect(p.X(xd), p.Y(yd), p.X(xd) + wd, p.Y(yd) + hd);
+  const Rect area = MakeRect(xd, yd, xd + wd, yd + hd);
   if (Intersect(area, p.clipBox()).Empty()) return TRUE;
   p.Touch(area);
   Snapshot shot;
@@ -462,7 +519,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     src = &shot.target;
   }
   b.source = MapSource(*src, srcDc, *b.dst->format, dc);
-  const int64_t sx0 = xs + srcDc.OffsetX(), sy0 = ys + srcDc.OffsetY();
+  const int64_t sx0 = xs, sy0 = ys;
   const int bpp = b.dst->format->bpp;
   const uint32_t mask = b.dst->format->valueMask;
   const bool masked = !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
@@ -514,10 +571,8 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     ok = PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
   } else if (!src) {
     ok = FALSE;
-  } else if (wDest == wSrc && hDest == hSrc && wDest > 0 && hDest > 0) {
-    ok = DoBlit(*dc, xDest, yDest, wDest, hDest, src, xSrc, ySrc, rop);
   } else {
-    ok = DoStretch(*dc, xDest, yDest, wDest, hDest, *src, xSrc, ySrc, wSrc, hSrc, rop);
+    ok = Transfer(*dc, ToTarget(*dc, xDest, yDest, wDest, hDest), *src, ToTarget(*src, xSrc, ySrc, wSrc, hSrc), rop);
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("StretchBlt(%d,%d,%d,%d,%s,%d,%d,%d,%d,%s)%s", xDest, yDest, wDest, hDest,

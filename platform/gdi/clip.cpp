@@ -1,9 +1,11 @@
 // Clip lists and the clip functions of DCs. A DC's own clip (IntersectClipRect,
-// ExcludeClipRect) is kept in device coordinates and combined with the bitmap's bounds
-// (memory DCs) or the window system's rectangles (window DCs) when drawing starts.
+// ExcludeClipRect, given in logical units) is kept in device coordinates and combined
+// with the bitmap's bounds (memory DCs) or the window system's rectangles (window DCs)
+// when drawing starts.
 #include "gdi/clip.h"
 
 #include "gdi/dc.h"
+#include "gdi/mapping.h"
 #include "gdi/record.h"
 
 namespace gdi {
@@ -129,12 +131,20 @@ const char* RegionName(int type) {
   }
 }
 
-// A logical rectangle, corners sorted, in device coordinates.
+// A logical rectangle in device coordinates, corners sorted after mapping. A rotated
+// or sheared mapping takes the bounds of the mapped rectangle.
 Rect DeviceRect(const DcObj& dc, int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  const int64_t ox = dc.state.viewportOrg.x, oy = dc.state.viewportOrg.y;
-  return MakeRect(left + ox, top + oy, right + ox, bottom + oy);
+  const Mapping m(dc.state);
+  const Point64 corners[] = {m.Map(left, top), m.Map(right, bottom), m.Map(right, top), m.Map(left, bottom)};
+  const int n = m.Separable() ? 2 : 4;
+  int64_t l = corners[0].x, r = l, t = corners[0].y, b = t;
+  for (int i = 1; i < n; i++) {
+    l = std::min(l, corners[i].x);
+    r = std::max(r, corners[i].x);
+    t = std::min(t, corners[i].y);
+    b = std::max(b, corners[i].y);
+  }
+  return MakeRect(l, t, r, b);
 }
 
 int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) {
@@ -182,8 +192,16 @@ int GetClipBox(HDC hdc, LPRECT lprect) {
   if (type == NULLREGION) {
     *lprect = RECT{0, 0, 0, 0};
   } else {
-    const Rect box = Offset(dc->clipBox, -dc->OffsetX(), -dc->OffsetY());
-    *lprect = RECT{box.left, box.top, box.right, box.bottom};
+    // The device box in logical units, corners in order again.
+    const Rect box = Offset(dc->clipBox, -int64_t{dc->origin.x}, -int64_t{dc->origin.y});
+    const Mapping m(dc->state);
+    Point64 a{box.left, box.top}, b{box.right, box.bottom};
+    if (m.Unmap(box.left, box.top, &a) && m.Unmap(box.right, box.bottom, &b)) {
+      *lprect = RECT{ClampToInt(std::min(a.x, b.x)), ClampToInt(std::min(a.y, b.y)), ClampToInt(std::max(a.x, b.x)),
+                     ClampToInt(std::max(a.y, b.y))};
+    } else {
+      *lprect = RECT{box.left, box.top, box.right, box.bottom};
+    }
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionName(type), lprect->left, lprect->top,

@@ -406,33 +406,6 @@ COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
   return previous;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->state.viewportOrg;
-  dc->state.viewportOrg = POINT{x, y};
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
-  return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc || !lppoint) return FALSE;
-  *lppoint = dc->state.viewportOrg;
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetViewportOrgEx() -> (%d,%d)", lppoint->x, lppoint->y));
-  return TRUE;
-}
-
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->state.viewportOrg;
-  dc->state.viewportOrg.x = ClampToInt(int64_t{dc->state.viewportOrg.x} + x);
-  dc->state.viewportOrg.y = ClampToInt(int64_t{dc->state.viewportOrg.y} + y);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
-  return TRUE;
-}
-
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
   if (!dc || !lppt) return FALSE;

@@ -4,9 +4,9 @@
 // OBJ_DC with no pixels of their own. All of its drawing state is one DcState;
 // SaveDC keeps copies of it.
 //
-// Coordinates: logical + viewport origin = device; device + DC origin (the window's
-// client origin in its surface; 0 for memory DCs) = target, the pixel memory's own
-// coordinates, which the clip list and the primitives use.
+// Coordinates: logical, mapped to device by the DC's mapping (mapping.h); device + DC
+// origin (the window's client origin in its surface; 0 for memory DCs) = target, the
+// pixel memory's own coordinates, which the clip list and the primitives use.
 #pragma once
 
 #include <string>
@@ -31,8 +31,15 @@ struct DcState {
   UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
   COLORREF dcBrushColor = 0x00FFFFFF;
   COLORREF dcPenColor = 0;
-  POINT position{0, 0};
+  POINT position{0, 0};  // logical
+  // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  SIZE windowExt{1, 1};
   POINT viewportOrg{0, 0};
+  SIZE viewportExt{1, 1};
+  int graphicsMode = GM_COMPATIBLE;
+  XFORM world{1, 0, 0, 1, 0, 0};
   // The DC's own clip (IntersectClipRect, ExcludeClipRect), in device coordinates.
   bool hasClip = false;
   RectList clip;
@@ -79,8 +86,6 @@ struct DcObj : Object {
     return clipBox;
   }
   void InvalidateClip() { clipValid = false; }
-  int64_t OffsetX() const { return int64_t{state.viewportOrg.x} + origin.x; }
-  int64_t OffsetY() const { return int64_t{state.viewportOrg.y} + origin.y; }
   // Marks target pixels as drawn, for the window system's presentation.
   void Touch(const Rect& r) {
     if (surface) dirty.Add(r);

@@ -1,13 +1,14 @@
 // GetDeviceCaps: every DC here answers for the classic 96-dpi, 32-bit true-colour
 // display (memory DCs are compatible with it, whatever bitmap they hold). The
 // capability sets list what this GDI draws, and grow with it.
-#include "gdi/surface_dc.h"
+#include "gdi/devcaps.h"
 
 #include <atomic>
 #include <cmath>
 
 #include "gdi/dc.h"
 #include "gdi/record.h"
+#include "gdi/surface_dc.h"
 
 namespace gdi {
 namespace {
@@ -38,7 +39,9 @@ constexpr int kRasterCaps = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV
 // Millimetres across `pixels` at 96 pixels to the inch, rounded.
 int Millimetres(int pixels) { return static_cast<int>(std::lround(pixels * 25.4 / kDpi)); }
 
-int Capability(int index) {
+}  // namespace
+
+int DisplayCapability(int index) {
   int width, height;
   DisplaySize(&width, &height);
   switch (index) {
@@ -117,8 +120,6 @@ int Capability(int index) {
   }
 }
 
-}  // namespace
-
 }  // namespace gdi
 
 using namespace gdi;
@@ -132,7 +133,7 @@ void gdi::SetDisplaySize(int width, int height) {
 int GetDeviceCaps(HDC hdc, int index) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
-  const int value = Capability(index);
+  const int value = DisplayCapability(index);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetDeviceCaps(%d) -> %d", index, value));
   return value;
 }

@@ -19,7 +19,8 @@ const Rect* ClipAt(const Painter& p, int64_t x, int64_t y) {
 // colour it got, or CLR_INVALID.
 COLORREF PutPixel(DcObj& dc, int x, int y, COLORREF colour) {
   Painter p(dc);
-  const int64_t tx = p.X(x), ty = p.Y(y);
+  const Point64 at = p.Map(x, y);
+  const int64_t tx = at.x, ty = at.y;
   if (!ClipAt(p, tx, ty)) return CLR_INVALID;
   const uint32_t raw = p.Raw(colour);
   WriteRaw(p.target().Row(static_cast<int>(ty)), static_cast<int>(tx), p.format().bpp, raw);
@@ -55,7 +56,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return CLR_INVALID;
   Painter p(*dc);
-  const int64_t tx = p.X(x), ty = p.Y(y);
+  const Point64 at = p.Map(x, y);
+  const int64_t tx = at.x, ty = at.y;
   COLORREF colour = CLR_INVALID;
   if (ClipAt(p, tx, ty)) {
     uint32_t raw = ReadRaw(p.target().Row(static_cast<int>(ty)), static_cast<int>(tx), p.format().bpp);

@@ -189,8 +189,25 @@ void DrawEllipseShape(const Painter& p, const Box& box, int penWidth, const Ink*
 
 enum class Figure { Box, Ellipse };
 
+// The pen's width in pixels: width 0 is one pixel whatever the mapping; other widths
+// are logical units, mapped.
+int DevicePenWidth(const DcObj& dc, const Painter& p) {
+  const int width = dc.state.pen->log.lopnWidth.x;
+  if (width <= 0) return 1;
+  return static_cast<int>(std::clamp<int64_t>(p.mapping().Length(width), 1, 1 << 16));
+}
+
+BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int right, int bottom, Figure figure);
+
 BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figure) {
-  Box box = SortedBox(left, top, right, bottom);
+  Painter p(dc);
+  if (!p.mapping().Separable()) return DrawTransformedFigure(dc, p, left, top, right, bottom, figure);
+  // Mapped corners, sorted: the figure is that of the device box.
+  Box box = SortedBox(p.X(left), p.Y(top), p.X(right), p.Y(bottom));
+  if (dc.state.graphicsMode == GM_ADVANCED) {
+    box.right++;
+    box.bottom++;
+  }
   if (box.Width() == 0 || box.Height() == 0) return TRUE;
   const bool hasPen = !dc.state.pen->IsNull();
   const bool hasBrush = !dc.state.brush->IsNull();
@@ -202,15 +219,14 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   if (figure == Figure::Ellipse && (box.Width() > kMaxEllipseSide || box.Height() > kMaxEllipseSide)) return FALSE;
   if (!hasPen && !hasBrush) return TRUE;
 
-  Painter p(dc);
   if (p.Empty()) return TRUE;
-  const Box target{p.X(box.left), p.Y(box.top), p.X(box.right), p.Y(box.bottom)};
+  const Box target = box;
   const Rect bounds = MakeRect(target.left, target.top, target.right, target.bottom);
   if (Intersect(bounds, p.clipBox()).Empty()) return TRUE;
 
   const Ink penInk = hasPen ? p.PenInk() : Ink{};
   const Ink brushInk = hasBrush ? p.BrushInk() : Ink{};
-  const int penWidth = hasPen ? dc.state.pen->Width() : 0;
+  const int penWidth = hasPen ? DevicePenWidth(dc, p) : 0;
   const Ink* brush = hasBrush ? &brushInk : nullptr;
   if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
@@ -312,7 +328,8 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 // A pen line in logical coordinates.
 void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   if (dc.state.pen->IsNull() || p.Empty()) return;
-  DrawLine(p, p.X(x0), p.Y(y0), p.X(x1), p.Y(y1), dc.state.pen->Width(), p.PenInk());
+  const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
+  DrawLine(p, a.x, a.y, b.x, b.y, DevicePenWidth(dc, p), p.PenInk());
 }
 
 std::string Points(const POINT* points, int count) {
@@ -368,6 +385,54 @@ void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::ve
       if (crossings[c] < crossings[c + 1]) p.Span(y, crossings[c], crossings[c + 1], ink);
     }
   }
+}
+
+// Points of the figure of a box under a rotating or shearing mapping, in target
+// coordinates: its four corners, or points along its ellipse.
+void FigureOutline(const Painter& p, const Box& box, Figure figure, std::vector<int64_t>* xs, std::vector<int64_t>* ys) {
+  xs->clear();
+  ys->clear();
+  auto add = [&](double x, double y) {
+    const Point64 at = p.Map(static_cast<int64_t>(std::llround(x)), static_cast<int64_t>(std::llround(y)));
+    xs->push_back(at.x);
+    ys->push_back(at.y);
+  };
+  if (figure == Figure::Box) {
+    add(box.left, box.top);
+    add(box.right, box.top);
+    add(box.right, box.bottom);
+    add(box.left, box.bottom);
+    return;
+  }
+  // Enough points that no chord strays half a pixel from the curve.
+  const Point64 a = p.Map(box.left, box.top), b = p.Map(box.right, box.bottom);
+  const double size = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+  const int n = static_cast<int>(std::clamp(size * 2.0, 16.0, 4096.0));
+  const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+  const double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+  for (int i = 0; i < n; i++) {
+    const double t = 2 * M_PI * i / n;
+    add(cx + rx * std::cos(t), cy + ry * std::sin(t));
+  }
+}
+
+// Rotated or sheared figures: the outline polygon filled by the brush, then traced by
+// the pen.
+BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int right, int bottom, Figure figure) {
+  const Box box = SortedBox(left, top, right, bottom);
+  if (box.Width() == 0 || box.Height() == 0 || p.Empty()) return TRUE;
+  std::vector<int64_t> xs, ys;
+  FigureOutline(p, box, figure, &xs, &ys);
+  if (!dc.state.brush->IsNull()) FillPolygon(p, xs, ys, p.BrushInk());
+  if (!dc.state.pen->IsNull()) {
+    const int width = DevicePenWidth(dc, p);
+    const Ink ink = p.PenInk();
+    for (size_t i = 0; i < xs.size(); i++) {
+      const size_t k = (i + 1) % xs.size();
+      DrawLine(p, xs[i], ys[i], xs[k], ys[k], width, ink);
+    }
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -436,8 +501,9 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
       if (!dc->state.brush->IsNull() && cpt >= 3) {
         std::vector<int64_t> xs(cpt), ys(cpt);
         for (int i = 0; i < cpt; i++) {
-          xs[i] = p.X(apt[i].x);
-          ys[i] = p.Y(apt[i].y);
+          const Point64 at = p.Map(apt[i].x, apt[i].y);
+          xs[i] = at.x;
+          ys[i] = at.y;
         }
         FillPolygon(p, xs, ys, p.BrushInk());
       }

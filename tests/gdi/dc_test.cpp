@@ -261,6 +261,29 @@ TEST_F(SurfaceDc, ResetAndNewGeometry) {
   SelectObject(dc_, GetStockObject(WHITE_BRUSH));
 }
 
+TEST_F(SurfaceDc, MapsLogicalUnitsFromTheClientOrigin) {
+  // Two pixels to the unit, y upward from the client area's row 10.
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetViewportExtEx(dc_, 2, -2, nullptr);
+  SetViewportOrgEx(dc_, 0, 10, nullptr);
+  SelectObject(dc_, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  Rectangle(dc_, 1, 1, 4, 3);  // device x 2..8, y 8..4, less the null pen's edge
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 40; x++) {
+      const bool in = x >= 5 + 2 && x < 5 + 7 && y >= 8 + 4 && y < 8 + 7;
+      ASSERT_EQ(At(x, y), in ? 0u : 0x00123456u) << x << "," << y;
+    }
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc_, &box), SIMPLEREGION);  // the client area, 20 x 20, in units
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, -5);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(box.bottom, 5);
+  SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc_, GetStockObject(BLACK_PEN));
+}
+
 TEST_F(SurfaceDc, BlitsToAndFromTheSurfaceAtTheClientOrigin) {
   // An 8-bit picture onto the surface DC: converted, placed at the client origin and
   // cut to the client's clip rectangle.

@@ -78,6 +78,32 @@ TEST_F(Recording, DeviceQueriesPalettesAndDisplayDcs) {
                     }));
 }
 
+TEST_F(Recording, CoordinateSpaces) {
+  SetMapMode(dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(dc(), 10, 20, nullptr);
+  SIZE size;
+  SetViewportExtEx(dc(), 0, 5, &size);
+  SetWindowOrgEx(dc(), 1, 2, nullptr);
+  POINT p{3, 4};
+  LPtoDP(dc(), &p, 1);
+  SetGraphicsMode(dc(), GM_ADVANCED);
+  XFORM x{1, 0, 0, 1, 5, 0};
+  SetWorldTransform(dc(), &x);
+  ModifyWorldTransform(dc(), nullptr, MWT_IDENTITY);
+  SetMapMode(dc(), 42);
+  EXPECT_EQ(Take(), (Lines{
+                        "SetMapMode(MM_ANISOTROPIC)",
+                        "SetWindowExtEx(10,20,NULL)",
+                        "SetViewportExtEx(0,5,ptr) -> FALSE",
+                        "SetWindowOrgEx(1,2,NULL)",
+                        "LPtoDP(ptr,1)",
+                        "SetGraphicsMode(GM_ADVANCED)",
+                        "SetWorldTransform((1,0,0,1,5,0))",
+                        "ModifyWorldTransform(NULL,1)",
+                        "SetMapMode(42) -> 0",
+                    }));
+}
+
 TEST_F(Recording, LinesPixelsTextAndBlits) {
   MoveToEx(dc(), 10, 100, nullptr);
   LineTo(dc(), 100, 150);
