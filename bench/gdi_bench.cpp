@@ -299,6 +299,88 @@ void BM_Pixman_TextOut10(benchmark::State& state) {
   pixman_glyph_cache_destroy(cache);
 }
 
+// ---- Regions: an update region of 24 overlapping windows, combined with an ellipse ----
+//
+// Both sides start from the same rectangles: 24 window rectangles in a grid, and the
+// bands of a 300 x 180 elliptic region. One operation is their union, their
+// intersection and the windows less the ellipse; the last result is then filled.
+
+std::vector<RECT> WindowRects() {
+  std::vector<RECT> rects;
+  for (int i = 0; i < 24; i++) {
+    const int x = (i % 6) * 80 + (i / 6) * 7, y = (i / 6) * 55 + (i % 6) * 3;
+    rects.push_back(RECT{x, y, x + 95, y + 60});
+  }
+  return rects;
+}
+
+std::vector<RECT> RegionRects(HRGN rgn) {
+  std::vector<unsigned char> bytes(GetRegionData(rgn, 0, nullptr));
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  GetRegionData(rgn, static_cast<DWORD>(bytes.size()), data);
+  std::vector<RECT> rects(data->rdh.nCount);
+  std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  return rects;
+}
+
+void BM_Ours_RegionOps(benchmark::State& state) {
+  OurSurface s;
+  HRGN windows = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : WindowRects()) {
+    HRGN one = CreateRectRgnIndirect(&r);
+    CombineRgn(windows, windows, one, RGN_OR);
+    DeleteObject(one);
+  }
+  HRGN ellipse = CreateEllipticRgn(100, 20, 400, 200);
+  HRGN both = CreateRectRgn(0, 0, 0, 0), common = CreateRectRgn(0, 0, 0, 0), rest = CreateRectRgn(0, 0, 0, 0);
+  for (auto _ : state) {
+    CombineRgn(both, windows, ellipse, RGN_OR);
+    CombineRgn(common, windows, ellipse, RGN_AND);
+    CombineRgn(rest, windows, ellipse, RGN_DIFF);
+  }
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  FillRgn(s.dc, rest, brush);
+  Keep(__func__, s.pixels);
+  DeleteObject(brush);
+  for (HRGN h : {windows, ellipse, both, common, rest}) DeleteObject(h);
+}
+
+void BM_Pixman_RegionOps(benchmark::State& state) {
+  PixmanSurface s;
+  auto load = [](pixman_region32_t* region, const std::vector<RECT>& rects, bool unionEach) {
+    pixman_region32_init(region);
+    std::vector<pixman_box32_t> boxes;
+    for (const RECT& r : rects) boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    if (!unionEach) {
+      pixman_region32_fini(region);
+      pixman_region32_init_rects(region, boxes.data(), static_cast<int>(boxes.size()));
+      return;
+    }
+    for (const pixman_box32_t& b : boxes) pixman_region32_union_rect(region, region, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+  };
+  HRGN ellipseRgn = CreateEllipticRgn(100, 20, 400, 200);
+  pixman_region32_t windows, ellipse, both, common, rest;
+  load(&windows, WindowRects(), true);
+  load(&ellipse, RegionRects(ellipseRgn), false);
+  DeleteObject(ellipseRgn);
+  pixman_region32_init(&both);
+  pixman_region32_init(&common);
+  pixman_region32_init(&rest);
+  for (auto _ : state) {
+    pixman_region32_union(&both, &windows, &ellipse);
+    pixman_region32_intersect(&common, &windows, &ellipse);
+    pixman_region32_subtract(&rest, &windows, &ellipse);
+  }
+  // pixman fills what it is given: the result cut to the surface first.
+  pixman_region32_intersect_rect(&rest, &rest, 0, 0, kWidth, kHeight);
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&rest, &n);
+  const pixman_color_t blue = PixmanColour(0x0000FF);
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, s.image, &blue, n, boxes);
+  Keep(__func__, s.pixels);
+  for (pixman_region32_t* r : {&windows, &ellipse, &both, &common, &rest}) pixman_region32_fini(r);
+}
+
 BENCHMARK(BM_Ours_FilledEllipse17);
 BENCHMARK(BM_Pixman_FilledEllipse17);
 BENCHMARK(BM_Ours_FilledEllipse39x49);
@@ -311,6 +393,8 @@ BENCHMARK(BM_Ours_BitBlt80x80);
 BENCHMARK(BM_Pixman_BitBlt80x80);
 BENCHMARK(BM_Ours_TextOut10);
 BENCHMARK(BM_Pixman_TextOut10);
+BENCHMARK(BM_Ours_RegionOps);
+BENCHMARK(BM_Pixman_RegionOps);
 
 // The console output as usual, then one line per pair: "op: ours X ns, pixman Y ns,
 // ratio Z". Times are CPU time per operation; with repetitions, the medians.

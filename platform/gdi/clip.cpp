@@ -6,7 +6,9 @@
 
 #include "gdi/dc.h"
 #include "gdi/mapping.h"
+#include "gdi/paint.h"
 #include "gdi/record.h"
+#include "gdi/region_object.h"
 
 namespace gdi {
 
@@ -151,17 +153,11 @@ int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) 
   DcObj* dc = LookupDc(hdc);
   if (!dc) return ERROR;
   Rect r = DeviceRect(*dc, left, top, right, bottom);
-  RectList next;
   if (!dc->state.hasClip) {
-    dc->state.clip.assign(1, kEverything);
+    dc->state.clip = Region(kEverything);
     dc->state.hasClip = true;
   }
-  if (exclude) {
-    SubtractFromList(dc->state.clip, r, &next);
-  } else {
-    IntersectList(dc->state.clip, r, &next);
-  }
-  dc->state.clip = std::move(next);
+  dc->state.clip = Region::Combine(dc->state.clip, Region(r), exclude ? RegionOp::Diff : RegionOp::And);
   dc->InvalidateClip();
   int type = RegionType(dc->Clip());
   if (rec::Active(*dc)) {
@@ -175,6 +171,91 @@ int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) 
 }  // namespace gdi
 
 using namespace gdi;
+
+int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return ERROR;
+  RegionObj* region = hrgn ? LookupRegion(hrgn) : nullptr;
+  // Only RGN_COPY takes a null region: it removes the DC's clip.
+  bool ok = mode >= RGN_AND && mode <= RGN_COPY && (region || (!hrgn && mode == RGN_COPY));
+  if (ok) {
+    DcState& s = dc->state;
+    if (!region) {
+      s.hasClip = false;
+      s.clip = Region();
+    } else if (mode == RGN_COPY) {
+      s.clip = region->region;
+      s.hasClip = true;
+    } else {
+      // Without a clip of its own the DC may draw everywhere.
+      const Region current = s.hasClip ? s.clip : Region(kEverything);
+      static constexpr RegionOp ops[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor, RegionOp::Diff};
+      s.clip = Region::Combine(current, region->region, ops[mode - RGN_AND]);
+      s.hasClip = true;
+    }
+    dc->InvalidateClip();
+  }
+  const int type = ok ? RegionType(dc->Clip()) : ERROR;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionName(type)));
+  return type;
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+
+int OffsetClipRgn(HDC hdc, int x, int y) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return ERROR;
+  // Logical units: the offset as the mapping scales it.
+  const Mapping m(dc->state);
+  const Point64 a = m.Map(0, 0), b = m.Map(x, y);
+  if (dc->state.hasClip) {
+    dc->state.clip.Offset(b.x - a.x, b.y - a.y);
+    dc->InvalidateClip();
+  }
+  const int type = RegionType(dc->Clip());
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetClipRgn(%d,%d) -> %s", x, y, RegionName(type)));
+  return type;
+}
+
+int GetClipRgn(HDC hdc, HRGN hrgn) {
+  DcObj* dc = LookupDc(hdc);
+  RegionObj* region = LookupRegion(hrgn);
+  if (!dc || !region) return -1;
+  // The DC's own clip only, in device units; 0 when it has none.
+  const int result = dc->state.hasClip ? 1 : 0;
+  if (result) region->region = dc->state.clip;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetClipRgn(%s) -> %d", rec::Object(hrgn).c_str(), result));
+  return result;
+}
+
+BOOL PtVisible(HDC hdc, int x, int y) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return -1;
+  Painter p(*dc);
+  const Point64 at = p.Map(x, y);
+  BOOL visible = FALSE;
+  for (const Rect& r : p.clip()) {
+    if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom) visible = TRUE;
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PtVisible(%d,%d) -> %s", x, y, rec::Bool(visible).c_str()));
+  return visible;
+}
+
+BOOL RectVisible(HDC hdc, const RECT* lprect) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc || !lprect) return FALSE;
+  const Rect area = Offset(DeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom), dc->origin.x,
+                           dc->origin.y);
+  BOOL visible = FALSE;
+  for (const Rect& r : dc->Clip()) {
+    if (!Intersect(r, area).Empty()) visible = TRUE;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("RectVisible((%d,%d,%d,%d)) -> %s", lprect->left, lprect->top, lprect->right,
+                               lprect->bottom, rec::Bool(visible).c_str()));
+  }
+  return visible;
+}
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   return ChangeClip(hdc, left, top, right, bottom, false);

@@ -58,8 +58,8 @@ const RectList& DcObj::Clip() {
   }
   if (state.hasClip) {
     RectList own;
-    own.reserve(state.clip.size());
-    for (const Rect& r : state.clip) own.push_back(Offset(r, origin.x, origin.y));
+    own.reserve(state.clip.Rects().size());
+    for (const Rect& r : state.clip.Rects()) own.push_back(Offset(r, origin.x, origin.y));
     IntersectLists(base, own, &clip);
   } else {
     clip = std::move(base);
@@ -260,6 +260,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         break;
       case Kind::Bitmap:
         previous = SelectBitmap(*dc, static_cast<BitmapObj*>(object));
+        break;
+      case Kind::Region:
+        // Selecting a region selects it as the clip, and answers with its kind.
+        previous = reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
         break;
       case Kind::Palette:  // SelectPalette's business
       case Kind::Dc:

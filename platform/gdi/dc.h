@@ -15,6 +15,7 @@
 #include "gdi/bitmap.h"
 #include "gdi/clip.h"
 #include "gdi/objects.h"
+#include "gdi/region.h"
 
 namespace gdi {
 
@@ -40,9 +41,10 @@ struct DcState {
   SIZE viewportExt{1, 1};
   int graphicsMode = GM_COMPATIBLE;
   XFORM world{1, 0, 0, 1, 0, 0};
-  // The DC's own clip (IntersectClipRect, ExcludeClipRect), in device coordinates.
+  // The DC's own clip (IntersectClipRect, ExcludeClipRect, SelectClipRgn, ...), in
+  // device coordinates; without one the DC draws wherever the window system lets it.
   bool hasClip = false;
-  RectList clip;
+  Region clip;
 };
 
 struct DcObj : Object {

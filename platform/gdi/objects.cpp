@@ -237,6 +237,7 @@ int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
     case Kind::Bitmap:
       return GetBitmapObject(*static_cast<BitmapObj*>(object), c, pv);
     case Kind::Dc:
+    case Kind::Region:
       return 0;
   }
   return 0;

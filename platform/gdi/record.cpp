@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "gdi/region_object.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi::rec {
@@ -166,6 +167,8 @@ std::string Object(HGDIOBJ handle) {
     }
     case Kind::Dc:
       return static_cast<DcObj*>(object)->Memory() ? "memdc" : "dc";
+    case Kind::Region:
+      return Printf("region %zu", static_cast<RegionObj*>(object)->region.Rects().size());
     case Kind::Palette:
       return Printf("palette %zu", static_cast<PaletteObj*>(object)->entries.size());
   }

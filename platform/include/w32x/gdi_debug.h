@@ -30,6 +30,7 @@
 //                        when set:                      font "FixedSys" 0 400
 //     bitmaps            bitmap WxHxBPP (DDBs), dibsection WxHxBPP (DIB sections)
 //     palettes           palette ENTRIES:               palette 16
+//     regions            region RECTANGLES (banded):    region 3
 //     DCs                memdc, dc (window surfaces, display DCs, information
 //                        contexts)
 //     other handles      NULL, or invalid for a handle that names no object

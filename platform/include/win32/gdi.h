@@ -314,6 +314,13 @@
 #define CM_GAMMA_RAMP 0x00000002
 #define CM_CMYK_COLOR 0x00000004
 
+// Polygon fill modes (CreatePolygonRgn).
+#define ALTERNATE 1
+#define WINDING 2
+
+// Region data (GetRegionData, ExtCreateRegion).
+#define RDH_RECTANGLES 1
+
 // Region results (GetClipBox, IntersectClipRect).
 #define ERROR 0
 #define NULLREGION 1
@@ -444,6 +451,19 @@ typedef struct tagLOGPALETTE {
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
 
+typedef struct _RGNDATAHEADER {
+  DWORD dwSize;
+  DWORD iType;
+  DWORD nCount;
+  DWORD nRgnSize;
+  RECT rcBound;
+} RGNDATAHEADER, *PRGNDATAHEADER;
+
+typedef struct _RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];
+} RGNDATA, *PRGNDATA, *LPRGNDATA;
+
 // A world transform: x' = x * eM11 + y * eM21 + eDx, y' = x * eM12 + y * eM22 + eDy.
 typedef struct tagXFORM {
   FLOAT eM11;
@@ -527,6 +547,34 @@ BOOL CombineTransform(LPXFORM lpxfOut, const XFORM* lpxf1, const XFORM* lpxf2);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, LPRECT lprect);
+int SelectClipRgn(HDC hdc, HRGN hrgn);
+int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode);
+int OffsetClipRgn(HDC hdc, int x, int y);
+int GetClipRgn(HDC hdc, HRGN hrgn);
+BOOL PtVisible(HDC hdc, int x, int y);
+BOOL RectVisible(HDC hdc, const RECT* lprect);
+
+// Regions.
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+HRGN CreateRectRgnIndirect(const RECT* lprect);
+HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
+HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2);
+HRGN CreateEllipticRgnIndirect(const RECT* lprect);
+HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
+HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
+int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+int OffsetRgn(HRGN hrgn, int x, int y);
+BOOL EqualRgn(HRGN hrgn1, HRGN hrgn2);
+BOOL PtInRegion(HRGN hrgn, int x, int y);
+BOOL RectInRegion(HRGN hrgn, const RECT* lprect);
+int GetRgnBox(HRGN hrgn, LPRECT lprc);
+BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom);
+DWORD GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData);
+HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData);
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
+BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h);
+BOOL PaintRgn(HDC hdc, HRGN hrgn);
+BOOL InvertRgn(HDC hdc, HRGN hrgn);
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
 BOOL GetDCOrgEx(HDC hdc, LPPOINT lppt);
 BOOL GdiFlush(void);
