@@ -33,6 +33,9 @@ struct DcState {
   COLORREF dcBrushColor = 0x00FFFFFF;
   COLORREF dcPenColor = 0;
   POINT position{0, 0};  // logical
+  // Where a styled pen's pattern has got to (pen_style.h); MoveToEx starts it again.
+  int64_t penStyleStep = 0;
+  int polyFillMode = ALTERNATE;
   // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.
   int mapMode = MM_TEXT;
   POINT windowOrg{0, 0};

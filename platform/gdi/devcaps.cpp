@@ -25,11 +25,12 @@ void DisplaySize(int* width, int* height) {
 
 // Ellipse, with wide pens and a brush inside; circles are ellipses.
 constexpr int kCurveCaps = CC_CIRCLES | CC_ELLIPSES | CC_WIDE | CC_INTERIORS;
-// Polyline and LineTo, with wide pens.
-constexpr int kLineCaps = LC_POLYLINE | LC_WIDE;
-// Polygon (alternate fill), Rectangle, filled a scan line at a time, with wide pens and
-// a brush inside.
-constexpr int kPolygonalCaps = PC_POLYGON | PC_RECTANGLE | PC_SCANLINE | PC_WIDE | PC_INTERIORS;
+// Polyline and LineTo, with wide pens and styled (dashed) ones.
+constexpr int kLineCaps = LC_POLYLINE | LC_WIDE | LC_STYLED;
+// Polygon and PolyPolygon under both fill modes, Rectangle, filled a scan line at a
+// time, with wide pens, styled frames and a brush inside.
+constexpr int kPolygonalCaps = PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
+                               PC_INTERIORS | PC_POLYPOLYGON;
 // Text drawn glyph by glyph from raster and scalable faces.
 constexpr int kTextCaps = TC_OP_CHARACTER | TC_RA_ABLE;
 // BitBlt and PatBlt, StretchBlt, GetDIBits and SetDIBits, SetDIBitsToDevice; bitmaps

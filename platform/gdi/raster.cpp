@@ -1,4 +1,4 @@
-// Shapes: Rectangle, Ellipse, lines, Polyline and Polygon.
+// Shapes: Rectangle, Ellipse, lines, the polylines and the polygons.
 //
 // Pixel rules. A box (l, t, r, b), corners sorted first, covers x in l..r-1 and y in
 // t..b-1; a box of zero width or height draws nothing. The pen draws a ring of its
@@ -11,14 +11,20 @@
 // Lines run from the current position up to, not including, the end point: Bresenham,
 // the minor coordinate rounded to nearest with ties toward the end point. Wide lines
 // put a run of pen-width pixels across the line at each point (vertical runs for
-// lines closer to horizontal, horizontal runs otherwise).
+// lines closer to horizontal, horizontal runs otherwise). Styled pens one pixel wide
+// draw their pattern along lines and the frames of rectangles (pen_style.h).
+//
+// Polygons fill under the DC's fill mode (SetPolyFillMode), a pixel being inside when
+// its centre is (scan.h); the pen then traces every edge.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "gdi/ellipse.h"
 #include "gdi/paint.h"
+#include "gdi/pen_style.h"
 #include "gdi/record.h"
+#include "gdi/scan.h"
 
 namespace gdi {
 namespace {
@@ -130,6 +136,9 @@ int DevicePenWidth(const DcObj& dc, const Painter& p) {
 
 BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int right, int bottom, Figure figure);
 
+void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink,
+              const PenDash* dash = nullptr);
+
 BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figure) {
   Painter p(dc);
   if (!p.mapping().Separable()) return DrawTransformedFigure(dc, p, left, top, right, bottom, figure);
@@ -159,7 +168,20 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   const Ink brushInk = hasBrush ? p.BrushInk() : Ink{};
   const int penWidth = hasPen ? DevicePenWidth(dc, p) : 0;
   const Ink* brush = hasBrush ? &brushInk : nullptr;
-  if (figure == Figure::Box) {
+  PenDash dash;
+  if (figure == Figure::Box && hasPen && target.Width() >= 2 && target.Height() >= 2 &&
+      PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled frame: the inside, then the ring as four lines, clockwise from the
+    // top-left corner, the pattern running round.
+    if (brush) DrawBoxShape(p, Box{target.left + 1, target.top + 1, target.right - 1, target.bottom - 1}, 0, nullptr, brush);
+    const int64_t l = target.left, t = target.top, r = target.right - 1, b = target.bottom - 1;
+    const int64_t corners[5][2] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+    for (int i = 0; i < 4; i++) {
+      DrawLine(p, corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], 1, penInk, &dash);
+      dash.phase = (dash.phase + std::max(std::llabs(corners[i + 1][0] - corners[i][0]),
+                                          std::llabs(corners[i + 1][1] - corners[i][1]))) % dash.period;
+    }
+  } else if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
   } else {
     p.Touch(bounds);
@@ -170,7 +192,9 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
 
 // A line in target coordinates, without its end point, clipped rectangle by
 // rectangle.
-void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink) {
+// With a dash, each step takes the pen or the gap (or nothing) from the pattern.
+void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink,
+              const PenDash* dash) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   if (adx == 0 && ady == 0) return;
@@ -224,7 +248,16 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
     for (int64_t i = i0; i <= i1; i++) {
       const int64_t a = majorStart + majorStep * i;
       const int64_t b = minorStart + minorStep * offset;
-      if (width == 1 && xMajor) {
+      const Ink* styled = nullptr;
+      if (dash) {
+        if (dash->At(i, &styled) && b >= mlo && b < mhi) {
+          if (xMajor) {
+            FillRow(p.target(), static_cast<int>(b), static_cast<int>(a), static_cast<int>(a) + 1, *styled);
+          } else {
+            FillRow(p.target(), static_cast<int>(a), static_cast<int>(b), static_cast<int>(b) + 1, *styled);
+          }
+        }
+      } else if (width == 1 && xMajor) {
         // One pixel wide and closer to horizontal: consecutive pixels of a row form a run.
         if (b >= mlo && b < mhi) {
           if (run && b == runMinor) {
@@ -258,9 +291,14 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 
 // A pen line in logical coordinates.
 void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (dc.state.pen->IsNull() || p.Empty()) return;
+  if (dc.state.pen->IsNull()) return;
   const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
-  DrawLine(p, a.x, a.y, b.x, b.y, DevicePenWidth(dc, p), p.PenInk());
+  const int width = DevicePenWidth(dc, p);
+  PenDash dash;
+  const bool dashed = PenDashOf(dc, p, width, &dash);
+  if (!p.Empty()) DrawLine(p, a.x, a.y, b.x, b.y, width, p.PenInk(), dashed ? &dash : nullptr);
+  // The pattern goes on where this line ends.
+  if (dashed) dc.state.penStyleStep = (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
 }
 
 std::string Points(const POINT* points, int count) {
@@ -272,49 +310,51 @@ std::string Points(const POINT* points, int count) {
   return out;
 }
 
-// Even-odd fill of a polygon in target coordinates: a pixel is inside when its centre
-// is, so the right and bottom edges of a rectangle are left out as with Rectangle.
-void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
-  const size_t n = xs.size();
-  int64_t ymin = ys[0], ymax = ys[0];
-  for (size_t i = 1; i < n; i++) {
-    ymin = std::min(ymin, ys[i]);
-    ymax = std::max(ymax, ys[i]);
+// Fills polygons in target coordinates under a fill mode (scan.h: a pixel is inside
+// when its centre is), cut to the clip.
+void FillPolygons(const Painter& p, const std::vector<std::vector<Point64>>& polygons, int mode, const Ink& ink) {
+  int64_t xmin = INT64_MAX, xmax = INT64_MIN, ymin = INT64_MAX, ymax = INT64_MIN;
+  for (const auto& poly : polygons) {
+    for (const Point64& q : poly) {
+      xmin = std::min(xmin, q.x);
+      xmax = std::max(xmax, q.x);
+      ymin = std::min(ymin, q.y);
+      ymax = std::max(ymax, q.y);
+    }
   }
-  const Rect& clip = p.clipBox();
-  const int64_t y0 = std::max<int64_t>(ymin, clip.top), y1 = std::min<int64_t>(ymax, clip.bottom);
-  int64_t xmin = xs[0], xmax = xs[0];
-  for (size_t i = 1; i < n; i++) {
-    xmin = std::min(xmin, xs[i]);
-    xmax = std::max(xmax, xs[i]);
-  }
+  if (xmin > xmax) return;
   p.Touch(MakeRect(xmin, ymin, xmax, ymax));
-  std::vector<int64_t> crossings;
-  for (int64_t y = y0; y < y1; y++) {
-    crossings.clear();
-    for (size_t i = 0; i < n; i++) {
-      size_t k = (i + 1) % n;
-      int64_t ax = xs[i], ay = ys[i], bx = xs[k], by = ys[k];
-      if (ay == by) continue;
-      if (ay > by) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-      }
-      // The edge crosses the row's centre line y + 1/2 when ay <= y + 1/2 < by.
-      if (2 * y + 1 < 2 * ay || 2 * y + 1 >= 2 * by) continue;
-      // Crossing x = N / D; the first pixel whose centre is at or right of it is
-      // ceil((2N - D) / 2D).
-      __int128 d = 2 * static_cast<__int128>(by - ay);
-      __int128 num = 2 * static_cast<__int128>(ax) * (by - ay) + static_cast<__int128>(2 * y + 1 - 2 * ay) * (bx - ax);
-      __int128 top = 2 * num - d, bottom = 2 * d;
-      __int128 q = top / bottom;
-      if (top % bottom != 0 && top > 0) q++;
-      crossings.push_back(static_cast<int64_t>(q));
+  const Rect& clip = p.clipBox();
+  ScanPolygons(polygons, mode, clip.top, clip.bottom, [&](int64_t y, int64_t x0, int64_t x1) { p.Span(y, x0, x1, ink); });
+}
+
+void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
+  std::vector<std::vector<Point64>> polygons(1);
+  for (size_t i = 0; i < xs.size(); i++) polygons[0].push_back(Point64{xs[i], ys[i]});
+  FillPolygons(p, polygons, ALTERNATE, ink);
+}
+
+// Polygons in logical coordinates, each closed: filled under the DC's fill mode, then
+// outlined by the pen.
+void DrawPolygons(DcObj& dc, const POINT* points, const INT* counts, int polygons) {
+  Painter p(dc);
+  if (p.Empty()) return;
+  if (!dc.state.brush->IsNull()) {
+    std::vector<std::vector<Point64>> mapped(static_cast<size_t>(polygons));
+    const POINT* q = points;
+    for (int i = 0; i < polygons; i++) {
+      for (int k = 0; k < counts[i]; k++, q++) mapped[i].push_back(p.Map(q->x, q->y));
     }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
-      if (crossings[c] < crossings[c + 1]) p.Span(y, crossings[c], crossings[c + 1], ink);
+    FillPolygons(p, mapped, dc.state.polyFillMode, p.BrushInk());
+  }
+  const POINT* q = points;
+  for (int i = 0; i < polygons; i++) {
+    for (int k = 0; k < counts[i]; k++) {
+      const POINT& a = q[k];
+      const POINT& b = q[(k + 1) % counts[i]];
+      PenLine(dc, p, a.x, a.y, b.x, b.y);
     }
+    q += counts[i];
   }
 }
 
@@ -392,6 +432,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   if (!dc) return FALSE;
   if (lppt) *lppt = dc->state.position;
   dc->state.position = POINT{x, y};
+  dc->state.penStyleStep = 0;
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("MoveToEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
   return TRUE;
 }
@@ -427,27 +468,98 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {
-    Painter p(*dc);
-    if (!p.Empty()) {
-      if (!dc->state.brush->IsNull() && cpt >= 3) {
-        std::vector<int64_t> xs(cpt), ys(cpt);
-        for (int i = 0; i < cpt; i++) {
-          const Point64 at = p.Map(apt[i].x, apt[i].y);
-          xs[i] = at.x;
-          ys[i] = at.y;
-        }
-        FillPolygon(p, xs, ys, p.BrushInk());
-      }
-      for (int i = 0; i < cpt; i++) {
-        const POINT& a = apt[i];
-        const POINT& b = apt[(i + 1) % cpt];
-        PenLine(*dc, p, a.x, a.y, b.x, b.y);
-      }
-    }
+    const INT count = cpt;
+    DrawPolygons(*dc, apt, &count, 1);
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, "Polygon(" + (ok ? Points(apt, cpt) : rec::Printf("%s,%d", apt ? "ptr" : "NULL", cpt)) + ")" +
                        (ok ? "" : " -> FALSE"));
   }
   return ok;
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  // Every polygon needs two points at least; the total is bounded as for Polygon.
+  BOOL ok = apt && asz && csz > 0;
+  int64_t total = 0;
+  for (int i = 0; ok && i < csz; i++) {
+    total += asz[i];
+    ok = asz[i] >= 2 && total <= kMaxPolygonPoints;
+  }
+  if (ok) DrawPolygons(*dc, apt, asz, csz);
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, (ok ? "PolyPolygon(" + Points(apt, static_cast<int>(total)) + rec::Printf(";%d)", csz)
+                       : rec::Printf("PolyPolygon(%s,%d) -> FALSE", apt ? "ptr" : "NULL", csz)));
+  }
+  return ok;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  // From the current position through every point; the last becomes the position.
+  BOOL ok = apt != nullptr && cpt >= 1 && cpt <= static_cast<DWORD>(kMaxPolygonPoints);
+  if (ok) {
+    Painter p(*dc);
+    POINT from = dc->state.position;
+    for (DWORD i = 0; i < cpt; i++) {
+      PenLine(*dc, p, from.x, from.y, apt[i].x, apt[i].y);
+      from = apt[i];
+    }
+    dc->state.position = from;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, "PolylineTo(" + (ok ? Points(apt, static_cast<int>(cpt)) : rec::Printf("%s,%u", apt ? "ptr" : "NULL", cpt)) +
+                       ")" + (ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = apt && asz && csz > 0;
+  uint64_t total = 0;
+  for (DWORD i = 0; ok && i < csz; i++) {
+    total += asz[i];
+    ok = asz[i] >= 2 && total <= static_cast<uint64_t>(kMaxPolygonPoints);
+  }
+  if (ok) {
+    Painter p(*dc);
+    const POINT* q = apt;
+    for (DWORD i = 0; i < csz; i++) {
+      for (DWORD k = 0; k + 1 < asz[i]; k++) PenLine(*dc, p, q[k].x, q[k].y, q[k + 1].x, q[k + 1].y);
+      q += asz[i];
+    }
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, (ok ? "PolyPolyline(" + Points(apt, static_cast<int>(total)) + rec::Printf(";%u)", csz)
+                       : rec::Printf("PolyPolyline(%s,%u) -> FALSE", apt ? "ptr" : "NULL", csz)));
+  }
+  return ok;
+}
+
+int SetPolyFillMode(HDC hdc, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  const bool valid = mode == ALTERNATE || mode == WINDING;
+  int previous = 0;
+  if (valid) {
+    previous = dc->state.polyFillMode;
+    dc->state.polyFillMode = mode;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, valid ? std::string("SetPolyFillMode(") + (mode == WINDING ? "WINDING" : "ALTERNATE") + ")"
+                         : rec::Printf("SetPolyFillMode(%d) -> 0", mode));
+  }
+  return previous;
+}
+
+int GetPolyFillMode(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  if (rec::Active(*dc)) rec::Line(*dc, dc->state.polyFillMode == WINDING ? "GetPolyFillMode() -> WINDING" : "GetPolyFillMode() -> ALTERNATE");
+  return dc->state.polyFillMode;
 }

@@ -178,6 +178,48 @@ std::vector<Claim> Claims() {
          LineTo(d.dc(), 28, 10);
          return d.Is(15, 9, kInk) && d.Is(15, 10, kInk) && d.Is(15, 11, kInk) && !d.Is(15, 12, kInk);
        }},
+      {LINECAPS, LC_STYLED, "a dashed line",
+       [] {
+         Canvas c(40, 4);
+         HPEN pen = CreatePen(PS_DOT, 0, kInk);
+         SelectObject(c.dc(), pen);
+         SetBkMode(c.dc(), TRANSPARENT);
+         MoveToEx(c.dc(), 0, 1, nullptr);
+         LineTo(c.dc(), 40, 1);
+         SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+         DeleteObject(pen);
+         return c.At(0, 1) == kInk && c.At(4, 1) != kInk && c.At(6, 1) == kInk;
+       }},
+      {POLYGONALCAPS, PC_STYLED, "a dashed rectangle frame",
+       [] {
+         Canvas c(40, 20);
+         HPEN pen = CreatePen(PS_DOT, 0, kInk);
+         SelectObject(c.dc(), pen);
+         SelectObject(c.dc(), GetStockObject(NULL_BRUSH));
+         SetBkMode(c.dc(), TRANSPARENT);
+         Rectangle(c.dc(), 0, 0, 40, 20);
+         SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+         SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+         DeleteObject(pen);
+         return c.At(0, 0) == kInk && c.At(4, 0) != kInk && c.At(39, 3) == kInk && c.At(39, 1) != kInk;
+       }},
+      {POLYGONALCAPS, PC_WINDPOLYGON, "a polygon filled by winding",
+       [] {
+         Drawn d(0, static_cast<int>(kFill));
+         SelectObject(d.dc(), GetStockObject(NULL_PEN));
+         const POINT star[] = {{16, 1}, {25, 30}, {1, 11}, {31, 11}, {7, 30}};
+         SetPolyFillMode(d.dc(), WINDING);
+         Polygon(d.dc(), star, 5);
+         return d.Is(16, 16, kFill);  // the middle, a hole under ALTERNATE
+       }},
+      {POLYGONALCAPS, PC_POLYPOLYGON, "several polygons at once",
+       [] {
+         Drawn d(0, static_cast<int>(kFill));
+         const POINT points[] = {{1, 1}, {10, 1}, {10, 10}, {20, 20}, {30, 20}, {30, 30}};
+         const INT counts[] = {3, 3};
+         PolyPolygon(d.dc(), points, counts, 2);
+         return d.Is(8, 3, kFill) && d.Is(28, 22, kFill);
+       }},
       {POLYGONALCAPS, PC_POLYGON, "a polygon outline",
        [] {
          Drawn d;
