@@ -381,6 +381,52 @@ void BM_Pixman_RegionOps(benchmark::State& state) {
   for (pixman_region32_t* r : {&windows, &ellipse, &both, &common, &rest}) pixman_region32_fini(r);
 }
 
+// ---- Polygons: a filled 24-gon of radius 100 ----
+//
+// Ours is Polygon with the null pen (a pixel is inside when its centre is); pixman
+// rasterises the same polygon as a fan of triangles into an a1 mask and composites a
+// solid colour through it, the aliased rasterisation a client would use.
+
+std::vector<POINT> PolygonPoints() {
+  std::vector<POINT> points;
+  for (int i = 0; i < 24; i++) {
+    const double t = 2 * M_PI * i / 24;
+    points.push_back(POINT{static_cast<LONG>(std::lround(250 + 100 * std::cos(t))),
+                           static_cast<LONG>(std::lround(114 + 100 * std::sin(t)))});
+  }
+  return points;
+}
+
+void BM_Ours_Polygon24(benchmark::State& state) {
+  OurSurface s;
+  const std::vector<POINT> points = PolygonPoints();
+  const HBRUSH brush = CreateSolidBrush(RGB(0, 160, 0));
+  SelectObject(s.dc, brush);
+  SelectObject(s.dc, GetStockObject(NULL_PEN));
+  for (auto _ : state) Polygon(s.dc, points.data(), static_cast<int>(points.size()));
+  Keep(__func__, s.pixels);
+  SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(s.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(brush);
+}
+
+void BM_Pixman_Polygon24(benchmark::State& state) {
+  PixmanSurface s;
+  const std::vector<POINT> points = PolygonPoints();
+  std::vector<pixman_triangle_t> fan;
+  const auto fixed = [](const POINT& p) { return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)}; };
+  for (size_t i = 1; i + 1 < points.size(); i++) fan.push_back(pixman_triangle_t{fixed(points[0]), fixed(points[i]), fixed(points[i + 1])});
+  const pixman_color_t green = PixmanColour(0x00A000);
+  pixman_image_t* solid = pixman_image_create_solid_fill(&green);
+  for (auto _ : state) {
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid, s.image, PIXMAN_a1, 0, 0, 0, 0, static_cast<int>(fan.size()),
+                               fan.data());
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(__func__, s.pixels);
+  pixman_image_unref(solid);
+}
+
 BENCHMARK(BM_Ours_FilledEllipse17);
 BENCHMARK(BM_Pixman_FilledEllipse17);
 BENCHMARK(BM_Ours_FilledEllipse39x49);
@@ -395,6 +441,8 @@ BENCHMARK(BM_Ours_TextOut10);
 BENCHMARK(BM_Pixman_TextOut10);
 BENCHMARK(BM_Ours_RegionOps);
 BENCHMARK(BM_Pixman_RegionOps);
+BENCHMARK(BM_Ours_Polygon24);
+BENCHMARK(BM_Pixman_Polygon24);
 
 // The console output as usual, then one line per pair: "op: ours X ns, pixman Y ns,
 // ratio Z". Times are CPU time per operation; with repetitions, the medians.

@@ -194,13 +194,14 @@ inline void SpansOf(const Rect* a, size_t na, const Rect* b, size_t nb, int top,
 
 // The band sweep, one copy for each operation so that the span loop is inlined.
 template <RegionOp kOp>
-Region Region::CombineWith(const Region& a, const Region& b) {
+void Region::CombineWith(const Region& a, const Region& b, Region* result) {
   const Rect* ra = a.rects_.data();
   const Rect* rb = b.rects_.data();
   const size_t na = a.rects_.size(), nb = b.rects_.size();
-  Region result;
-  std::vector<Rect>& out = result.rects_;
+  std::vector<Rect>& out = result->rects_;
+  out.clear();
   out.reserve(na + nb);
+  result->bounds_ = Rect{};
   // Bands of a alone survive OR, XOR and DIFF; bands of b alone OR and XOR.
   constexpr bool keepA = kOp != RegionOp::And, keepB = kOp == RegionOp::Or || kOp == RegionOp::Xor;
   // The current band of each side (top INT32_MAX when done), and the last band out.
@@ -265,33 +266,48 @@ Region Region::CombineWith(const Region& a, const Region& b) {
       left = std::min(left, r.left);
       right = std::max(right, r.right);
     }
-    result.bounds_ = Rect{left, out.front().top, right, out.back().bottom};
+    result->bounds_ = Rect{left, out.front().top, right, out.back().bottom};
   }
-  return result;
 }
 
 Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
+  Region result;
+  Combine(a, b, op, &result);
+  return result;
+}
+
+void Region::Combine(const Region& a, const Region& b, RegionOp op, Region* out) {
+  if (out == &a || out == &b) {
+    // The sweep reads both while it writes: into a new region.
+    *out = Combine(a, b, op);
+    return;
+  }
   // Short cuts where one side decides everything.
   if (a.Empty() || b.Empty()) {
-    if (op == RegionOp::And) return Region();
-    if (op == RegionOp::Diff) return a;
-    return a.Empty() ? b : a;
+    if (op == RegionOp::And) {
+      *out = Region();
+    } else if (op == RegionOp::Diff) {
+      *out = a;
+    } else {
+      *out = a.Empty() ? b : a;
+    }
+    return;
   }
-  if (Intersect(a.bounds_, b.bounds_).Empty()) {
-    if (op == RegionOp::And) return Region();
-    if (op == RegionOp::Diff) return a;
+  if (Intersect(a.bounds_, b.bounds_).Empty() && (op == RegionOp::And || op == RegionOp::Diff)) {
+    *out = op == RegionOp::And ? Region() : a;
+    return;
   }
   switch (op) {
     case RegionOp::And:
-      return CombineWith<RegionOp::And>(a, b);
+      return CombineWith<RegionOp::And>(a, b, out);
     case RegionOp::Or:
-      return CombineWith<RegionOp::Or>(a, b);
+      return CombineWith<RegionOp::Or>(a, b, out);
     case RegionOp::Xor:
-      return CombineWith<RegionOp::Xor>(a, b);
+      return CombineWith<RegionOp::Xor>(a, b, out);
     case RegionOp::Diff:
       break;
   }
-  return CombineWith<RegionOp::Diff>(a, b);
+  CombineWith<RegionOp::Diff>(a, b, out);
 }
 
 void RegionRows::Span(int y, int x0, int x1) {

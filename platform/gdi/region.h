@@ -32,11 +32,13 @@ class Region {
   void Offset(int64_t dx, int64_t dy);
 
   static Region Combine(const Region& a, const Region& b, RegionOp op);
+  // The same into a region whose memory is used again (out may be a or b).
+  static void Combine(const Region& a, const Region& b, RegionOp op, Region* out);
 
  private:
   friend class RegionRows;
   template <RegionOp kOp>
-  static Region CombineWith(const Region& a, const Region& b);
+  static void CombineWith(const Region& a, const Region& b, Region* out);
   std::vector<Rect> rects_;
   Rect bounds_;
 };

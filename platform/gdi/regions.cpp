@@ -157,16 +157,16 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
   if (dst && a && (iMode == RGN_COPY || b)) {
     switch (iMode) {
       case RGN_AND:
-        dst->region = Region::Combine(a->region, b->region, RegionOp::And);
+        Region::Combine(a->region, b->region, RegionOp::And, &dst->region);
         break;
       case RGN_OR:
-        dst->region = Region::Combine(a->region, b->region, RegionOp::Or);
+        Region::Combine(a->region, b->region, RegionOp::Or, &dst->region);
         break;
       case RGN_XOR:
-        dst->region = Region::Combine(a->region, b->region, RegionOp::Xor);
+        Region::Combine(a->region, b->region, RegionOp::Xor, &dst->region);
         break;
       case RGN_DIFF:
-        dst->region = Region::Combine(a->region, b->region, RegionOp::Diff);
+        Region::Combine(a->region, b->region, RegionOp::Diff, &dst->region);
         break;
       case RGN_COPY:
         dst->region = a->region;
