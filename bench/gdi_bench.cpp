@@ -319,7 +319,7 @@ std::vector<RECT> RegionRects(HRGN rgn) {
   auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
   GetRegionData(rgn, static_cast<DWORD>(bytes.size()), data);
   std::vector<RECT> rects(data->rdh.nCount);
-  std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
   return rects;
 }
 

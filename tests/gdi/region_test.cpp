@@ -44,7 +44,7 @@ Rects DataOf(HRGN rgn) {
   Rects out;
   out.bound = data->rdh.rcBound;
   out.rects.resize(data->rdh.nCount);
-  std::memcpy(out.rects.data(), data->Buffer, data->rdh.nCount * sizeof(RECT));
+  if (data->rdh.nCount > 0) std::memcpy(out.rects.data(), data->Buffer, data->rdh.nCount * sizeof(RECT));
   EXPECT_EQ(data->rdh.nRgnSize, data->rdh.nCount * sizeof(RECT));
   return out;
 }
