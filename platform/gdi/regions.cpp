@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "gdi/ellipse.h"
+#include "gdi/figures.h"
 #include "gdi/record.h"
 #include "gdi/region_object.h"
 #include "gdi/scan.h"
@@ -49,8 +50,9 @@ Rect SortedRect(int x1, int y1, int x2, int y2) {
   return Rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-// The ellipse of a w x h box as rows, placed at (left, top); rows of the shape only.
-Region EllipseRegion(const Rect& box) {
+}  // namespace
+
+Region EllipseFigure(const Rect& box) {
   RegionRows rows;
   const int64_t w = int64_t{box.right} - box.left, h = int64_t{box.bottom} - box.top;
   if (w <= 0 || h <= 0) return Region();
@@ -64,7 +66,7 @@ Region EllipseRegion(const Rect& box) {
   return rows.Finish();
 }
 
-Region RoundRectRegion(const Rect& box, int64_t cw, int64_t ch) {
+Region RoundRectFigure(const Rect& box, int64_t cw, int64_t ch) {
   const int64_t w = int64_t{box.right} - box.left, h = int64_t{box.bottom} - box.top;
   if (w <= 0 || h <= 0) return Region();
   cw = std::clamp<int64_t>(cw < 0 ? -cw : cw, 0, w);
@@ -86,6 +88,8 @@ Region RoundRectRegion(const Rect& box, int64_t cw, int64_t ch) {
   }
   return rows.Finish();
 }
+
+namespace {
 
 Region PolygonRegion(const std::vector<std::vector<Point64>>& polygons, int mode) {
   RegionRows rows;
@@ -114,7 +118,7 @@ HRGN CreateRectRgnIndirect(const RECT* lprect) {
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {
   const Rect box = SortedRect(x1, y1, x2, y2);
   if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide) return nullptr;
-  return Make(EllipseRegion(box), "CreateEllipticRgn(" + RectText(x1, y1, x2, y2) + ")");
+  return Make(EllipseFigure(box), "CreateEllipticRgn(" + RectText(x1, y1, x2, y2) + ")");
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
@@ -125,7 +129,7 @@ HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
   const Rect box = SortedRect(x1, y1, x2, y2);
   if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide) return nullptr;
-  return Make(RoundRectRegion(box, w, h), rec::Printf("CreateRoundRectRgn(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, w, h));
+  return Make(RoundRectFigure(box, w, h), rec::Printf("CreateRoundRectRgn(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, w, h));
 }
 
 HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode) {

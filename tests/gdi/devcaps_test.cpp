@@ -164,6 +164,12 @@ std::vector<Claim> Claims() {
          Ellipse(d.dc(), 2, 2, 30, 30);
          return d.Is(16, 16, kFill) && d.Is(2, 16, kInk);
        }},
+      {CURVECAPS, CC_ROUNDRECT, "a rounded rectangle",
+       [] {
+         Drawn d(0, static_cast<int>(kFill));
+         RoundRect(d.dc(), 2, 2, 30, 30, 10, 10);
+         return !d.Is(2, 2, kInk) && !d.Is(2, 2, kFill) && d.Is(2, 16, kInk) && d.Is(16, 16, kFill);
+       }},
       {LINECAPS, LC_POLYLINE, "a polyline",
        [] {
          Drawn d;

@@ -209,6 +209,7 @@ void DrawFigures(HDC dc, int inch, int ySign, bool reversedCorners) {
     Rectangle(dc, X(48), Y(48), X(144), Y(144));
     Ellipse(dc, X(144), Y(144), X(240), Y(48));
   }
+  RoundRect(dc, X(192), Y(192), X(288), Y(288), u(48), u(96));
   const POINT triangle[] = {{X(0), Y(192)}, {X(96), Y(240)}, {X(0), Y(288)}};
   Polygon(dc, triangle, 3);
   MoveToEx(dc, X(288), Y(0), nullptr);
