@@ -219,6 +219,38 @@ void BM_Pixman_BitBlt80x80(benchmark::State& state) {
   pixman_image_unref(source);
 }
 
+// ---- StretchBlt: 80 x 80 of the banner doubled to 160 x 160, nearest neighbour ----
+
+void BM_Ours_StretchBlt2x(benchmark::State& state) {
+  OurSurface s;
+  Banner banner;
+  if (!banner.bitmap || banner.info.bmBitsPixel != 32) {
+    state.SkipWithError("VELPIC1 did not load as a 32-bit DDB");
+    return;
+  }
+  for (auto _ : state) StretchBlt(s.dc, 300, 30, 160, 160, banner.dc, 100, 0, 80, 80, SRCCOPY);
+  Keep(__func__, s.pixels);
+}
+
+// Pixman's scaler: the source through a transform of one half, nearest filter.
+void BM_Pixman_StretchBlt2x(benchmark::State& state) {
+  PixmanSurface s;
+  Banner banner;
+  std::vector<uint32_t> pixels = banner.Pixels();
+  pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, banner.info.bmWidth, banner.info.bmHeight,
+                                                    pixels.data(), banner.info.bmWidth * 4);
+  pixman_transform_t half;
+  pixman_transform_init_scale(&half, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_image_set_transform(source, &half);
+  pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, s.image, 200, 0, 0, 0, 300, 30, 160, 160);
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(__func__, s.pixels);
+  pixman_image_unref(source);
+}
+
 // ---- Text: TextOutA of 10 characters in FixedSys, opaque ----
 
 constexpr char kText[] = "Vel! Norix";
@@ -443,6 +475,8 @@ BENCHMARK(BM_Ours_RegionOps);
 BENCHMARK(BM_Pixman_RegionOps);
 BENCHMARK(BM_Ours_Polygon24);
 BENCHMARK(BM_Pixman_Polygon24);
+BENCHMARK(BM_Ours_StretchBlt2x);
+BENCHMARK(BM_Pixman_StretchBlt2x);
 
 // The console output as usual, then one line per pair: "op: ours X ns, pixman Y ns,
 // ratio Z". Times are CPU time per operation; with repetitions, the medians.

@@ -523,36 +523,56 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
   const int bpp = b.dst->format->bpp;
   const uint32_t mask = b.dst->format->valueMask;
   const bool masked = !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
+  // The source column of each visible destination column, once for every row (-1:
+  // outside the source bitmap).
+  const Rect visible = Intersect(area, p.clipBox());
+  std::vector<int> columns(static_cast<size_t>(visible.right - visible.left));
+  for (int x = visible.left; x < visible.right; x++) {
+    const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
+    columns[x - visible.left] = sx < 0 || sx >= src->width ? -1 : static_cast<int>(sx);
+  }
+  // Fast path: copies between 32-bit pixels of the same layout, through the table.
+  const bool copy32 = FastPaths() && b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim && bpp == 32 &&
+                      src->format->bpp == 32;
   std::vector<uint32_t> s, d;
   for (const Rect& clip : p.clip()) {
     const Rect part = Intersect(area, clip);
     if (part.Empty()) continue;
+    const int* cols = columns.data() + (part.left - visible.left);
+    const int n = part.right - part.left;
     for (int y = part.top; y < part.bottom; y++) {
       const int64_t sy = sy0 + StretchIndex(y - area.top, hd, hs, mirrorY);
       if (sy < 0 || sy >= src->height) continue;
       const uint8_t* srow = src->Row(static_cast<int>(sy));
+      if (copy32) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(srow);
+        uint32_t* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + part.left;
+        for (int k = 0; k < n; k++) {
+          if (cols[k] >= 0) to[k] = from[cols[k]];
+        }
+        continue;
+      }
       // The source columns of a row are monotone, so those inside the source bitmap
       // form one run.
       s.clear();
       int first = -1;
-      for (int x = part.left; x < part.right; x++) {
-        const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
-        if (sx < 0 || sx >= src->width) {
+      for (int k = 0; k < n; k++) {
+        if (cols[k] < 0) {
           if (first >= 0) break;
           continue;
         }
-        if (first < 0) first = x;
-        s.push_back(ConvertSource(b.source, *b.dst->format, ReadRaw(srow, static_cast<int>(sx), src->format->bpp)));
+        if (first < 0) first = part.left + k;
+        s.push_back(ConvertSource(b.source, *b.dst->format, ReadRaw(srow, cols[k], src->format->bpp)));
       }
       if (first < 0) continue;
-      const int n = static_cast<int>(s.size());
-      d.resize(n);
-      ReadRawRow(b.dst->Row(y), first, n, bpp, d.data());
-      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), n);
+      const int count = static_cast<int>(s.size());
+      d.resize(count);
+      ReadRawRow(b.dst->Row(y), first, count, bpp, d.data());
+      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), count);
       if (masked) {
         for (uint32_t& v : d) v &= mask;
       }
-      WriteRawRow(b.dst->Row(y), first, n, bpp, d.data());
+      WriteRawRow(b.dst->Row(y), first, count, bpp, d.data());
     }
   }
   return TRUE;
