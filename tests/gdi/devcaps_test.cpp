@@ -361,6 +361,7 @@ TEST(DisplayDc, NamesOfTheDisplayAndWhatIsRefused) {
     const char* device;
     bool made;
   };
+  const int live = w32x::GdiLiveObjectCount(OBJ_DC);
   const Case cases[] = {
       {"DISPLAY", nullptr, true},          {"display", nullptr, true},
       {"\\\\.\\DISPLAY1", nullptr, true},  {nullptr, "\\\\.\\DISPLAY1", true},
@@ -383,7 +384,7 @@ TEST(DisplayDc, NamesOfTheDisplayAndWhatIsRefused) {
   // A display takes no device mode.
   char mode[256] = {};
   EXPECT_EQ(CreateDCA("DISPLAY", nullptr, nullptr, reinterpret_cast<const DEVMODEA*>(mode)), nullptr);
-  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_DC), 0);
+  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_DC), live);
 }
 
 // The screen's pixels as the window system would hand them to display DCs.
