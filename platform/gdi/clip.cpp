@@ -275,14 +275,21 @@ int GetClipBox(HDC hdc, LPRECT lprect) {
   } else {
     // The device box in logical units, corners in order again.
     const Rect box = Offset(dc->clipBox, -int64_t{dc->origin.x}, -int64_t{dc->origin.y});
+    // Under a rotation the logical bounds of all four corners.
     const Mapping m(dc->state);
-    Point64 a{box.left, box.top}, b{box.right, box.bottom};
-    if (m.Unmap(box.left, box.top, &a) && m.Unmap(box.right, box.bottom, &b)) {
-      *lprect = RECT{ClampToInt(std::min(a.x, b.x)), ClampToInt(std::min(a.y, b.y)), ClampToInt(std::max(a.x, b.x)),
-                     ClampToInt(std::max(a.y, b.y))};
-    } else {
-      *lprect = RECT{box.left, box.top, box.right, box.bottom};
+    const int64_t xs[] = {box.left, box.right, box.right, box.left}, ys[] = {box.top, box.top, box.bottom, box.bottom};
+    int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, btm = INT64_MIN;
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; i++) {
+      Point64 q;
+      ok = m.Unmap(xs[i], ys[i], &q);
+      l = std::min(l, q.x);
+      r = std::max(r, q.x);
+      t = std::min(t, q.y);
+      btm = std::max(btm, q.y);
     }
+    *lprect = ok ? RECT{ClampToInt(l), ClampToInt(t), ClampToInt(r), ClampToInt(btm)}
+                 : RECT{box.left, box.top, box.right, box.bottom};
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionName(type), lprect->left, lprect->top,

@@ -360,6 +360,19 @@ TEST(WorldTransform, LeftAndRightMultiplyOrderTheTransforms) {
   EXPECT_EQ(l.x, 10);
   EXPECT_EQ(l.y, 3);
 
+  // The clip box in logical units bounds the turned device box.
+  {
+    Canvas canvas(40, 20);
+    SetGraphicsMode(canvas.dc(), GM_ADVANCED);
+    SetWorldTransform(canvas.dc(), &turn);
+    RECT box;
+    EXPECT_EQ(GetClipBox(canvas.dc(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, -40);
+    EXPECT_EQ(box.right, 20);
+    EXPECT_EQ(box.bottom, 0);
+  }
+
   XFORM combined;
   EXPECT_TRUE(CombineTransform(&combined, &shift, &twice));
   EXPECT_EQ(combined.eDx, 20);
