@@ -17,6 +17,7 @@
 // table below, take over common cases when w32x::SetGdiFastPaths allows; they must
 // give the very same pixels.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -600,4 +601,58 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
                                ok ? "" : " -> FALSE"));
   }
   return ok;
+}
+
+BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, int* lines);
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
+                  int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return 0;
+  int lines = 0;
+  StretchDIBitsCore(*dc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight, lpBits, lpbmi, iUsage,
+                    rop, &lines);
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("StretchDIBits(%d,%d,%d,%d,%d,%d,%d,%d,%s,%s) -> %d", xDest, yDest, DestWidth, DestHeight,
+                               xSrc, ySrc, SrcWidth, SrcHeight,
+                               lpbmi ? rec::Printf("%dx%dx%d", lpbmi->bmiHeader.biWidth, lpbmi->bmiHeader.biHeight,
+                                                   lpbmi->bmiHeader.biBitCount).c_str()
+                                     : "NULL",
+                               rec::Rop(rop).c_str(), lines));
+  }
+  return lines;
+}
+
+// The DIB is read where it lies: a DC of no handle holding a bitmap of no memory of its
+// own stands for it as the source of the stretch.
+BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, int* lines) {
+  *lines = 0;
+  DibLayout layout;
+  if (!Rop3(rop).usesSource) {
+    if (!Fill(dc, ToTarget(dc, xDest, yDest, wDest, hDest), rop)) return FALSE;
+    *lines = std::abs(hSrc);
+    return TRUE;
+  }
+  if (!bits || !ReadDibLayout(info, usage, &layout)) return FALSE;
+  if (layout.compression != BI_RGB && layout.compression != BI_BITFIELDS) return FALSE;
+  BitmapObj picture;
+  picture.format = layout.format;
+  picture.width = layout.width;
+  picture.height = layout.height;
+  picture.target = DibTarget(layout, bits);
+  picture.target.format = &picture.format;
+  picture.dibSection = true;
+  DcObj source;
+  source.state.bitmap = &picture;
+  // Rows of a bottom-up DIB count from its bottom.
+  const int64_t top = layout.topDown ? int64_t{ySrc} : int64_t{layout.height} - ySrc - hSrc;
+  const TargetRun from{xSrc, top, wSrc, hSrc};
+  Transfer(dc, ToTarget(dc, xDest, yDest, wDest, hDest), source, from, rop);
+  source.state.bitmap = nullptr;
+  const int64_t lo = std::max<int64_t>(std::min<int64_t>(top, top + hSrc), 0);
+  const int64_t hi = std::min<int64_t>(std::max<int64_t>(top, top + hSrc), layout.height);
+  *lines = static_cast<int>(std::max<int64_t>(hi - lo, 0));
+  return TRUE;
 }

@@ -33,9 +33,10 @@ constexpr int kPolygonalCaps = PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_S
                                PC_INTERIORS | PC_POLYPOLYGON;
 // Text drawn glyph by glyph from raster and scalable faces.
 constexpr int kTextCaps = TC_OP_CHARACTER | TC_RA_ABLE;
-// BitBlt and PatBlt, StretchBlt, GetDIBits and SetDIBits, SetDIBitsToDevice; bitmaps
-// and fonts of any size.
-constexpr int kRasterCaps = RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_BIGFONT;
+// BitBlt and PatBlt, StretchBlt, GetDIBits and SetDIBits, SetDIBitsToDevice,
+// StretchDIBits; bitmaps and fonts of any size.
+constexpr int kRasterCaps =
+    RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB | RC_BIGFONT;
 
 // Millimetres across `pixels` at 96 pixels to the inch, rounded.
 int Millimetres(int pixels) { return static_cast<int>(std::lround(pixels * 25.4 / kDpi)); }

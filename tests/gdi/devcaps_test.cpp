@@ -325,6 +325,14 @@ std::vector<Claim> Claims() {
          SetDIBitsToDevice(c.dc(), 2, 3, 1, 1, 0, 0, 0, 1, &pixel, info.info(), DIB_RGB_COLORS);
          return c.At(2, 3) == kFill;
        }},
+      {RASTERCAPS, RC_STRETCHDIB, "StretchDIBits",
+       [] {
+         Canvas c(4, 4);
+         DibInfo info = MakeDibInfo(1, -1, 32);
+         const uint32_t pixel = 0x000000FF;
+         const int lines = StretchDIBits(c.dc(), 0, 0, 4, 4, 0, 0, 1, 1, &pixel, info.info(), DIB_RGB_COLORS, SRCCOPY);
+         return lines == 1 && c.At(3, 3) == kFill && c.At(0, 0) == kFill;
+       }},
       {RASTERCAPS, RC_BIGFONT, "a font past 64 KB",
        [] {
          HFONT font = CreateFontA(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
