@@ -219,6 +219,38 @@ void BM_Pixman_BitBlt80x80(benchmark::State& state) {
   pixman_image_unref(source);
 }
 
+// ---- StretchBlt: 80 x 80 of the banner doubled to 160 x 160, nearest neighbour ----
+
+void BM_Ours_StretchBlt2x(benchmark::State& state) {
+  OurSurface s;
+  Banner banner;
+  if (!banner.bitmap || banner.info.bmBitsPixel != 32) {
+    state.SkipWithError("VELPIC1 did not load as a 32-bit DDB");
+    return;
+  }
+  for (auto _ : state) StretchBlt(s.dc, 300, 30, 160, 160, banner.dc, 100, 0, 80, 80, SRCCOPY);
+  Keep(__func__, s.pixels);
+}
+
+// Pixman's scaler: the source through a transform of one half, nearest filter.
+void BM_Pixman_StretchBlt2x(benchmark::State& state) {
+  PixmanSurface s;
+  Banner banner;
+  std::vector<uint32_t> pixels = banner.Pixels();
+  pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, banner.info.bmWidth, banner.info.bmHeight,
+                                                    pixels.data(), banner.info.bmWidth * 4);
+  pixman_transform_t half;
+  pixman_transform_init_scale(&half, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+  pixman_image_set_transform(source, &half);
+  pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, s.image, 200, 0, 0, 0, 300, 30, 160, 160);
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(__func__, s.pixels);
+  pixman_image_unref(source);
+}
+
 // ---- Text: TextOutA of 10 characters in FixedSys, opaque ----
 
 constexpr char kText[] = "Vel! Norix";
@@ -299,6 +331,134 @@ void BM_Pixman_TextOut10(benchmark::State& state) {
   pixman_glyph_cache_destroy(cache);
 }
 
+// ---- Regions: an update region of 24 overlapping windows, combined with an ellipse ----
+//
+// Both sides start from the same rectangles: 24 window rectangles in a grid, and the
+// bands of a 300 x 180 elliptic region. One operation is their union, their
+// intersection and the windows less the ellipse; the last result is then filled.
+
+std::vector<RECT> WindowRects() {
+  std::vector<RECT> rects;
+  for (int i = 0; i < 24; i++) {
+    const int x = (i % 6) * 80 + (i / 6) * 7, y = (i / 6) * 55 + (i % 6) * 3;
+    rects.push_back(RECT{x, y, x + 95, y + 60});
+  }
+  return rects;
+}
+
+std::vector<RECT> RegionRects(HRGN rgn) {
+  std::vector<unsigned char> bytes(GetRegionData(rgn, 0, nullptr));
+  auto* data = reinterpret_cast<RGNDATA*>(bytes.data());
+  GetRegionData(rgn, static_cast<DWORD>(bytes.size()), data);
+  std::vector<RECT> rects(data->rdh.nCount);
+  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  return rects;
+}
+
+void BM_Ours_RegionOps(benchmark::State& state) {
+  OurSurface s;
+  HRGN windows = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : WindowRects()) {
+    HRGN one = CreateRectRgnIndirect(&r);
+    CombineRgn(windows, windows, one, RGN_OR);
+    DeleteObject(one);
+  }
+  HRGN ellipse = CreateEllipticRgn(100, 20, 400, 200);
+  HRGN both = CreateRectRgn(0, 0, 0, 0), common = CreateRectRgn(0, 0, 0, 0), rest = CreateRectRgn(0, 0, 0, 0);
+  for (auto _ : state) {
+    CombineRgn(both, windows, ellipse, RGN_OR);
+    CombineRgn(common, windows, ellipse, RGN_AND);
+    CombineRgn(rest, windows, ellipse, RGN_DIFF);
+  }
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  FillRgn(s.dc, rest, brush);
+  Keep(__func__, s.pixels);
+  DeleteObject(brush);
+  for (HRGN h : {windows, ellipse, both, common, rest}) DeleteObject(h);
+}
+
+void BM_Pixman_RegionOps(benchmark::State& state) {
+  PixmanSurface s;
+  auto load = [](pixman_region32_t* region, const std::vector<RECT>& rects, bool unionEach) {
+    pixman_region32_init(region);
+    std::vector<pixman_box32_t> boxes;
+    for (const RECT& r : rects) boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    if (!unionEach) {
+      pixman_region32_fini(region);
+      pixman_region32_init_rects(region, boxes.data(), static_cast<int>(boxes.size()));
+      return;
+    }
+    for (const pixman_box32_t& b : boxes) pixman_region32_union_rect(region, region, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+  };
+  HRGN ellipseRgn = CreateEllipticRgn(100, 20, 400, 200);
+  pixman_region32_t windows, ellipse, both, common, rest;
+  load(&windows, WindowRects(), true);
+  load(&ellipse, RegionRects(ellipseRgn), false);
+  DeleteObject(ellipseRgn);
+  pixman_region32_init(&both);
+  pixman_region32_init(&common);
+  pixman_region32_init(&rest);
+  for (auto _ : state) {
+    pixman_region32_union(&both, &windows, &ellipse);
+    pixman_region32_intersect(&common, &windows, &ellipse);
+    pixman_region32_subtract(&rest, &windows, &ellipse);
+  }
+  // pixman fills what it is given: the result cut to the surface first.
+  pixman_region32_intersect_rect(&rest, &rest, 0, 0, kWidth, kHeight);
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&rest, &n);
+  const pixman_color_t blue = PixmanColour(0x0000FF);
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, s.image, &blue, n, boxes);
+  Keep(__func__, s.pixels);
+  for (pixman_region32_t* r : {&windows, &ellipse, &both, &common, &rest}) pixman_region32_fini(r);
+}
+
+// ---- Polygons: a filled 24-gon of radius 100 ----
+//
+// Ours is Polygon with the null pen (a pixel is inside when its centre is); pixman
+// rasterises the same polygon as a fan of triangles into an a1 mask and composites a
+// solid colour through it, the aliased rasterisation a client would use.
+
+std::vector<POINT> PolygonPoints() {
+  std::vector<POINT> points;
+  for (int i = 0; i < 24; i++) {
+    const double t = 2 * M_PI * i / 24;
+    points.push_back(POINT{static_cast<LONG>(std::lround(250 + 100 * std::cos(t))),
+                           static_cast<LONG>(std::lround(114 + 100 * std::sin(t)))});
+  }
+  return points;
+}
+
+void BM_Ours_Polygon24(benchmark::State& state) {
+  OurSurface s;
+  const std::vector<POINT> points = PolygonPoints();
+  const HBRUSH brush = CreateSolidBrush(RGB(0, 160, 0));
+  SelectObject(s.dc, brush);
+  SelectObject(s.dc, GetStockObject(NULL_PEN));
+  for (auto _ : state) Polygon(s.dc, points.data(), static_cast<int>(points.size()));
+  Keep(__func__, s.pixels);
+  SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(s.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(brush);
+}
+
+void BM_Pixman_Polygon24(benchmark::State& state) {
+  PixmanSurface s;
+  const std::vector<POINT> points = PolygonPoints();
+  std::vector<pixman_triangle_t> fan;
+  const auto fixed = [](const POINT& p) { return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)}; };
+  for (size_t i = 1; i + 1 < points.size(); i++) fan.push_back(pixman_triangle_t{fixed(points[0]), fixed(points[i]), fixed(points[i + 1])});
+  const pixman_color_t green = PixmanColour(0x00A000);
+  pixman_image_t* solid = pixman_image_create_solid_fill(&green);
+  for (auto _ : state) {
+    pixman_composite_triangles(PIXMAN_OP_OVER, solid, s.image, PIXMAN_a1, 0, 0, 0, 0, static_cast<int>(fan.size()),
+                               fan.data());
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(__func__, s.pixels);
+  pixman_image_unref(solid);
+}
+
 BENCHMARK(BM_Ours_FilledEllipse17);
 BENCHMARK(BM_Pixman_FilledEllipse17);
 BENCHMARK(BM_Ours_FilledEllipse39x49);
@@ -311,6 +471,12 @@ BENCHMARK(BM_Ours_BitBlt80x80);
 BENCHMARK(BM_Pixman_BitBlt80x80);
 BENCHMARK(BM_Ours_TextOut10);
 BENCHMARK(BM_Pixman_TextOut10);
+BENCHMARK(BM_Ours_RegionOps);
+BENCHMARK(BM_Pixman_RegionOps);
+BENCHMARK(BM_Ours_Polygon24);
+BENCHMARK(BM_Pixman_Polygon24);
+BENCHMARK(BM_Ours_StretchBlt2x);
+BENCHMARK(BM_Pixman_StretchBlt2x);
 
 // The console output as usual, then one line per pair: "op: ours X ns, pixman Y ns,
 // ratio Z". Times are CPU time per operation; with repetitions, the medians.

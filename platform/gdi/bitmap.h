@@ -31,6 +31,8 @@ struct BitmapObj : Object {
   Target target;
   // The memory DC it is selected into (stock bitmaps: none, they may be in many).
   DcObj* owner = nullptr;
+  // SetBitmapDimensionEx's size, in 0.1 mm; GDI itself makes no use of it.
+  SIZE dimension{0, 0};
 };
 
 // Largest accepted side and pixel memory of a bitmap.

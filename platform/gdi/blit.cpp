@@ -17,6 +17,7 @@
 // table below, take over common cases when w32x::SetGdiFastPaths allows; they must
 // give the very same pixels.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -319,8 +320,28 @@ void TakeSnapshot(const Target& src, int top, int bottom, Snapshot* shot) {
   shot->target = Target{shot->bytes.data(), static_cast<ptrdiff_t>(rowBytes), src.width, bottom - top, src.format};
 }
 
-// Destination (target coordinates) of a blit, its source offset and operation, the
-// clip, and the run over every clip rectangle.
+// A blit's rectangle of a DC, a corner and extents in logical units, in target
+// coordinates: the mapped corner, and extents that come out negative along a flipped
+// axis. A rotated or sheared mapping takes the bounds of the mapped rectangle.
+struct TargetRun {
+  int64_t x, y, w, h;
+};
+
+TargetRun ToTarget(const DcObj& dc, int64_t x, int64_t y, int64_t w, int64_t h) {
+  const Mapping m(dc.state);
+  Point64 a = m.Map(x, y), b = m.Map(x + w, y + h);
+  if (!m.Separable()) {
+    const Point64 c = m.Map(x + w, y), d = m.Map(x, y + h);
+    const Point64 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+    const Point64 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+    a = Point64{w < 0 ? hi.x : lo.x, h < 0 ? hi.y : lo.y};
+    b = Point64{w < 0 ? lo.x : hi.x, h < 0 ? lo.y : hi.y};
+  }
+  return TargetRun{a.x + dc.origin.x, a.y + dc.origin.y, b.x - a.x, b.y - a.y};
+}
+
+// Destination (target coordinates) of a blit, its source corner (the source's target
+// coordinates) and operation, the clip, and the run over every clip rectangle.
 BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcDc, int64_t sx, int64_t sy, DWORD rop) {
   Blit b;
   b.rop = Rop3(rop);
@@ -334,14 +355,13 @@ BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcD
     if (dc.state.brush->IsNull()) return TRUE;
     b.pattern = p.Raw(BrushColor(dc));
   }
-  Rect area = MakeRect(p.X(x), p.Y(y), p.X(x) + cx, p.Y(y) + cy);
+  Rect area = MakeRect(x, y, x + cx, y + cy);
   Snapshot shot;
   if (b.rop.usesSource) {
     const Target* src = srcDc->target();
     if (!src) return TRUE;
-    const int64_t ssx = sx + srcDc->OffsetX(), ssy = sy + srcDc->OffsetY();
-    b.sdx = ssx - p.X(x);
-    b.sdy = ssy - p.Y(y);
+    b.sdx = sx - x;
+    b.sdy = sy - y;
     // Only the destination pixels with a source inside the source bitmap.
     Rect fromSource = MakeRect(-b.sdx, -b.sdy, src->width - b.sdx, src->height - b.sdy);
     area = Intersect(area, fromSource);
@@ -383,11 +403,49 @@ void CopyPixels(const Target& src, int64_t sdx, int64_t sdy, const Target& dst, 
 
 using namespace gdi;
 
+namespace gdi {
+namespace {
+BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj& srcDc, int64_t xs, int64_t ys,
+               int64_t ws, int64_t hs, DWORD rop);
+
+// A blit between two rectangles in target coordinates: a copy where they are the same
+// size and neither is mirrored, a stretch otherwise.
+BOOL Transfer(DcObj& dc, const TargetRun& d, DcObj& src, const TargetRun& s, DWORD rop) {
+  if (d.w == s.w && d.h == s.h && d.w > 0 && d.h > 0) return DoBlit(dc, d.x, d.y, d.w, d.h, &src, s.x, s.y, rop);
+  return DoStretch(dc, d.x, d.y, d.w, d.h, src, s.x, s.y, s.w, s.h, rop);
+}
+
+// A blit without a source: the rectangle with its corners in order.
+BOOL Fill(DcObj& dc, TargetRun d, DWORD rop) {
+  if (d.w < 0) {
+    d.x += d.w;
+    d.w = -d.w;
+  }
+  if (d.h < 0) {
+    d.y += d.h;
+    d.h = -d.h;
+  }
+  return DoBlit(dc, d.x, d.y, d.w, d.h, nullptr, 0, 0, rop);
+}
+
+}  // namespace
+}  // namespace gdi
+
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
-  BOOL ok = DoBlit(*dc, x, y, cx, cy, src, x1, y1, rop);
+  BOOL ok;
+  if (Rop3(rop).usesSource && !src) {
+    ok = FALSE;
+  } else if (cx <= 0 || cy <= 0) {
+    ok = TRUE;
+  } else if (!Rop3(rop).usesSource) {
+    ok = Fill(*dc, ToTarget(*dc, x, y, cx, cy), rop);
+  } else {
+    // Each DC maps its own rectangle; where the two differ the blit stretches.
+    ok = Transfer(*dc, ToTarget(*dc, x, y, cx, cy), *src, ToTarget(*src, x1, y1, cx, cy), rop);
+  }
   if (rec::Active(*dc) || (src && src->recording)) {
     std::string line = rec::Printf("BitBlt(%d,%d,%d,%d,%s,%d,%d,%s)%s", x, y, cx, cy, SourceName(hdcSrc).c_str(), x1,
                                    y1, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE");
@@ -400,7 +458,7 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = FALSE;
   if (!Rop3(rop).usesSource) {
@@ -414,7 +472,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) try {
       top += height;
       height = -height;
     }
-    ok = DoBlit(*dc, left, top, width, height, nullptr, 0, 0, rop);
+    ok = Fill(*dc, ToTarget(*dc, left, top, width, height), rop);
   }
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
   return ok;
@@ -456,7 +514,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     if (dc.state.brush->IsNull()) return TRUE;
     b.pattern = p.Raw(BrushColor(dc));
   }
-  const Rect area = MakeRect(p.X(xd), p.Y(yd), p.X(xd) + wd, p.Y(yd) + hd);
+  const Rect area = MakeRect(xd, yd, xd + wd, yd + hd);
   if (Intersect(area, p.clipBox()).Empty()) return TRUE;
   p.Touch(area);
   Snapshot shot;
@@ -465,40 +523,60 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     src = &shot.target;
   }
   b.source = MapSource(*src, srcDc, *b.dst->format, dc);
-  const int64_t sx0 = xs + srcDc.OffsetX(), sy0 = ys + srcDc.OffsetY();
+  const int64_t sx0 = xs, sy0 = ys;
   const int bpp = b.dst->format->bpp;
   const uint32_t mask = b.dst->format->valueMask;
   const bool masked = !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
+  // The source column of each visible destination column, once for every row (-1:
+  // outside the source bitmap).
+  const Rect visible = Intersect(area, p.clipBox());
+  std::vector<int> columns(static_cast<size_t>(visible.right - visible.left));
+  for (int x = visible.left; x < visible.right; x++) {
+    const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
+    columns[x - visible.left] = sx < 0 || sx >= src->width ? -1 : static_cast<int>(sx);
+  }
+  // Fast path: copies between 32-bit pixels of the same layout, through the table.
+  const bool copy32 = FastPaths() && b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim && bpp == 32 &&
+                      src->format->bpp == 32;
   std::vector<uint32_t> s, d;
   for (const Rect& clip : p.clip()) {
     const Rect part = Intersect(area, clip);
     if (part.Empty()) continue;
+    const int* cols = columns.data() + (part.left - visible.left);
+    const int n = part.right - part.left;
     for (int y = part.top; y < part.bottom; y++) {
       const int64_t sy = sy0 + StretchIndex(y - area.top, hd, hs, mirrorY);
       if (sy < 0 || sy >= src->height) continue;
       const uint8_t* srow = src->Row(static_cast<int>(sy));
+      if (copy32) {
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(srow);
+        uint32_t* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + part.left;
+        for (int k = 0; k < n; k++) {
+          if (cols[k] >= 0) to[k] = from[cols[k]];
+        }
+        continue;
+      }
       // The source columns of a row are monotone, so those inside the source bitmap
       // form one run.
       s.clear();
       int first = -1;
-      for (int x = part.left; x < part.right; x++) {
-        const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
-        if (sx < 0 || sx >= src->width) {
+      for (int k = 0; k < n; k++) {
+        if (cols[k] < 0) {
           if (first >= 0) break;
           continue;
         }
-        if (first < 0) first = x;
-        s.push_back(ConvertSource(b.source, *b.dst->format, ReadRaw(srow, static_cast<int>(sx), src->format->bpp)));
+        if (first < 0) first = part.left + k;
+        s.push_back(ConvertSource(b.source, *b.dst->format, ReadRaw(srow, cols[k], src->format->bpp)));
       }
       if (first < 0) continue;
-      const int n = static_cast<int>(s.size());
-      d.resize(n);
-      ReadRawRow(b.dst->Row(y), first, n, bpp, d.data());
-      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), n);
+      const int count = static_cast<int>(s.size());
+      d.resize(count);
+      ReadRawRow(b.dst->Row(y), first, count, bpp, d.data());
+      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), count);
       if (masked) {
         for (uint32_t& v : d) v &= mask;
       }
-      WriteRawRow(b.dst->Row(y), first, n, bpp, d.data());
+      WriteRawRow(b.dst->Row(y), first, count, bpp, d.data());
     }
   }
   return TRUE;
@@ -509,7 +587,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
                 int hSrc, DWORD rop) try {
-  DcObj* dc = LookupDc(hdcDest);
+  DcObj* dc = LookupDrawingDc(hdcDest);
   if (!dc) return FALSE;
   DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
   BOOL ok;
@@ -517,10 +595,8 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     ok = PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
   } else if (!src) {
     ok = FALSE;
-  } else if (wDest == wSrc && hDest == hSrc && wDest > 0 && hDest > 0) {
-    ok = DoBlit(*dc, xDest, yDest, wDest, hDest, src, xSrc, ySrc, rop);
   } else {
-    ok = DoStretch(*dc, xDest, yDest, wDest, hDest, *src, xSrc, ySrc, wSrc, hSrc, rop);
+    ok = Transfer(*dc, ToTarget(*dc, xDest, yDest, wDest, hDest), *src, ToTarget(*src, xSrc, ySrc, wSrc, hSrc), rop);
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("StretchBlt(%d,%d,%d,%d,%s,%d,%d,%d,%d,%s)%s", xDest, yDest, wDest, hDest,
@@ -530,3 +606,57 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
+
+BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, int* lines);
+
+int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
+                  int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return 0;
+  int lines = 0;
+  StretchDIBitsCore(*dc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight, lpBits, lpbmi, iUsage,
+                    rop, &lines);
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("StretchDIBits(%d,%d,%d,%d,%d,%d,%d,%d,%s,%s) -> %d", xDest, yDest, DestWidth, DestHeight,
+                               xSrc, ySrc, SrcWidth, SrcHeight,
+                               lpbmi ? rec::Printf("%dx%dx%d", lpbmi->bmiHeader.biWidth, lpbmi->bmiHeader.biHeight,
+                                                   lpbmi->bmiHeader.biBitCount).c_str()
+                                     : "NULL",
+                               rec::Rop(rop).c_str(), lines));
+  }
+  return lines;
+}
+
+// The DIB is read where it lies: a DC of no handle holding a bitmap of no memory of its
+// own stands for it as the source of the stretch.
+BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, int* lines) {
+  *lines = 0;
+  DibLayout layout;
+  if (!Rop3(rop).usesSource) {
+    if (!Fill(dc, ToTarget(dc, xDest, yDest, wDest, hDest), rop)) return FALSE;
+    *lines = std::abs(hSrc);
+    return TRUE;
+  }
+  if (!bits || !ReadDibLayout(info, usage, &layout)) return FALSE;
+  if (layout.compression != BI_RGB && layout.compression != BI_BITFIELDS) return FALSE;
+  BitmapObj picture;
+  picture.format = layout.format;
+  picture.width = layout.width;
+  picture.height = layout.height;
+  picture.target = DibTarget(layout, bits);
+  picture.target.format = &picture.format;
+  picture.dibSection = true;
+  DcObj source;
+  source.state.bitmap = &picture;
+  // Rows of a bottom-up DIB count from its bottom.
+  const int64_t top = layout.topDown ? int64_t{ySrc} : int64_t{layout.height} - ySrc - hSrc;
+  const TargetRun from{xSrc, top, wSrc, hSrc};
+  Transfer(dc, ToTarget(dc, xDest, yDest, wDest, hDest), source, from, rop);
+  source.state.bitmap = nullptr;
+  const int64_t lo = std::max<int64_t>(std::min<int64_t>(top, top + hSrc), 0);
+  const int64_t hi = std::min<int64_t>(std::max<int64_t>(top, top + hSrc), layout.height);
+  *lines = static_cast<int>(std::max<int64_t>(hi - lo, 0));
+  return TRUE;
+}

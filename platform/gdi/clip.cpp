@@ -1,10 +1,14 @@
 // Clip lists and the clip functions of DCs. A DC's own clip (IntersectClipRect,
-// ExcludeClipRect) is kept in device coordinates and combined with the bitmap's bounds
-// (memory DCs) or the window system's rectangles (window DCs) when drawing starts.
+// ExcludeClipRect, given in logical units) is kept in device coordinates and combined
+// with the bitmap's bounds (memory DCs) or the window system's rectangles (window DCs)
+// when drawing starts.
 #include "gdi/clip.h"
 
 #include "gdi/dc.h"
+#include "gdi/mapping.h"
+#include "gdi/paint.h"
 #include "gdi/record.h"
+#include "gdi/region_object.h"
 #include "kernel/out_of_memory.h"
 
 namespace gdi {
@@ -130,29 +134,31 @@ const char* RegionName(int type) {
   }
 }
 
-// A logical rectangle, corners sorted, in device coordinates.
+// A logical rectangle in device coordinates, corners sorted after mapping. A rotated
+// or sheared mapping takes the bounds of the mapped rectangle.
 Rect DeviceRect(const DcObj& dc, int left, int top, int right, int bottom) {
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  const int64_t ox = dc.state.viewportOrg.x, oy = dc.state.viewportOrg.y;
-  return MakeRect(left + ox, top + oy, right + ox, bottom + oy);
+  const Mapping m(dc.state);
+  const Point64 corners[] = {m.Map(left, top), m.Map(right, bottom), m.Map(right, top), m.Map(left, bottom)};
+  const int n = m.Separable() ? 2 : 4;
+  int64_t l = corners[0].x, r = l, t = corners[0].y, b = t;
+  for (int i = 1; i < n; i++) {
+    l = std::min(l, corners[i].x);
+    r = std::max(r, corners[i].x);
+    t = std::min(t, corners[i].y);
+    b = std::max(b, corners[i].y);
+  }
+  return MakeRect(l, t, r, b);
 }
 
 int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return ERROR;
   Rect r = DeviceRect(*dc, left, top, right, bottom);
-  RectList next;
   if (!dc->state.hasClip) {
-    dc->state.clip.assign(1, kEverything);
+    dc->state.clip = Region(kEverything);
     dc->state.hasClip = true;
   }
-  if (exclude) {
-    SubtractFromList(dc->state.clip, r, &next);
-  } else {
-    IntersectList(dc->state.clip, r, &next);
-  }
-  dc->state.clip = std::move(next);
+  dc->state.clip = Region::Combine(dc->state.clip, Region(r), exclude ? RegionOp::Diff : RegionOp::And);
   dc->InvalidateClip();
   int type = RegionType(dc->Clip());
   if (rec::Active(*dc)) {
@@ -166,6 +172,91 @@ int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) 
 }  // namespace gdi
 
 using namespace gdi;
+
+int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return ERROR;
+  RegionObj* region = hrgn ? LookupRegion(hrgn) : nullptr;
+  // Only RGN_COPY takes a null region: it removes the DC's clip.
+  bool ok = mode >= RGN_AND && mode <= RGN_COPY && (region || (!hrgn && mode == RGN_COPY));
+  if (ok) {
+    DcState& s = dc->state;
+    if (!region) {
+      s.hasClip = false;
+      s.clip = Region();
+    } else if (mode == RGN_COPY) {
+      s.clip = region->region;
+      s.hasClip = true;
+    } else {
+      // Without a clip of its own the DC may draw everywhere.
+      const Region current = s.hasClip ? s.clip : Region(kEverything);
+      static constexpr RegionOp ops[] = {RegionOp::And, RegionOp::Or, RegionOp::Xor, RegionOp::Diff};
+      s.clip = Region::Combine(current, region->region, ops[mode - RGN_AND]);
+      s.hasClip = true;
+    }
+    dc->InvalidateClip();
+  }
+  const int type = ok ? RegionType(dc->Clip()) : ERROR;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionName(type)));
+  return type;
+}
+
+int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+
+int OffsetClipRgn(HDC hdc, int x, int y) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return ERROR;
+  // Logical units: the offset as the mapping scales it.
+  const Mapping m(dc->state);
+  const Point64 a = m.Map(0, 0), b = m.Map(x, y);
+  if (dc->state.hasClip) {
+    dc->state.clip.Offset(b.x - a.x, b.y - a.y);
+    dc->InvalidateClip();
+  }
+  const int type = RegionType(dc->Clip());
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetClipRgn(%d,%d) -> %s", x, y, RegionName(type)));
+  return type;
+}
+
+int GetClipRgn(HDC hdc, HRGN hrgn) {
+  DcObj* dc = LookupDc(hdc);
+  RegionObj* region = LookupRegion(hrgn);
+  if (!dc || !region) return -1;
+  // The DC's own clip only, in device units; 0 when it has none.
+  const int result = dc->state.hasClip ? 1 : 0;
+  if (result) region->region = dc->state.clip;
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetClipRgn(%s) -> %d", rec::Object(hrgn).c_str(), result));
+  return result;
+}
+
+BOOL PtVisible(HDC hdc, int x, int y) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return -1;
+  Painter p(*dc);
+  const Point64 at = p.Map(x, y);
+  BOOL visible = FALSE;
+  for (const Rect& r : p.clip()) {
+    if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom) visible = TRUE;
+  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PtVisible(%d,%d) -> %s", x, y, rec::Bool(visible).c_str()));
+  return visible;
+}
+
+BOOL RectVisible(HDC hdc, const RECT* lprect) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc || !lprect) return FALSE;
+  const Rect area = Offset(DeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom), dc->origin.x,
+                           dc->origin.y);
+  BOOL visible = FALSE;
+  for (const Rect& r : dc->Clip()) {
+    if (!Intersect(r, area).Empty()) visible = TRUE;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("RectVisible((%d,%d,%d,%d)) -> %s", lprect->left, lprect->top, lprect->right,
+                               lprect->bottom, rec::Bool(visible).c_str()));
+  }
+  return visible;
+}
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) try {
   return ChangeClip(hdc, left, top, right, bottom, false);
@@ -185,8 +276,23 @@ int GetClipBox(HDC hdc, LPRECT lprect) {
   if (type == NULLREGION) {
     *lprect = RECT{0, 0, 0, 0};
   } else {
-    const Rect box = Offset(dc->clipBox, -dc->OffsetX(), -dc->OffsetY());
-    *lprect = RECT{box.left, box.top, box.right, box.bottom};
+    // The device box in logical units, corners in order again.
+    const Rect box = Offset(dc->clipBox, -int64_t{dc->origin.x}, -int64_t{dc->origin.y});
+    // Under a rotation the logical bounds of all four corners.
+    const Mapping m(dc->state);
+    const int64_t xs[] = {box.left, box.right, box.right, box.left}, ys[] = {box.top, box.top, box.bottom, box.bottom};
+    int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, btm = INT64_MIN;
+    bool ok = true;
+    for (int i = 0; i < 4 && ok; i++) {
+      Point64 q;
+      ok = m.Unmap(xs[i], ys[i], &q);
+      l = std::min(l, q.x);
+      r = std::max(r, q.x);
+      t = std::min(t, q.y);
+      btm = std::max(btm, q.y);
+    }
+    *lprect = ok ? RECT{ClampToInt(l), ClampToInt(t), ClampToInt(r), ClampToInt(btm)}
+                 : RECT{box.left, box.top, box.right, box.bottom};
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionName(type), lprect->left, lprect->top,

@@ -1,12 +1,14 @@
 // Device contexts: memory DCs, the DC state and its setters, SaveDC and RestoreDC,
-// object selection and the device capabilities.
+// and object selection.
 #include "gdi/dc.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "gdi/record.h"
 #include "gdi/stock.h"
+#include "gdi/surface_dc.h"
 #include "kernel/out_of_memory.h"
 #include "w32x/check.h"
 
@@ -28,14 +30,39 @@ bool Disjoint(const RectList& list) {
 
 DcObj::~DcObj() = default;
 
+namespace {
+DisplayPixelsHook g_displayPixels = nullptr;
+
+// The pixels of the screen as a target, or an invalid one.
+Target DisplayTarget() {
+  const host::PixelView view = g_displayPixels ? g_displayPixels() : host::PixelView{};
+  const bool usable = view.pixels && view.width > 0 && view.height > 0 && view.pitch % 4 == 0 &&
+                      view.pitch >= int64_t{view.width} * 4;
+  if (!usable) return Target{};
+  return Target{reinterpret_cast<uint8_t*>(view.pixels), view.pitch, view.width, view.height, &DisplayFormat()};
+}
+
+}  // namespace
+
+DisplayPixelsHook SetDisplayPixelsHook(DisplayPixelsHook hook) { return std::exchange(g_displayPixels, hook); }
+
 const Target* DcObj::target() const {
-  if (surface) return surfaceTarget.Valid() ? &surfaceTarget : nullptr;
+  if (display) {
+    const Target now = DisplayTarget();
+    if (now.top != surfaceTarget.top || now.width != surfaceTarget.width || now.height != surfaceTarget.height ||
+        now.stride != surfaceTarget.stride) {
+      surfaceTarget = now;
+      clipValid = false;
+    }
+  }
+  if (surface || display) return surfaceTarget.Valid() ? &surfaceTarget : nullptr;
   return state.bitmap && state.bitmap->target.Valid() ? &state.bitmap->target : nullptr;
 }
 
 const RectList& DcObj::Clip() {
-  if (clipValid) return clip;
+  // First: a display DC's pixels may have moved, which invalidates the clip.
   const Target* t = target();
+  if (clipValid) return clip;
   RectList base;
   if (t) {
     Rect whole{0, 0, t->width, t->height};
@@ -47,8 +74,8 @@ const RectList& DcObj::Clip() {
   }
   if (state.hasClip) {
     RectList own;
-    own.reserve(state.clip.size());
-    for (const Rect& r : state.clip) own.push_back(Offset(r, origin.x, origin.y));
+    own.reserve(state.clip.Rects().size());
+    for (const Rect& r : state.clip.Rects()) own.push_back(Offset(r, origin.x, origin.y));
     IntersectLists(base, own, &clip);
   } else {
     clip = std::move(base);
@@ -69,12 +96,18 @@ const RectList& DcObj::Clip() {
 
 DcObj* LookupDc(HDC hdc) { return LookupAs<DcObj>(hdc); }
 
+DcObj* LookupDrawingDc(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  return dc && !dc->info ? dc : nullptr;
+}
+
 DcState DefaultState(bool memoryDc) {
   DcState s;
   s.pen = StockPen(BLACK_PEN);
   s.brush = StockBrush(WHITE_BRUSH);
   s.font = StockFont(SYSTEM_FONT);
   s.bitmap = memoryDc ? DefaultBitmap() : nullptr;
+  s.palette = StockPalette();
   return s;
 }
 
@@ -82,6 +115,7 @@ void HoldObjects(DcObj& dc, const DcState& s) {
   s.pen->selections++;
   s.brush->selections++;
   s.font->selections++;
+  s.palette->selections++;
   if (s.bitmap) {
     s.bitmap->selections++;
     if (!s.bitmap->stock) s.bitmap->owner = &dc;
@@ -92,6 +126,7 @@ void DropObjects(DcObj& /*dc*/, const DcState& s) {
   s.pen->selections--;
   s.brush->selections--;
   s.font->selections--;
+  s.palette->selections--;
   if (s.bitmap && --s.bitmap->selections == 0) s.bitmap->owner = nullptr;
 }
 
@@ -99,7 +134,7 @@ void ResetToDefault(DcObj& dc) {
   for (const DcState& s : dc.saved) DropObjects(dc, s);
   dc.saved.clear();
   DropObjects(dc, dc.state);
-  dc.state = DefaultState(!dc.surface);
+  dc.state = DefaultState(dc.Memory());
   HoldObjects(dc, dc.state);
   dc.InvalidateClip();
 }
@@ -146,7 +181,7 @@ HGDIOBJ Swap(T*& slot, T* next) {
 
 HGDIOBJ SelectBitmap(DcObj& dc, BitmapObj* bitmap) {
   // Bitmaps go into memory DCs only, and into one DC at a time.
-  if (dc.surface) return nullptr;
+  if (!dc.Memory()) return nullptr;
   if (!bitmap->stock && bitmap->owner && bitmap->owner != &dc) return nullptr;
   BitmapObj* previous = dc.state.bitmap;
   bitmap->selections++;
@@ -181,11 +216,12 @@ BOOL DeleteDC(HDC hdc) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   if (dc->surface) {
-    // Window DCs belong to the window system (ReleaseDC, EndPaint).
+    // Window DCs belong to the window system (ReleaseDC, EndPaint); display DCs and
+    // information contexts are the caller's.
     if (rec::Active(*dc)) rec::Line(*dc, "DeleteDC(dc) -> FALSE");
     return FALSE;
   }
-  if (rec::Active(*dc)) rec::Line(*dc, "DeleteDC(memdc) -> TRUE");
+  if (rec::Active(*dc)) rec::Line(*dc, "DeleteDC(" + rec::Object(hdc) + ") -> TRUE");
   for (const DcState& s : dc->saved) DropObjects(*dc, s);
   dc->saved.clear();
   DropObjects(*dc, dc->state);
@@ -245,6 +281,10 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) try {
       case Kind::Bitmap:
         previous = SelectBitmap(*dc, static_cast<BitmapObj*>(object));
         break;
+      case Kind::Region:
+        // Selecting a region selects it as the clip, and answers with its kind.
+        previous = reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(h))));
+        break;
       case Kind::Palette:  // SelectPalette's business
       case Kind::Dc:
         break;
@@ -273,7 +313,7 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
       object = dc->state.bitmap;
       break;
     case OBJ_PAL:
-      object = StockObject(DEFAULT_PALETTE);
+      object = dc->state.palette;
       break;
     default:
       break;
@@ -391,33 +431,6 @@ COLORREF SetDCPenColor(HDC hdc, COLORREF color) {
   return previous;
 }
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->state.viewportOrg;
-  dc->state.viewportOrg = POINT{x, y};
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
-  return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc || !lppoint) return FALSE;
-  *lppoint = dc->state.viewportOrg;
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetViewportOrgEx() -> (%d,%d)", lppoint->x, lppoint->y));
-  return TRUE;
-}
-
-BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  DcObj* dc = LookupDc(hdc);
-  if (!dc) return FALSE;
-  if (lppt) *lppt = dc->state.viewportOrg;
-  dc->state.viewportOrg.x = ClampToInt(int64_t{dc->state.viewportOrg.x} + x);
-  dc->state.viewportOrg.y = ClampToInt(int64_t{dc->state.viewportOrg.y} + y);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetViewportOrgEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
-  return TRUE;
-}
-
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
   if (!dc || !lppt) return FALSE;
@@ -426,33 +439,15 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
   return TRUE;
 }
 
-int GetDeviceCaps(HDC hdc, int index) {
+BOOL GetDCOrgEx(HDC hdc, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
-  if (!dc) return 0;
-  // Every DC here is a display DC (memory DCs are compatible with the display).
-  int value = 0;
-  switch (index) {
-    case HORZRES:
-      value = 1024;
-      break;
-    case VERTRES:
-      value = 768;
-      break;
-    case BITSPIXEL:
-      value = 32;
-      break;
-    case PLANES:
-      value = 1;
-      break;
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      value = 96;
-      break;
-    default:
-      break;
-  }
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetDeviceCaps(%d) -> %d", index, value));
-  return value;
+  if (!dc || !lppt) return FALSE;
+  // Device coordinates of a window DC start at its window's corner; the surface
+  // holding that window lies somewhere on the screen. Other DCs start at 0, 0.
+  *lppt = POINT{ClampToInt(int64_t{dc->surfaceOnScreen.x} + dc->origin.x),
+                ClampToInt(int64_t{dc->surfaceOnScreen.y} + dc->origin.y)};
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("GetDCOrgEx() -> (%d,%d)", lppt->x, lppt->y));
+  return TRUE;
 }
 
 BOOL GdiFlush(void) {

@@ -1,10 +1,12 @@
 // Device contexts. A DC draws either on the bitmap selected into it (a memory DC,
 // OBJ_MEMDC) or on a window surface (OBJ_DC, made by the window system through
-// surface_dc.h). All of its drawing state is one DcState; SaveDC keeps copies of it.
+// surface_dc.h). Display DCs and information contexts (CreateDCA, CreateICA) are
+// OBJ_DC with no pixels of their own. All of its drawing state is one DcState;
+// SaveDC keeps copies of it.
 //
-// Coordinates: logical + viewport origin = device; device + DC origin (the window's
-// client origin in its surface; 0 for memory DCs) = target, the pixel memory's own
-// coordinates, which the clip list and the primitives use.
+// Coordinates: logical, mapped to device by the DC's mapping (mapping.h); device + DC
+// origin (the window's client origin in its surface; 0 for memory DCs) = target, the
+// pixel memory's own coordinates, which the clip list and the primitives use.
 #pragma once
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "gdi/bitmap.h"
 #include "gdi/clip.h"
 #include "gdi/objects.h"
+#include "gdi/region.h"
 
 namespace gdi {
 
@@ -21,6 +24,7 @@ struct DcState {
   BrushObj* brush = nullptr;
   FontObj* font = nullptr;
   BitmapObj* bitmap = nullptr;  // memory DCs only
+  PaletteObj* palette = nullptr;
   COLORREF bkColor = 0x00FFFFFF;
   COLORREF textColor = 0;
   int bkMode = OPAQUE;
@@ -28,11 +32,22 @@ struct DcState {
   UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
   COLORREF dcBrushColor = 0x00FFFFFF;
   COLORREF dcPenColor = 0;
-  POINT position{0, 0};
+  POINT position{0, 0};  // logical
+  // Where a styled pen's pattern has got to (pen_style.h); MoveToEx starts it again.
+  int64_t penStyleStep = 0;
+  int polyFillMode = ALTERNATE;
+  // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  SIZE windowExt{1, 1};
   POINT viewportOrg{0, 0};
-  // The DC's own clip (IntersectClipRect, ExcludeClipRect), in device coordinates.
+  SIZE viewportExt{1, 1};
+  int graphicsMode = GM_COMPATIBLE;
+  XFORM world{1, 0, 0, 1, 0, 0};
+  // The DC's own clip (IntersectClipRect, ExcludeClipRect, SelectClipRgn, ...), in
+  // device coordinates; without one the DC draws wherever the window system lets it.
   bool hasClip = false;
-  RectList clip;
+  Region clip;
 };
 
 struct DcObj : Object {
@@ -41,20 +56,29 @@ struct DcObj : Object {
   ~DcObj() override;
 
   bool surface = false;
+  // CreateDCA("DISPLAY") and CreateICA: the screen is the window system's, so these
+  // see none of it; an information context also refuses to draw.
+  bool display = false;
+  bool info = false;
+  bool Memory() const { return !surface && !display; }
   DcState state;
   std::vector<DcState> saved;
 
   // Surface DCs: the surface, the window's client origin in it, the rectangles the
   // window system lets it draw in (target coordinates), and what drawing touched.
-  Target surfaceTarget;
+  // Display DCs look their pixels up at each use (DisplayPixels), as the window system
+  // may replace them.
+  mutable Target surfaceTarget;
   POINT origin{0, 0};
+  // Where the surface's corner is on the screen (GetDCOrgEx).
+  POINT surfaceOnScreen{0, 0};
   RectList systemClip;
   DirtyRects dirty;
 
   // The effective clip in target coordinates, recomputed after any change.
   RectList clip;
   Rect clipBox;
-  bool clipValid = false;
+  mutable bool clipValid = false;
 
   // Recording of the calls this DC receives (record.h), or null.
   std::vector<std::string>* recording = nullptr;
@@ -67,8 +91,6 @@ struct DcObj : Object {
     return clipBox;
   }
   void InvalidateClip() { clipValid = false; }
-  int64_t OffsetX() const { return int64_t{state.viewportOrg.x} + origin.x; }
-  int64_t OffsetY() const { return int64_t{state.viewportOrg.y} + origin.y; }
   // Marks target pixels as drawn, for the window system's presentation.
   void Touch(const Rect& r) {
     if (surface) dirty.Add(r);
@@ -76,6 +98,8 @@ struct DcObj : Object {
 };
 
 DcObj* LookupDc(HDC hdc);
+// The same for the calls that draw: null for information contexts, which do not.
+DcObj* LookupDrawingDc(HDC hdc);
 inline HDC HandleOf(const DcObj* dc) { return static_cast<HDC>(dc->handle); }
 
 // The state of a new DC: white background, black text, OPAQUE, SYSTEM_FONT,

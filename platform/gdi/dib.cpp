@@ -128,7 +128,7 @@ W32_CATCH_OUT_OF_MEMORY(0)
 
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
                       UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return 0;
   DibLayout dib;
   int result = 0;
@@ -146,7 +146,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
       result = static_cast<int>(std::max<int64_t>(hi - lo, 0));
       Painter p(*dc);
       if (!p.Empty() && width > 0 && height > 0) {
-        const int64_t x0 = p.X(xDest), y0 = p.Y(yDest);
+        // Only the origin is mapped: the picture is copied pixel for pixel.
+        const Point64 origin = p.Map(xDest, yDest);
+        const int64_t x0 = origin.x, y0 = origin.y;
         const int64_t sdx = int64_t{xSrc} - x0, sdy = bandRowOfFirst - y0;
         Rect area = MakeRect(x0, y0, x0 + width, y0 + height);
         area = Intersect(area, MakeRect(-sdx, -sdy, from.width - sdx, from.height - sdy));

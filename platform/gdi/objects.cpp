@@ -237,12 +237,14 @@ int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
       return CopyOut(&font->log, sizeof(LOGFONTA), 1, c, pv);
     }
     case Kind::Palette: {
-      WORD entries = 20;
+      // The number of entries, as a WORD.
+      const WORD entries = static_cast<WORD>(static_cast<PaletteObj*>(object)->entries.size());
       return CopyOut(&entries, sizeof entries, sizeof entries, c, pv);
     }
     case Kind::Bitmap:
       return GetBitmapObject(*static_cast<BitmapObj*>(object), c, pv);
     case Kind::Dc:
+    case Kind::Region:
       return 0;
   }
   return 0;
@@ -251,6 +253,6 @@ int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
 DWORD GetObjectType(HGDIOBJ h) {
   Object* object = Lookup(h);
   if (!object) return 0;
-  if (object->kind == Kind::Dc) return static_cast<DcObj*>(object)->surface ? OBJ_DC : OBJ_MEMDC;
+  if (object->kind == Kind::Dc) return static_cast<DcObj*>(object)->Memory() ? OBJ_MEMDC : OBJ_DC;
   return static_cast<DWORD>(object->kind);
 }

@@ -2,6 +2,8 @@
 // in bitmap.h, DCs in dc.h.
 #pragma once
 
+#include <vector>
+
 #include "gdi/font_engine.h"
 #include "gdi/handles.h"
 
@@ -37,9 +39,12 @@ struct FontObj : Object {
   const font::Face* Face();
 };
 
+// A logical palette. The display is true colour, so a palette only keeps its entries:
+// selecting and realizing one changes no pixel.
 struct PaletteObj : Object {
   static constexpr Kind kKind = Kind::Palette;
   PaletteObj() : Object(kKind) {}
+  std::vector<PALETTEENTRY> entries;
 };
 
 // The font engine's request for a LOGFONTA, and the LOGFONTA that describes a request.

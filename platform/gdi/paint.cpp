@@ -31,7 +31,19 @@ void FillRow(const Target& t, int y, int x0, int x1, const Ink& ink) {
   }
 }
 
-Painter::Painter(DcObj& dc) : dc_(dc), target_(dc.target()), clip_(&dc.Clip()), dx_(dc.OffsetX()), dy_(dc.OffsetY()) {}
+Painter::Painter(DcObj& dc)
+    : dc_(dc), target_(dc.target()), clip_(&dc.Clip()), mapping_(dc.state), ox_(dc.origin.x), oy_(dc.origin.y) {}
+
+Rect Painter::Box(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+  int64_t l = X(left), r = X(right), t = Y(top), b = Y(bottom);
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  if (dc_.state.graphicsMode == GM_ADVANCED) {
+    r++;
+    b++;
+  }
+  return MakeRect(l, t, r, b);
+}
 
 void Painter::Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const {
   for (const Rect& r : *clip_) {

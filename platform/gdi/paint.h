@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gdi/dc.h"
+#include "gdi/mapping.h"
 
 namespace gdi {
 
@@ -43,9 +44,20 @@ class Painter {
   const RectList& clip() const { return *clip_; }
   const Rect& clipBox() const { return dc_.clipBox; }
 
-  // Logical to target coordinates.
-  int64_t X(int64_t x) const { return x + dx_; }
-  int64_t Y(int64_t y) const { return y + dy_; }
+  // Logical to target coordinates: through the DC's mapping, then by the DC's origin.
+  // X and Y alone only when the mapping is separable.
+  const Mapping& mapping() const { return mapping_; }
+  Point64 Map(int64_t x, int64_t y) const {
+    const Point64 d = mapping_.Map(x, y);
+    return Point64{d.x + ox_, d.y + oy_};
+  }
+  int64_t X(int64_t x) const { return mapping_.X(x) + ox_; }
+  int64_t Y(int64_t y) const { return mapping_.Y(y) + oy_; }
+  // A logical box as a target rectangle, corners sorted (separable mappings). In
+  // GM_ADVANCED the right and bottom edges belong to it.
+  Rect Box(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+  // Target to logical.
+  bool Unmap(int64_t x, int64_t y, Point64* out) const { return mapping_.Unmap(x - ox_, y - oy_, out); }
 
   uint32_t Raw(COLORREF colour) const { return RawFromRgb(*target_->format, RgbOf(colour)); }
   Ink ColourInk(COLORREF colour, int rop2 = R2_COPYPEN) const { return Ink{Raw(colour), rop2}; }
@@ -64,7 +76,8 @@ class Painter {
   DcObj& dc_;
   const Target* target_;
   const RectList* clip_;
-  int64_t dx_, dy_;
+  Mapping mapping_;
+  int64_t ox_, oy_;
 };
 
 }  // namespace gdi

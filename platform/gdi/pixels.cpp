@@ -20,7 +20,8 @@ const Rect* ClipAt(const Painter& p, int64_t x, int64_t y) {
 // colour it got, or CLR_INVALID.
 COLORREF PutPixel(DcObj& dc, int x, int y, COLORREF colour) {
   Painter p(dc);
-  const int64_t tx = p.X(x), ty = p.Y(y);
+  const Point64 at = p.Map(x, y);
+  const int64_t tx = at.x, ty = at.y;
   if (!ClipAt(p, tx, ty)) return CLR_INVALID;
   const uint32_t raw = p.Raw(colour);
   WriteRaw(p.target().Row(static_cast<int>(ty)), static_cast<int>(tx), p.format().bpp, raw);
@@ -34,7 +35,7 @@ COLORREF PutPixel(DcObj& dc, int x, int y, COLORREF colour) {
 using namespace gdi;
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return CLR_INVALID;
   COLORREF set = PutPixel(*dc, x, y, color);
   if (rec::Active(*dc)) {
@@ -46,7 +47,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) try {
 W32_CATCH_OUT_OF_MEMORY(CLR_INVALID)
 
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = PutPixel(*dc, x, y, color) != CLR_INVALID;
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetPixelV(%d,%d,%s)%s", x, y, rec::Colour(color).c_str(), ok ? "" : " -> FALSE"));
@@ -58,7 +59,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return CLR_INVALID;
   Painter p(*dc);
-  const int64_t tx = p.X(x), ty = p.Y(y);
+  const Point64 at = p.Map(x, y);
+  const int64_t tx = at.x, ty = at.y;
   COLORREF colour = CLR_INVALID;
   if (ClipAt(p, tx, ty)) {
     uint32_t raw = ReadRaw(p.target().Row(static_cast<int>(ty)), static_cast<int>(tx), p.format().bpp);

@@ -1,4 +1,4 @@
-// Shapes: Rectangle, Ellipse, lines, Polyline and Polygon.
+// Shapes: Rectangle, Ellipse, lines, the polylines and the polygons.
 //
 // Pixel rules. A box (l, t, r, b), corners sorted first, covers x in l..r-1 and y in
 // t..b-1; a box of zero width or height draws nothing. The pen draws a ring of its
@@ -11,22 +11,26 @@
 // Lines run from the current position up to, not including, the end point: Bresenham,
 // the minor coordinate rounded to nearest with ties toward the end point. Wide lines
 // put a run of pen-width pixels across the line at each point (vertical runs for
-// lines closer to horizontal, horizontal runs otherwise).
+// lines closer to horizontal, horizontal runs otherwise). Styled pens one pixel wide
+// draw their pattern along lines and the frames of rectangles (pen_style.h).
+//
+// Polygons fill under the DC's fill mode (SetPolyFillMode), a pixel being inside when
+// its centre is (scan.h); the pen then traces every edge.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "gdi/ellipse.h"
 #include "gdi/paint.h"
+#include "gdi/pen_style.h"
 #include "gdi/record.h"
+#include "gdi/scan.h"
 #include "kernel/out_of_memory.h"
 
 namespace gdi {
 namespace {
 
 using u128 = unsigned __int128;
-
-// Largest side of an ellipse: keeps the ellipse arithmetic within 128 bits.
-constexpr int64_t kMaxEllipseSide = int64_t{1} << 28;
 // Most points a polygon may have (Polygon fails beyond).
 constexpr int kMaxPolygonPoints = 1 << 20;
 
@@ -41,73 +45,6 @@ Box SortedBox(int64_t l, int64_t t, int64_t r, int64_t b) {
   if (t > b) std::swap(t, b);
   return Box{l, t, r, b};
 }
-
-// The digital ellipse filling a W x H box. In doubled coordinates from the centre
-// (column i at X = 2i - A, row j at Y = 2j - B, with A = W - 1 and B = H - 1) the curve
-// B²X² + A²Y² = A²B² passes through the centres of the box's extreme pixels. Each row
-// takes the pixel nearest the curve by the midpoint test along the row, and each
-// column the pixel nearest it along the column; a row's span reaches the outermost of
-// both. The shape is symmetric about both axes and touches all four sides of the box.
-class EllipseRows {
- public:
-  EllipseRows(int64_t width, int64_t height)
-      : a_(width - 1), b_(height - 1), h_(height), narrow_(width <= (1 << 15) && height <= (1 << 15)) {}
-
-  // Columns first..last (from the box's left) of row j; false when the row is empty.
-  bool Row(int64_t j, int64_t* first, int64_t* last) const {
-    if (j < 0 || j >= h_ || a_ < 0) return false;
-    const int64_t half = narrow_ ? HalfWidth<uint64_t>(j) : HalfWidth<u128>(j);
-    if (half < 0) return false;
-    *first = (a_ - half) / 2;
-    *last = (a_ + half) / 2;
-    return true;
-  }
-
- private:
-  // The largest k >= 0 with B²k² <= r (B >= 1), from a floating-point estimate.
-  template <class U>
-  int64_t LargestK(U r) const {
-    int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(r)) / static_cast<double>(b_));
-    auto fits = [&](int64_t v) {
-      const U bk = static_cast<U>(b_) * static_cast<U>(v);
-      return bk * bk <= r;
-    };
-    while (fits(k + 1)) k++;
-    while (k > 0 && !fits(k)) k--;
-    return k;
-  }
-
-  // The largest grid value (same parity as A) not above v and not above A.
-  int64_t OnGrid(int64_t v) const {
-    v = std::min(v, a_);
-    if ((v - a_) & 1) v--;
-    return v;
-  }
-
-  // U holds A²B²: 64 bits for boxes up to 2^15 pixels a side, 128 beyond.
-  template <class U>
-  int64_t HalfWidth(int64_t j) const {
-    if (b_ == 0) return a_;  // a single row covers the whole width
-    const int64_t y = 2 * j - b_;
-    const U a2 = static_cast<U>(a_) * static_cast<U>(a_);
-    const U b2 = static_cast<U>(b_) * static_cast<U>(b_);
-    const U y2 = static_cast<U>(y) * static_cast<U>(y);
-    int64_t best = -1;
-    // Along the row: the outermost X whose inner midpoint X - 1 is inside the curve.
-    int64_t x = OnGrid(LargestK<U>(a2 * (b2 - y2)) + 1);
-    if (x >= 1) best = x;
-    // Along the columns: those whose nearest pixel reaches this row, i.e. whose curve
-    // height passes the midpoint |Y| - 1 below it.
-    const int64_t inner = (y < 0 ? -y : y) - 1;
-    const U inner2 = static_cast<U>(inner) * static_cast<U>(inner);
-    x = OnGrid(LargestK<U>(a2 * (b2 - inner2)));
-    if (x >= 0) best = std::max(best, x);
-    return best;
-  }
-
-  int64_t a_, b_, h_;
-  bool narrow_;
-};
 
 // Rectangle in target coordinates (sorted, not empty): a ring of `penWidth` (0: no
 // pen) as four bands, and the inside.
@@ -190,8 +127,28 @@ void DrawEllipseShape(const Painter& p, const Box& box, int penWidth, const Ink*
 
 enum class Figure { Box, Ellipse };
 
+// The pen's width in pixels: width 0 is one pixel whatever the mapping; other widths
+// are logical units, mapped.
+int DevicePenWidth(const DcObj& dc, const Painter& p) {
+  const int width = dc.state.pen->log.lopnWidth.x;
+  if (width <= 0) return 1;
+  return static_cast<int>(std::clamp<int64_t>(p.mapping().Length(width), 1, 1 << 16));
+}
+
+BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int right, int bottom, Figure figure);
+
+void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink,
+              const PenDash* dash = nullptr);
+
 BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figure) {
-  Box box = SortedBox(left, top, right, bottom);
+  Painter p(dc);
+  if (!p.mapping().Separable()) return DrawTransformedFigure(dc, p, left, top, right, bottom, figure);
+  // Mapped corners, sorted: the figure is that of the device box.
+  Box box = SortedBox(p.X(left), p.Y(top), p.X(right), p.Y(bottom));
+  if (dc.state.graphicsMode == GM_ADVANCED) {
+    box.right++;
+    box.bottom++;
+  }
   if (box.Width() == 0 || box.Height() == 0) return TRUE;
   const bool hasPen = !dc.state.pen->IsNull();
   const bool hasBrush = !dc.state.brush->IsNull();
@@ -203,17 +160,29 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   if (figure == Figure::Ellipse && (box.Width() > kMaxEllipseSide || box.Height() > kMaxEllipseSide)) return FALSE;
   if (!hasPen && !hasBrush) return TRUE;
 
-  Painter p(dc);
   if (p.Empty()) return TRUE;
-  const Box target{p.X(box.left), p.Y(box.top), p.X(box.right), p.Y(box.bottom)};
+  const Box target = box;
   const Rect bounds = MakeRect(target.left, target.top, target.right, target.bottom);
   if (Intersect(bounds, p.clipBox()).Empty()) return TRUE;
 
   const Ink penInk = hasPen ? p.PenInk() : Ink{};
   const Ink brushInk = hasBrush ? p.BrushInk() : Ink{};
-  const int penWidth = hasPen ? dc.state.pen->Width() : 0;
+  const int penWidth = hasPen ? DevicePenWidth(dc, p) : 0;
   const Ink* brush = hasBrush ? &brushInk : nullptr;
-  if (figure == Figure::Box) {
+  PenDash dash;
+  if (figure == Figure::Box && hasPen && target.Width() >= 2 && target.Height() >= 2 &&
+      PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled frame: the inside, then the ring as four lines, clockwise from the
+    // top-left corner, the pattern running round.
+    if (brush) DrawBoxShape(p, Box{target.left + 1, target.top + 1, target.right - 1, target.bottom - 1}, 0, nullptr, brush);
+    const int64_t l = target.left, t = target.top, r = target.right - 1, b = target.bottom - 1;
+    const int64_t corners[5][2] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+    for (int i = 0; i < 4; i++) {
+      DrawLine(p, corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], 1, penInk, &dash);
+      dash.phase = (dash.phase + std::max(std::llabs(corners[i + 1][0] - corners[i][0]),
+                                          std::llabs(corners[i + 1][1] - corners[i][1]))) % dash.period;
+    }
+  } else if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
   } else {
     p.Touch(bounds);
@@ -224,7 +193,9 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
 
 // A line in target coordinates, without its end point, clipped rectangle by
 // rectangle.
-void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink) {
+// With a dash, each step takes the pen or the gap (or nothing) from the pattern.
+void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, int width, const Ink& ink,
+              const PenDash* dash) {
   const int64_t dx = x1 - x0, dy = y1 - y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   if (adx == 0 && ady == 0) return;
@@ -278,7 +249,16 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
     for (int64_t i = i0; i <= i1; i++) {
       const int64_t a = majorStart + majorStep * i;
       const int64_t b = minorStart + minorStep * offset;
-      if (width == 1 && xMajor) {
+      const Ink* styled = nullptr;
+      if (dash) {
+        if (dash->At(i, &styled) && b >= mlo && b < mhi) {
+          if (xMajor) {
+            FillRow(p.target(), static_cast<int>(b), static_cast<int>(a), static_cast<int>(a) + 1, *styled);
+          } else {
+            FillRow(p.target(), static_cast<int>(a), static_cast<int>(b), static_cast<int>(b) + 1, *styled);
+          }
+        }
+      } else if (width == 1 && xMajor) {
         // One pixel wide and closer to horizontal: consecutive pixels of a row form a run.
         if (b >= mlo && b < mhi) {
           if (run && b == runMinor) {
@@ -312,8 +292,14 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 
 // A pen line in logical coordinates.
 void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (dc.state.pen->IsNull() || p.Empty()) return;
-  DrawLine(p, p.X(x0), p.Y(y0), p.X(x1), p.Y(y1), dc.state.pen->Width(), p.PenInk());
+  if (dc.state.pen->IsNull()) return;
+  const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
+  const int width = DevicePenWidth(dc, p);
+  PenDash dash;
+  const bool dashed = PenDashOf(dc, p, width, &dash);
+  if (!p.Empty()) DrawLine(p, a.x, a.y, b.x, b.y, width, p.PenInk(), dashed ? &dash : nullptr);
+  // The pattern goes on where this line ends.
+  if (dashed) dc.state.penStyleStep = (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
 }
 
 std::string Points(const POINT* points, int count) {
@@ -325,50 +311,100 @@ std::string Points(const POINT* points, int count) {
   return out;
 }
 
-// Even-odd fill of a polygon in target coordinates: a pixel is inside when its centre
-// is, so the right and bottom edges of a rectangle are left out as with Rectangle.
-void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
-  const size_t n = xs.size();
-  int64_t ymin = ys[0], ymax = ys[0];
-  for (size_t i = 1; i < n; i++) {
-    ymin = std::min(ymin, ys[i]);
-    ymax = std::max(ymax, ys[i]);
+// Fills polygons in target coordinates under a fill mode (scan.h: a pixel is inside
+// when its centre is), cut to the clip.
+void FillPolygons(const Painter& p, const std::vector<std::vector<Point64>>& polygons, int mode, const Ink& ink) {
+  int64_t xmin = INT64_MAX, xmax = INT64_MIN, ymin = INT64_MAX, ymax = INT64_MIN;
+  for (const auto& poly : polygons) {
+    for (const Point64& q : poly) {
+      xmin = std::min(xmin, q.x);
+      xmax = std::max(xmax, q.x);
+      ymin = std::min(ymin, q.y);
+      ymax = std::max(ymax, q.y);
+    }
   }
-  const Rect& clip = p.clipBox();
-  const int64_t y0 = std::max<int64_t>(ymin, clip.top), y1 = std::min<int64_t>(ymax, clip.bottom);
-  int64_t xmin = xs[0], xmax = xs[0];
-  for (size_t i = 1; i < n; i++) {
-    xmin = std::min(xmin, xs[i]);
-    xmax = std::max(xmax, xs[i]);
-  }
+  if (xmin > xmax) return;
   p.Touch(MakeRect(xmin, ymin, xmax, ymax));
-  std::vector<int64_t> crossings;
-  for (int64_t y = y0; y < y1; y++) {
-    crossings.clear();
-    for (size_t i = 0; i < n; i++) {
-      size_t k = (i + 1) % n;
-      int64_t ax = xs[i], ay = ys[i], bx = xs[k], by = ys[k];
-      if (ay == by) continue;
-      if (ay > by) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-      }
-      // The edge crosses the row's centre line y + 1/2 when ay <= y + 1/2 < by.
-      if (2 * y + 1 < 2 * ay || 2 * y + 1 >= 2 * by) continue;
-      // Crossing x = N / D; the first pixel whose centre is at or right of it is
-      // ceil((2N - D) / 2D).
-      __int128 d = 2 * static_cast<__int128>(by - ay);
-      __int128 num = 2 * static_cast<__int128>(ax) * (by - ay) + static_cast<__int128>(2 * y + 1 - 2 * ay) * (bx - ax);
-      __int128 top = 2 * num - d, bottom = 2 * d;
-      __int128 q = top / bottom;
-      if (top % bottom != 0 && top > 0) q++;
-      crossings.push_back(static_cast<int64_t>(q));
+  const Rect& clip = p.clipBox();
+  ScanPolygons(polygons, mode, clip.top, clip.bottom, [&](int64_t y, int64_t x0, int64_t x1) { p.Span(y, x0, x1, ink); });
+}
+
+void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
+  std::vector<std::vector<Point64>> polygons(1);
+  for (size_t i = 0; i < xs.size(); i++) polygons[0].push_back(Point64{xs[i], ys[i]});
+  FillPolygons(p, polygons, ALTERNATE, ink);
+}
+
+// Polygons in logical coordinates, each closed: filled under the DC's fill mode, then
+// outlined by the pen.
+void DrawPolygons(DcObj& dc, const POINT* points, const INT* counts, int polygons) {
+  Painter p(dc);
+  if (p.Empty()) return;
+  if (!dc.state.brush->IsNull()) {
+    std::vector<std::vector<Point64>> mapped(static_cast<size_t>(polygons));
+    const POINT* q = points;
+    for (int i = 0; i < polygons; i++) {
+      for (int k = 0; k < counts[i]; k++, q++) mapped[i].push_back(p.Map(q->x, q->y));
     }
-    std::sort(crossings.begin(), crossings.end());
-    for (size_t c = 0; c + 1 < crossings.size(); c += 2) {
-      if (crossings[c] < crossings[c + 1]) p.Span(y, crossings[c], crossings[c + 1], ink);
+    FillPolygons(p, mapped, dc.state.polyFillMode, p.BrushInk());
+  }
+  const POINT* q = points;
+  for (int i = 0; i < polygons; i++) {
+    for (int k = 0; k < counts[i]; k++) {
+      const POINT& a = q[k];
+      const POINT& b = q[(k + 1) % counts[i]];
+      PenLine(dc, p, a.x, a.y, b.x, b.y);
+    }
+    q += counts[i];
+  }
+}
+
+// Points of the figure of a box under a rotating or shearing mapping, in target
+// coordinates: its four corners, or points along its ellipse.
+void FigureOutline(const Painter& p, const Box& box, Figure figure, std::vector<int64_t>* xs, std::vector<int64_t>* ys) {
+  xs->clear();
+  ys->clear();
+  auto add = [&](double x, double y) {
+    const Point64 at = p.Map(static_cast<int64_t>(std::llround(x)), static_cast<int64_t>(std::llround(y)));
+    xs->push_back(at.x);
+    ys->push_back(at.y);
+  };
+  if (figure == Figure::Box) {
+    add(box.left, box.top);
+    add(box.right, box.top);
+    add(box.right, box.bottom);
+    add(box.left, box.bottom);
+    return;
+  }
+  // Enough points that no chord strays half a pixel from the curve.
+  const Point64 a = p.Map(box.left, box.top), b = p.Map(box.right, box.bottom);
+  const double size = std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+  const int n = static_cast<int>(std::clamp(size * 2.0, 16.0, 4096.0));
+  const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+  const double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
+  for (int i = 0; i < n; i++) {
+    const double t = 2 * M_PI * i / n;
+    add(cx + rx * std::cos(t), cy + ry * std::sin(t));
+  }
+}
+
+// Rotated or sheared figures: the outline polygon filled by the brush, then traced by
+// the pen.
+BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int right, int bottom, Figure figure) {
+  const Box box = SortedBox(left, top, right, bottom);
+  if (box.Width() == 0 || box.Height() == 0 || p.Empty()) return TRUE;
+  std::vector<int64_t> xs, ys;
+  FigureOutline(p, box, figure, &xs, &ys);
+  if (!dc.state.brush->IsNull()) FillPolygon(p, xs, ys, p.BrushInk());
+  if (!dc.state.pen->IsNull()) {
+    const int width = DevicePenWidth(dc, p);
+    const Ink ink = p.PenInk();
+    for (size_t i = 0; i < xs.size(); i++) {
+      const size_t k = (i + 1) % xs.size();
+      DrawLine(p, xs[i], ys[i], xs[k], ys[k], width, ink);
     }
   }
+  return TRUE;
 }
 
 }  // namespace
@@ -377,7 +413,7 @@ void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::ve
 using namespace gdi;
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -386,7 +422,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -399,12 +435,13 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   if (!dc) return FALSE;
   if (lppt) *lppt = dc->state.position;
   dc->state.position = POINT{x, y};
+  dc->state.penStyleStep = 0;
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("MoveToEx(%d,%d,%s)", x, y, lppt ? "ptr" : "NULL"));
   return TRUE;
 }
 
 BOOL LineTo(HDC hdc, int x, int y) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
@@ -416,7 +453,7 @@ BOOL LineTo(HDC hdc, int x, int y) try {
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2;
   if (ok) {
@@ -432,26 +469,12 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {
-    Painter p(*dc);
-    if (!p.Empty()) {
-      if (!dc->state.brush->IsNull() && cpt >= 3) {
-        std::vector<int64_t> xs(cpt), ys(cpt);
-        for (int i = 0; i < cpt; i++) {
-          xs[i] = p.X(apt[i].x);
-          ys[i] = p.Y(apt[i].y);
-        }
-        FillPolygon(p, xs, ys, p.BrushInk());
-      }
-      for (int i = 0; i < cpt; i++) {
-        const POINT& a = apt[i];
-        const POINT& b = apt[(i + 1) % cpt];
-        PenLine(*dc, p, a.x, a.y, b.x, b.y);
-      }
-    }
+    const INT count = cpt;
+    DrawPolygons(*dc, apt, &count, 1);
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, "Polygon(" + (ok ? Points(apt, cpt) : rec::Printf("%s,%d", apt ? "ptr" : "NULL", cpt)) + ")" +
@@ -460,3 +483,89 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
+
+BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  // Every polygon needs two points at least; the total is bounded as for Polygon.
+  BOOL ok = apt && asz && csz > 0;
+  int64_t total = 0;
+  for (int i = 0; ok && i < csz; i++) {
+    total += asz[i];
+    ok = asz[i] >= 2 && total <= kMaxPolygonPoints;
+  }
+  if (ok) DrawPolygons(*dc, apt, asz, csz);
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, (ok ? "PolyPolygon(" + Points(apt, static_cast<int>(total)) + rec::Printf(";%d)", csz)
+                       : rec::Printf("PolyPolygon(%s,%d) -> FALSE", apt ? "ptr" : "NULL", csz)));
+  }
+  return ok;
+}
+
+BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  // From the current position through every point; the last becomes the position.
+  BOOL ok = apt != nullptr && cpt >= 1 && cpt <= static_cast<DWORD>(kMaxPolygonPoints);
+  if (ok) {
+    Painter p(*dc);
+    POINT from = dc->state.position;
+    for (DWORD i = 0; i < cpt; i++) {
+      PenLine(*dc, p, from.x, from.y, apt[i].x, apt[i].y);
+      from = apt[i];
+    }
+    dc->state.position = from;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, "PolylineTo(" + (ok ? Points(apt, static_cast<int>(cpt)) : rec::Printf("%s,%u", apt ? "ptr" : "NULL", cpt)) +
+                       ")" + (ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
+  DcObj* dc = LookupDrawingDc(hdc);
+  if (!dc) return FALSE;
+  BOOL ok = apt && asz && csz > 0;
+  uint64_t total = 0;
+  for (DWORD i = 0; ok && i < csz; i++) {
+    total += asz[i];
+    ok = asz[i] >= 2 && total <= static_cast<uint64_t>(kMaxPolygonPoints);
+  }
+  if (ok) {
+    Painter p(*dc);
+    const POINT* q = apt;
+    for (DWORD i = 0; i < csz; i++) {
+      for (DWORD k = 0; k + 1 < asz[i]; k++) PenLine(*dc, p, q[k].x, q[k].y, q[k + 1].x, q[k + 1].y);
+      q += asz[i];
+    }
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, (ok ? "PolyPolyline(" + Points(apt, static_cast<int>(total)) + rec::Printf(";%u)", csz)
+                       : rec::Printf("PolyPolyline(%s,%u) -> FALSE", apt ? "ptr" : "NULL", csz)));
+  }
+  return ok;
+}
+
+int SetPolyFillMode(HDC hdc, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  const bool valid = mode == ALTERNATE || mode == WINDING;
+  int previous = 0;
+  if (valid) {
+    previous = dc->state.polyFillMode;
+    dc->state.polyFillMode = mode;
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, valid ? std::string("SetPolyFillMode(") + (mode == WINDING ? "WINDING" : "ALTERNATE") + ")"
+                         : rec::Printf("SetPolyFillMode(%d) -> 0", mode));
+  }
+  return previous;
+}
+
+int GetPolyFillMode(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  if (rec::Active(*dc)) rec::Line(*dc, dc->state.polyFillMode == WINDING ? "GetPolyFillMode() -> WINDING" : "GetPolyFillMode() -> ALTERNATE");
+  return dc->state.polyFillMode;
+}

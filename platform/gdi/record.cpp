@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "gdi/region_object.h"
 #include "w32x/gdi_debug.h"
 
 namespace gdi::rec {
@@ -165,9 +166,11 @@ std::string Object(HGDIOBJ handle) {
       return Printf("%s %dx%dx%d", b->dibSection ? "dibsection" : "bitmap", b->width, b->height, b->format.bpp);
     }
     case Kind::Dc:
-      return static_cast<DcObj*>(object)->surface ? "dc" : "memdc";
+      return static_cast<DcObj*>(object)->Memory() ? "memdc" : "dc";
+    case Kind::Region:
+      return Printf("region %zu", static_cast<RegionObj*>(object)->region.Rects().size());
     case Kind::Palette:
-      return "palette";
+      return Printf("palette %zu", static_cast<PaletteObj*>(object)->entries.size());
   }
   return "invalid";
 }

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "gdi/palette.h"
 #include "gdi/stock_brush.h"
 #include "kernel/out_of_memory.h"
+#include "win32/user.h"
 
 namespace gdi {
 namespace {
@@ -65,7 +67,9 @@ struct Stock {
     objects[ANSI_VAR_FONT] = MakeFont(font::StockAnsiVar(), "ANSI_VAR_FONT");
     objects[SYSTEM_FONT] = MakeFont(font::StockSystem(), "SYSTEM_FONT");
     objects[DEVICE_DEFAULT_FONT] = MakeFont(font::StockSystem(), "DEVICE_DEFAULT_FONT");
-    objects[DEFAULT_PALETTE] = Keep(std::make_unique<PaletteObj>(), "DEFAULT_PALETTE");
+    auto palette = std::make_unique<PaletteObj>();
+    palette->entries = DefaultPaletteEntries();
+    objects[DEFAULT_PALETTE] = Keep(std::move(palette), "DEFAULT_PALETTE");
     objects[SYSTEM_FIXED_FONT] = MakeFont(font::StockSystemFixed(), "SYSTEM_FIXED_FONT");
     objects[DEFAULT_GUI_FONT] = MakeFont(font::StockDefaultGui(), "DEFAULT_GUI_FONT");
     objects[DC_BRUSH] = MakeBrush(BS_SOLID, RGB(255, 255, 255), "DC_BRUSH", true);
@@ -99,6 +103,7 @@ PenObj* StockPen(int index) { return static_cast<PenObj*>(StockObject(index)); }
 BrushObj* StockBrush(int index) { return static_cast<BrushObj*>(StockObject(index)); }
 FontObj* StockFont(int index) { return static_cast<FontObj*>(StockObject(index)); }
 BitmapObj* DefaultBitmap() { return TheStock().defaultBitmap; }
+PaletteObj* StockPalette() { return static_cast<PaletteObj*>(StockObject(DEFAULT_PALETTE)); }
 
 HBRUSH MakeStockBrush(COLORREF colour, const char* name) {
   return static_cast<HBRUSH>(MakeBrush(BS_SOLID, colour, name)->handle);

@@ -15,5 +15,6 @@ PenObj* StockPen(int index);
 BrushObj* StockBrush(int index);
 FontObj* StockFont(int index);
 BitmapObj* DefaultBitmap();
+PaletteObj* StockPalette();
 
 }  // namespace gdi

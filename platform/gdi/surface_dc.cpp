@@ -87,3 +87,7 @@ int TakeDirtyRects(HDC hdc, RECT* out) {
 }
 
 }  // namespace gdi
+
+void gdi::SetSurfaceDCScreenOrigin(HDC hdc, POINT surfaceOnScreen) {
+  if (DcObj* dc = LookupSurfaceDc(hdc)) dc->surfaceOnScreen = surfaceOnScreen;
+}

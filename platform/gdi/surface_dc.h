@@ -22,6 +22,18 @@ HDC CreateSurfaceDC(const host::PixelView& surface, POINT origin, const RECT* cl
 void SetSurfaceDCGeometry(HDC dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects,
                           int clip_count);
 
+// Where the surface's top-left corner lies on the screen, for GetDCOrgEx.
+void SetSurfaceDCScreenOrigin(HDC dc, POINT surfaceOnScreen);
+
+// The screen's size, which GetDeviceCaps reports (1024 x 768 until set).
+void SetDisplaySize(int width, int height);
+
+// The pixels that display DCs (CreateDCA "DISPLAY") draw on: the window system gives
+// those of the desktop, as GetDC(NULL) draws on.
+using DisplayPixelsHook = host::PixelView (*)();
+// Returns the hook it replaces.
+DisplayPixelsHook SetDisplayPixelsHook(DisplayPixelsHook hook);
+
 // Puts a surface DC back into the state of a new DC (objects deselected, colours,
 // modes, position, viewport origin offset and the DC's own clip rectangles reset).
 void ResetSurfaceDC(HDC dc);

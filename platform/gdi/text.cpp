@@ -139,33 +139,37 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     refX = dc.state.position.x;
     refY = dc.state.position.y;
   }
-  int64_t left = refX, top = refY;
+  // The reference point is mapped; the text is laid out from it in pixels.
+  Painter p(dc);
+  const Point64 ref = p.Map(refX, refY);
+  int64_t left = ref.x, top = ref.y;
   switch (align & TA_CENTER) {
     case TA_RIGHT:
-      left = refX - width;
+      left = ref.x - width;
       break;
     case TA_CENTER:
-      left = refX - width / 2;
+      left = ref.x - width / 2;
       break;
     default:
       break;
   }
   switch (align & TA_BASELINE) {
     case TA_BOTTOM:
-      top = refY - m.height;
+      top = ref.y - m.height;
       break;
     case TA_BASELINE:
-      top = refY - m.ascent;
+      top = ref.y - m.ascent;
       break;
     default:
       break;
   }
-  if (align & TA_UPDATECP) {
-    if ((align & TA_CENTER) == TA_LEFT) dc.state.position.x = ClampToInt(refX + width);
-    if ((align & TA_CENTER) == TA_RIGHT) dc.state.position.x = ClampToInt(refX - width);
+  if (align & TA_UPDATECP && (align & TA_CENTER) != TA_CENTER) {
+    // The position moves to the text's other end, back in logical units.
+    const int64_t end = (align & TA_CENTER) == TA_LEFT ? ref.x + width : ref.x - width;
+    Point64 logical;
+    if (p.Unmap(end, ref.y, &logical)) dc.state.position.x = ClampToInt(logical.x);
   }
 
-  Painter p(dc);
   if (p.Empty()) return TRUE;
   const Target& t = p.target();
   // The DC's clip, or a copy cut to the rectangle of ETO_CLIPPED.
@@ -173,8 +177,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
   RectList cut;
   Rect optionRect;
   if (rect) {
-    optionRect = MakeRect(p.X(std::min(rect->left, rect->right)), p.Y(std::min(rect->top, rect->bottom)),
-                          p.X(std::max(rect->left, rect->right)), p.Y(std::max(rect->top, rect->bottom)));
+    const Point64 a = p.Map(rect->left, rect->top), b = p.Map(rect->right, rect->bottom);
+    optionRect = MakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
   }
   const uint32_t background = p.Raw(dc.state.bkColor);
   if (rect && (options & ETO_OPAQUE)) {
@@ -187,8 +191,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
   }
   const RectList& clip = *clipList;
 
-  const int64_t cellLeft = p.X(std::min(left, left + width)), cellRight = p.X(std::max(left, left + width));
-  const int64_t cellTop = p.Y(top);
+  const int64_t cellLeft = std::min(left, left + width), cellRight = std::max(left, left + width);
+  const int64_t cellTop = top;
   const Rect cell = MakeRect(cellLeft, cellTop, cellRight, cellTop + m.height);
   const uint32_t ink = p.Raw(dc.state.textColor);
   const bool opaque = dc.state.bkMode == OPAQUE;
@@ -201,7 +205,7 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     thread_local std::vector<uint8_t> cellMask;
     cellMask.assign(static_cast<size_t>(cw) * ch, 0);
     std::vector<std::pair<const font::Glyph*, int64_t>> outside;
-    int64_t penX = p.X(left);
+    int64_t penX = left;
     for (UINT i = 0; i < count; i++) {
       const font::Glyph& g = font::GetGlyph(face, static_cast<unsigned char>(text[i]));
       const int64_t gx = penX + g.left - cell.left, gy = g.top;
@@ -229,7 +233,7 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     for (const auto& [g, gx] : outside) DrawMask(t, clip, *g, gx, cellTop + g->top, ink);
   } else {
     if (opaque) FillClipped(t, clip, cell, background);
-    int64_t penX = p.X(left);
+    int64_t penX = left;
     for (UINT i = 0; i < count; i++) {
       const font::Glyph& g = font::GetGlyph(face, static_cast<unsigned char>(text[i]));
       DrawMask(t, clip, g, penX + g.left, cellTop + g.top, ink);
@@ -267,7 +271,7 @@ std::string OptionNames(UINT options) {
 using namespace gdi;
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = c >= 0 && DrawText(*dc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
   if (rec::Active(*dc)) {
@@ -280,7 +284,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
                  const INT* lpDx) try {
-  DcObj* dc = LookupDc(hdc);
+  DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
   if (rec::Active(*dc)) {

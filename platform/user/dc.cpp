@@ -51,6 +51,9 @@ Region ClipFor(Window* w, const DcRecord& record) {
   return clip;
 }
 
+// The screen position of the surface a window draws on (GetDCOrgEx).
+POINT SurfaceOnScreen(Window* w) { return w->desktop ? POINT{0, 0} : SurfaceOrigin(TopLevelOf(w)); }
+
 void Aim(DcRecord& record) {
   Surface* s = SurfaceOf(record.window);
   const host::PixelView view = s ? s->View() : host::PixelView{};
@@ -58,6 +61,7 @@ void Aim(DcRecord& record) {
   const auto& rects = clip.Rects();
   gdi::SetSurfaceDCGeometry(record.hdc, view, OriginInSurface(record.window, record.kind), rects.data(),
                             static_cast<int>(rects.size()));
+  gdi::SetSurfaceDCScreenOrigin(record.hdc, SurfaceOnScreen(record.window));
 }
 
 void Present(DcRecord& record) {
@@ -131,6 +135,7 @@ HDC AcquireDc(Window* w, DcRecord::Kind kind, const Region* paint) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
+  gdi::SetSurfaceDCScreenOrigin(record.hdc, SurfaceOnScreen(w));
   if (own) w->own_dc = record.hdc;
   sys.dcs.push_back(std::move(record));
   return sys.dcs.back().hdc;

@@ -1,5 +1,6 @@
 // The window system's state: the system object, the handle table, window lifetimes
 // and the coordinate helpers of the window tree.
+#include "gdi/surface_dc.h"
 #include "kernel/exit_gate.h"
 #include "kernel/out_of_memory.h"
 #include "kernel/wake_batch.h"
@@ -59,6 +60,7 @@ System& Sys() {
     sys->screen_w = w;
     sys->screen_h = h;
   }
+  gdi::SetDisplaySize(sys->screen_w, sys->screen_h);
 
   // The desktop: the parent of every top-level window, covering the screen.
   static WndClass desktop_class;
@@ -73,6 +75,7 @@ System& Sys() {
   desktop->created = true;
   AllocateHandle(desktop);
   sys->desktop = desktop;
+  gdi::SetDisplayPixelsHook([] { return DesktopSurface()->View(); });
 
   // Published last: from now on other threads may wake us.
   shared.host.store(sys->host);

@@ -29,7 +29,10 @@
 //     fonts              font "FACE" HEIGHT WEIGHT, then italic, underline, strikeout
 //                        when set:                      font "FixedSys" 0 400
 //     bitmaps            bitmap WxHxBPP (DDBs), dibsection WxHxBPP (DIB sections)
-//     DCs                memdc, dc (window surfaces)
+//     palettes           palette ENTRIES:               palette 16
+//     regions            region RECTANGLES (banded):    region 3
+//     DCs                memdc, dc (window surfaces, display DCs, information
+//                        contexts)
 //     other handles      NULL, or invalid for a handle that names no object
 //
 // Examples: an outlined box drawn the way the run-time's drawing statements draw it,

@@ -12,8 +12,10 @@
 #define CharPrev CharPrevA
 #define CharUpper CharUpperA
 #define CharUpperBuff CharUpperBuffA
+#define CreateDC CreateDCA
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA
+#define CreateIC CreateICA
 #define CreateStatusWindow CreateStatusWindowA
 #define CreateWindow CreateWindowA
 #define CreateWindowEx CreateWindowExA
@@ -168,7 +170,6 @@
 #define WC_LISTVIEW WC_LISTVIEWA
 #define WC_TABCONTROL WC_TABCONTROLA
 #define WC_TREEVIEW WC_TREEVIEWA
-#define WM_COPYDAT WM_COPYDATA
 #define WNDCLASS WNDCLASSA
 #define WNDCLASSEX WNDCLASSEXA
 #define lstrcat lstrcatA

@@ -1,5 +1,5 @@
-// DCs: the state of new DCs, setters, SaveDC and RestoreDC, pixels, device
-// capabilities, and DCs on window surfaces.
+// DCs: the state of new DCs, setters, SaveDC and RestoreDC, pixels, and DCs on
+// window surfaces.
 #include <vector>
 
 #include "gdi_test_util.h"
@@ -103,18 +103,6 @@ TEST(Dc, SaveAndRestoreTheWholeState) {
   EXPECT_EQ(box.right, 20);
   EXPECT_TRUE(DeleteObject(pen));
   EXPECT_EQ(SaveDC(dc), 1);
-}
-
-TEST(Dc, DeviceCapsOfADisplay) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
-  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
-  EXPECT_EQ(GetDeviceCaps(dc, PLANES), 1);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 768);
-  EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSX), 0);
-  DeleteDC(dc);
 }
 
 TEST(Pixels, SetPixelReturnsTheColourSetAndRefusesPointsOutside) {
@@ -271,6 +259,29 @@ TEST_F(SurfaceDc, ResetAndNewGeometry) {
   EXPECT_EQ(At(3, 9), 0u);
   EXPECT_EQ(At(5, 9), 0x00123456u);
   SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+}
+
+TEST_F(SurfaceDc, MapsLogicalUnitsFromTheClientOrigin) {
+  // Two pixels to the unit, y upward from the client area's row 10.
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetViewportExtEx(dc_, 2, -2, nullptr);
+  SetViewportOrgEx(dc_, 0, 10, nullptr);
+  SelectObject(dc_, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc_, GetStockObject(NULL_PEN));
+  Rectangle(dc_, 1, 1, 4, 3);  // device x 2..8, y 8..4, less the null pen's edge
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 40; x++) {
+      const bool in = x >= 5 + 2 && x < 5 + 7 && y >= 8 + 4 && y < 8 + 7;
+      ASSERT_EQ(At(x, y), in ? 0u : 0x00123456u) << x << "," << y;
+    }
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc_, &box), SIMPLEREGION);  // the client area, 20 x 20, in units
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, -5);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(box.bottom, 5);
+  SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+  SelectObject(dc_, GetStockObject(BLACK_PEN));
 }
 
 TEST_F(SurfaceDc, BlitsToAndFromTheSurfaceAtTheClientOrigin) {

@@ -52,6 +52,58 @@ TEST_F(Recording, OutlinedAndFilledBoxesAsTheDrawingStatementsMakeThem) {
                     }));
 }
 
+TEST_F(Recording, DeviceQueriesPalettesAndDisplayDcs) {
+  LOGPALETTE log{0x300, 1, {{1, 2, 3, 0}}};
+  HPALETTE pal = CreatePalette(&log);
+  HPALETTE old = SelectPalette(dc(), pal, FALSE);
+  RealizePalette(dc());
+  GetNearestColor(dc(), RGB(1, 2, 3));
+  GetDeviceCaps(dc(), LOGPIXELSX);
+  POINT org;
+  GetDCOrgEx(dc(), &org);
+  SelectPalette(dc(), old, TRUE);
+  DeleteObject(pal);
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  DeleteDC(display);
+  EXPECT_EQ(Take(), (Lines{
+                        "CreatePalette(1) -> palette 1",
+                        "SelectPalette(palette 1,FALSE) -> stock DEFAULT_PALETTE",
+                        "RealizePalette() -> 0",
+                        "GetNearestColor(0x00030201) -> 0x00030201",
+                        "GetDeviceCaps(88) -> 96",
+                        "GetDCOrgEx() -> (0,0)",
+                        "SelectPalette(stock DEFAULT_PALETTE,TRUE) -> palette 1",
+                        "DeleteObject(palette 1) -> TRUE",
+                        "CreateDCA(\"DISPLAY\",NULL) -> dc",
+                    }));
+}
+
+TEST_F(Recording, CoordinateSpaces) {
+  SetMapMode(dc(), MM_ANISOTROPIC);
+  SetWindowExtEx(dc(), 10, 20, nullptr);
+  SIZE size;
+  SetViewportExtEx(dc(), 0, 5, &size);
+  SetWindowOrgEx(dc(), 1, 2, nullptr);
+  POINT p{3, 4};
+  LPtoDP(dc(), &p, 1);
+  SetGraphicsMode(dc(), GM_ADVANCED);
+  XFORM x{1, 0, 0, 1, 5, 0};
+  SetWorldTransform(dc(), &x);
+  ModifyWorldTransform(dc(), nullptr, MWT_IDENTITY);
+  SetMapMode(dc(), 42);
+  EXPECT_EQ(Take(), (Lines{
+                        "SetMapMode(MM_ANISOTROPIC)",
+                        "SetWindowExtEx(10,20,NULL)",
+                        "SetViewportExtEx(0,5,ptr) -> FALSE",
+                        "SetWindowOrgEx(1,2,NULL)",
+                        "LPtoDP(ptr,1)",
+                        "SetGraphicsMode(GM_ADVANCED)",
+                        "SetWorldTransform((1,0,0,1,5,0))",
+                        "ModifyWorldTransform(NULL,1)",
+                        "SetMapMode(42) -> 0",
+                    }));
+}
+
 TEST_F(Recording, LinesPixelsTextAndBlits) {
   MoveToEx(dc(), 10, 100, nullptr);
   LineTo(dc(), 100, 150);

@@ -247,6 +247,52 @@ TEST_F(PaintTest, TheDesktopDcHasPixelsOfItsOwn) {
   EXPECT_EQ(ReleaseDC(nullptr, dc), 1);
 }
 
+TEST_F(PaintTest, ADisplayDcDrawsWhereTheDesktopDcDoes) {
+  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(GetDeviceCaps(display, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetDeviceCaps(display, VERTRES), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_TRUE(SetPixelV(display, 700, 500, RGB(9, 8, 7)));
+  HDC desktop = GetDC(nullptr);
+  EXPECT_EQ(GetPixel(desktop, 700, 500), RGB(9, 8, 7));
+  ReleaseDC(nullptr, desktop);
+  EXPECT_EQ(WindowFromDC(display), nullptr);
+  EXPECT_EQ(ReleaseDC(nullptr, display), 0) << "the caller's, not the window system's";
+  EXPECT_TRUE(DeleteDC(display));
+}
+
+TEST_F(PaintTest, GetDCOrgExIsTheDcsCornerOnTheScreen) {
+  HWND top = ShownTop(WS_OVERLAPPEDWINDOW, 120, 90, 300, 200);
+  HWND child = MakeChild(top, 1, 30, 20, 100, 60);
+  for (HWND h : {top, child}) {
+    POINT corner{0, 0};
+    ClientToScreen(h, &corner);
+    HDC dc = GetDC(h);
+    POINT org{-1, -1};
+    EXPECT_TRUE(GetDCOrgEx(dc, &org));
+    EXPECT_EQ(org.x, corner.x);
+    EXPECT_EQ(org.y, corner.y);
+    ReleaseDC(h, dc);
+    RECT window;
+    GetWindowRect(h, &window);
+    dc = GetWindowDC(h);
+    EXPECT_TRUE(GetDCOrgEx(dc, &org));
+    EXPECT_EQ(org.x, window.left);
+    EXPECT_EQ(org.y, window.top);
+    ReleaseDC(h, dc);
+  }
+  // Moved: the DC handed out next follows.
+  MoveWindow(top, 10, 15, 300, 200, TRUE);
+  POINT corner{0, 0};
+  ClientToScreen(child, &corner);
+  HDC dc = GetDC(child);
+  POINT org;
+  GetDCOrgEx(dc, &org);
+  EXPECT_EQ(org.x, corner.x);
+  EXPECT_EQ(org.y, corner.y);
+  ReleaseDC(child, dc);
+}
+
 TEST_F(PaintTest, ChildBordersAndEdgesArePaintedInTheParentsSurface) {
   HWND top = MakeTop();
   HWND bordered = MakeChild(top, 1, 10, 10, 40, 40, WS_CHILD | WS_VISIBLE | WS_BORDER);

@@ -1,0 +1,353 @@
+// The region engine (region.h): banded rectangles, and the one band sweep that
+// combines two regions with any of the four operations.
+#include "gdi/region.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+// The end of the band starting at rectangle i.
+size_t BandEnd(const Rect* r, size_t n, size_t i) {
+  const int top = r[i].top;
+  while (i < n && r[i].top == top) i++;
+  return i;
+}
+
+template <RegionOp kOp>
+constexpr bool Keep(bool a, bool b) {
+  if constexpr (kOp == RegionOp::And) return a && b;
+  if constexpr (kOp == RegionOp::Or) return a || b;
+  if constexpr (kOp == RegionOp::Xor) return a != b;
+  return a && !b;
+}
+
+// Appends the spans of one band of each region, combined, as rectangles of rows
+// top..bottom-1: a sweep over both lists of edges, one copy for each operation.
+template <RegionOp kOp>
+void CombineSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+  size_t i = 0, j = 0;
+  bool inA = false, inB = false, in = false;
+  int start = 0;
+  const size_t first = out->size();
+  while (i < 2 * na || j < 2 * nb) {
+    // The next edge: of A's span i/2 (left when i is even), or of B's.
+    const int ea = i < 2 * na ? ((i & 1) == 0 ? a[i >> 1].left : a[i >> 1].right) : INT32_MAX;
+    const int eb = j < 2 * nb ? ((j & 1) == 0 ? b[j >> 1].left : b[j >> 1].right) : INT32_MAX;
+    const int x = std::min(ea, eb);
+    if (ea == x) {
+      inA = (i & 1) == 0;
+      i++;
+    }
+    if (eb == x) {
+      inB = (j & 1) == 0;
+      j++;
+    }
+    const bool now = Keep<kOp>(inA, inB);
+    if (now && !in) start = x;
+    if (!now && in && x > start) {
+      // Spans that meet join into one.
+      if (out->size() > first && out->back().right == start) {
+        out->back().right = x;
+      } else {
+        out->push_back(Rect{start, top, x, bottom});
+      }
+    }
+    in = now;
+  }
+}
+
+}  // namespace
+
+Region::Region(const Rect& r) {
+  if (!r.Empty()) {
+    rects_.push_back(r);
+    bounds_ = r;
+  }
+}
+
+Region Region::FromRects(const std::vector<Rect>& rects) {
+  // Sorted by top, the rectangles are joined in a balanced order so the work stays
+  // near n log n for the few hundred rectangles clip lists hold.
+  std::vector<Region> parts;
+  parts.reserve(rects.size());
+  for (const Rect& r : rects) {
+    if (!r.Empty()) parts.emplace_back(r);
+  }
+  if (parts.empty()) return Region();
+  while (parts.size() > 1) {
+    std::vector<Region> next;
+    next.reserve((parts.size() + 1) / 2);
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(Combine(parts[i], parts[i + 1], RegionOp::Or));
+    if (parts.size() % 2) next.push_back(std::move(parts.back()));
+    parts = std::move(next);
+  }
+  return std::move(parts[0]);
+}
+
+bool Region::operator==(const Region& other) const {
+  if (rects_.size() != other.rects_.size()) return false;
+  for (size_t i = 0; i < rects_.size(); i++) {
+    const Rect &a = rects_[i], &b = other.rects_[i];
+    if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom) return false;
+  }
+  return true;
+}
+
+bool Region::Contains(int64_t x, int64_t y) const {
+  if (!bounds_.Contains(static_cast<int>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)),
+                        static_cast<int>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)))) {
+    return false;
+  }
+  // The first rectangle whose band reaches below y, then along that band.
+  auto it = std::upper_bound(rects_.begin(), rects_.end(), y, [](int64_t v, const Rect& r) { return v < r.bottom; });
+  for (; it != rects_.end() && it->top <= y; ++it) {
+    if (x >= it->left && x < it->right) return true;
+  }
+  return false;
+}
+
+bool Region::Intersects(const Rect& r) const {
+  if (Intersect(bounds_, r).Empty()) return false;
+  for (const Rect& a : rects_) {
+    if (a.top >= r.bottom) break;
+    if (!Intersect(a, r).Empty()) return true;
+  }
+  return false;
+}
+
+void Region::Offset(int64_t dx, int64_t dy) {
+  for (Rect& r : rects_) r = gdi::Offset(r, dx, dy);
+  bounds_ = gdi::Offset(bounds_, dx, dy);
+}
+
+namespace {
+// Tighter loops than the edge sweep for the three common operations.
+void AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+  size_t i = 0, j = 0;
+  while (i < na && j < nb) {
+    const int l = std::max(a[i].left, b[j].left), r = std::min(a[i].right, b[j].right);
+    if (l < r) out->push_back(Rect{l, top, r, bottom});
+    if (a[i].right < b[j].right) {
+      i++;
+    } else {
+      j++;
+    }
+  }
+}
+
+void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+  size_t i = 0, j = 0;
+  bool open = false;
+  int l = 0, r = 0;
+  while (i < na || j < nb) {
+    const Rect& next = (j >= nb || (i < na && a[i].left <= b[j].left)) ? a[i++] : b[j++];
+    if (open && next.left <= r) {
+      r = std::max(r, next.right);
+      continue;
+    }
+    if (open) out->push_back(Rect{l, top, r, bottom});
+    l = next.left;
+    r = next.right;
+    open = true;
+  }
+  if (open) out->push_back(Rect{l, top, r, bottom});
+}
+
+void DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+  size_t j = 0;
+  for (size_t i = 0; i < na; i++) {
+    int l = a[i].left;
+    const int r = a[i].right;
+    // Spans of b wholly left of this one matter to no later one either.
+    while (j < nb && b[j].right <= l) j++;
+    size_t k = j;
+    while (k < nb && b[k].left < r) {
+      if (b[k].left > l) out->push_back(Rect{l, top, b[k].left, bottom});
+      l = std::max(l, b[k].right);
+      if (b[k].right >= r) break;
+      k++;
+    }
+    if (l < r) out->push_back(Rect{l, top, r, bottom});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+template <RegionOp kOp>
+inline void SpansOf(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+  if constexpr (kOp == RegionOp::And) {
+    AndSpans(a, na, b, nb, top, bottom, out);
+  } else if constexpr (kOp == RegionOp::Or) {
+    OrSpans(a, na, b, nb, top, bottom, out);
+  } else if constexpr (kOp == RegionOp::Diff) {
+    DiffSpans(a, na, b, nb, top, bottom, out);
+  } else {
+    CombineSpans<kOp>(a, na, b, nb, top, bottom, out);
+  }
+}
+
+}  // namespace
+
+// The band sweep, one copy for each operation so that the span loop is inlined.
+template <RegionOp kOp>
+void Region::CombineWith(const Region& a, const Region& b, Region* result) {
+  const Rect* ra = a.rects_.data();
+  const Rect* rb = b.rects_.data();
+  const size_t na = a.rects_.size(), nb = b.rects_.size();
+  std::vector<Rect>& out = result->rects_;
+  out.clear();
+  out.reserve(na + nb);
+  result->bounds_ = Rect{};
+  // Bands of a alone survive OR, XOR and DIFF; bands of b alone OR and XOR.
+  constexpr bool keepA = kOp != RegionOp::And, keepB = kOp == RegionOp::Or || kOp == RegionOp::Xor;
+  // The current band of each side (top INT32_MAX when done), and the last band out.
+  size_t ia = 0, ib = 0;
+  size_t ea = BandEnd(ra, na, 0), eb = BandEnd(rb, nb, 0);
+  int aTop = ra[0].top, aBottom = ra[0].bottom, bTop = rb[0].top, bBottom = rb[0].bottom;
+  size_t previous = SIZE_MAX, previousCount = 0;
+  int previousBottom = INT32_MIN;
+  int y = std::min(aTop, bTop);
+  while (aTop != INT32_MAX || bTop != INT32_MAX) {
+    const bool aOn = aTop <= y, bOn = bTop <= y;
+    const int next = std::min(aOn ? aBottom : aTop, bOn ? bBottom : bTop);
+    const size_t start = out.size();
+    if (aOn && bOn) {
+      SpansOf<kOp>(ra + ia, ea - ia, rb + ib, eb - ib, y, next, &out);
+    } else if (aOn && keepA) {
+      for (size_t k = ia; k < ea; k++) out.push_back(Rect{ra[k].left, y, ra[k].right, next});
+    } else if (bOn && keepB) {
+      for (size_t k = ib; k < eb; k++) out.push_back(Rect{rb[k].left, y, rb[k].right, next});
+    }
+    const size_t count = out.size() - start;
+    if (count > 0) {
+      // Merged into the band above when that one ends here and holds the same spans.
+      bool same = previousBottom == y && previousCount == count;
+      for (size_t k = 0; same && k < count; k++) {
+        same = out[previous + k].left == out[start + k].left && out[previous + k].right == out[start + k].right;
+      }
+      if (same) {
+        for (size_t k = 0; k < count; k++) out[previous + k].bottom = next;
+        out.resize(start);
+      } else {
+        previous = start;
+        previousCount = count;
+      }
+      previousBottom = next;
+    }
+    y = next;
+    if (aOn && aBottom == y) {
+      ia = ea;
+      if (ia < na) {
+        ea = BandEnd(ra, na, ia);
+        aTop = ra[ia].top;
+        aBottom = ra[ia].bottom;
+      } else {
+        aTop = INT32_MAX;
+      }
+    }
+    if (bOn && bBottom == y) {
+      ib = eb;
+      if (ib < nb) {
+        eb = BandEnd(rb, nb, ib);
+        bTop = rb[ib].top;
+        bBottom = rb[ib].bottom;
+      } else {
+        bTop = INT32_MAX;
+      }
+    }
+  }
+  if (!out.empty()) {
+    int left = INT32_MAX, right = INT32_MIN;
+    for (const Rect& r : out) {
+      left = std::min(left, r.left);
+      right = std::max(right, r.right);
+    }
+    result->bounds_ = Rect{left, out.front().top, right, out.back().bottom};
+  }
+}
+
+Region Region::Combine(const Region& a, const Region& b, RegionOp op) {
+  Region result;
+  Combine(a, b, op, &result);
+  return result;
+}
+
+void Region::Combine(const Region& a, const Region& b, RegionOp op, Region* out) {
+  if (out == &a || out == &b) {
+    // The sweep reads both while it writes: into a new region.
+    *out = Combine(a, b, op);
+    return;
+  }
+  // Short cuts where one side decides everything.
+  if (a.Empty() || b.Empty()) {
+    if (op == RegionOp::And) {
+      *out = Region();
+    } else if (op == RegionOp::Diff) {
+      *out = a;
+    } else {
+      *out = a.Empty() ? b : a;
+    }
+    return;
+  }
+  if (Intersect(a.bounds_, b.bounds_).Empty() && (op == RegionOp::And || op == RegionOp::Diff)) {
+    *out = op == RegionOp::And ? Region() : a;
+    return;
+  }
+  switch (op) {
+    case RegionOp::And:
+      return CombineWith<RegionOp::And>(a, b, out);
+    case RegionOp::Or:
+      return CombineWith<RegionOp::Or>(a, b, out);
+    case RegionOp::Xor:
+      return CombineWith<RegionOp::Xor>(a, b, out);
+    case RegionOp::Diff:
+      break;
+  }
+  CombineWith<RegionOp::Diff>(a, b, out);
+}
+
+void RegionRows::Span(int y, int x0, int x1) {
+  if (x0 >= x1) return;
+  if (inRow_ && y != row_) EndRow();
+  row_ = y;
+  inRow_ = true;
+  // Spans that meet or overlap join.
+  if (!current_.empty() && x0 <= current_.back().right) {
+    current_.back().right = std::max(current_.back().right, x1);
+  } else {
+    current_.push_back(Rect{x0, y, x1, y + 1});
+  }
+}
+
+void RegionRows::EndRow() {
+  if (!inRow_) return;
+  // Coalesce with the band above when it ends on this row and holds the same spans.
+  std::vector<Rect>& r = region_.rects_;
+  size_t start = r.size();
+  while (start > 0 && r[start - 1].top == (r.empty() ? 0 : r.back().top)) start--;
+  bool same = !r.empty() && r.back().bottom == row_ && r.size() - start == current_.size();
+  for (size_t i = 0; same && i < current_.size(); i++) {
+    same = r[start + i].left == current_[i].left && r[start + i].right == current_[i].right;
+  }
+  if (same) {
+    for (size_t i = start; i < r.size(); i++) r[i].bottom = row_ + 1;
+  } else {
+    r.insert(r.end(), current_.begin(), current_.end());
+  }
+  current_.clear();
+  inRow_ = false;
+}
+
+Region RegionRows::Finish() {
+  EndRow();
+  Rect box;
+  for (const Rect& r : region_.rects_) box = Union(box, r);
+  region_.bounds_ = box;
+  return std::move(region_);
+}
+
+}  // namespace gdi
