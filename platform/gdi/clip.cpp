@@ -121,18 +121,6 @@ int RegionType(const RectList& list) {
   return list.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-const char* RegionName(int type) {
-  switch (type) {
-    case NULLREGION:
-      return "NULLREGION";
-    case SIMPLEREGION:
-      return "SIMPLEREGION";
-    case COMPLEXREGION:
-      return "COMPLEXREGION";
-    default:
-      return "ERROR";
-  }
-}
 
 // A logical rectangle in device coordinates, corners sorted after mapping. A rotated
 // or sheared mapping takes the bounds of the mapped rectangle.
@@ -163,7 +151,7 @@ int ChangeClip(HDC hdc, int left, int top, int right, int bottom, bool exclude) 
   int type = RegionType(dc->Clip());
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("%s(%d,%d,%d,%d) -> %s", exclude ? "ExcludeClipRect" : "IntersectClipRect", left, top,
-                               right, bottom, RegionName(type)));
+                               right, bottom, RegionTypeName(type)));
   }
   return type;
 }
@@ -197,7 +185,7 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     dc->InvalidateClip();
   }
   const int type = ok ? RegionType(dc->Clip()) : ERROR;
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionName(type)));
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionTypeName(type)));
   return type;
 }
 
@@ -214,7 +202,7 @@ int OffsetClipRgn(HDC hdc, int x, int y) {
     dc->InvalidateClip();
   }
   const int type = RegionType(dc->Clip());
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetClipRgn(%d,%d) -> %s", x, y, RegionName(type)));
+  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("OffsetClipRgn(%d,%d) -> %s", x, y, RegionTypeName(type)));
   return type;
 }
 
@@ -295,7 +283,7 @@ int GetClipBox(HDC hdc, LPRECT lprect) {
                  : RECT{box.left, box.top, box.right, box.bottom};
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionName(type), lprect->left, lprect->top,
+    rec::Line(*dc, rec::Printf("GetClipBox() -> %s (%d,%d,%d,%d)", RegionTypeName(type), lprect->left, lprect->top,
                                lprect->right, lprect->bottom));
   }
   return type;

@@ -68,6 +68,7 @@ class ComboBox final : public w32x::ControlState {
   bool Create(const CREATESTRUCTA* create);
   void Measure();
   void Layout();
+  void FitToField();
   RECT ButtonRect() const;
   RECT FieldRect() const;
   RECT DropRect() const;  // screen coordinates
@@ -553,14 +554,7 @@ std::optional<LRESULT> ComboBox::ItemMessage(UINT message, WPARAM wparam, LPARAM
       const int height = LOWORD(lparam);
       if (height <= 0 || height > 255) return CB_ERR;
       field_height_ = height;
-      if (DropsDown()) {
-        RECT box;
-        GetWindowRect(window(), &box);
-        sizing_ = true;
-        SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        sizing_ = false;
-      }
+      FitToField();
       Layout();
       InvalidateRect(window(), nullptr, TRUE);
       return 0;
@@ -627,6 +621,16 @@ void ComboBox::KeepFieldHeight(WINDOWPOS* pos) {
   pos->cy = field_height_;
 }
 
+// A drop-down box is as tall as its selection field; the list keeps the rest.
+void ComboBox::FitToField() {
+  if (!DropsDown()) return;
+  RECT box;
+  GetWindowRect(window(), &box);
+  sizing_ = true;
+  SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  sizing_ = false;
+}
+
 // WM_SETFONT: the list and the edit take the font too, and the field's height
 // follows it.
 void ComboBox::SetFont(WPARAM font, LPARAM redraw) {
@@ -634,14 +638,7 @@ void ComboBox::SetFont(WPARAM font, LPARAM redraw) {
   if (list_) SendMessageA(list_, WM_SETFONT, font, redraw);
   if (edit_) SendMessageA(edit_, WM_SETFONT, font, redraw);
   Measure();
-  if (DropsDown()) {
-    RECT box;
-    GetWindowRect(window(), &box);
-    sizing_ = true;
-    SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    sizing_ = false;
-  }
+  FitToField();
   Layout();
   if (LOWORD(redraw)) InvalidateRect(window(), nullptr, TRUE);
 }
