@@ -23,13 +23,6 @@
 #include "user/menu_model.h"
 #include "win32/kernel.h"
 
-#ifndef ERROR_INVALID_MENU_HANDLE
-#define ERROR_INVALID_MENU_HANDLE 1401
-#endif
-#ifndef ERROR_MENU_ITEM_NOT_FOUND
-#define ERROR_MENU_ITEM_NOT_FOUND 1456
-#endif
-
 namespace user::menus {
 namespace {
 

@@ -30,21 +30,6 @@
 #include "user/menu_popup.h"
 #include "win32/kernel.h"
 
-#ifndef TPM_CENTERALIGN
-#define TPM_CENTERALIGN 0x0004L
-#define TPM_RIGHTALIGN 0x0008L
-#define TPM_VCENTERALIGN 0x0010L
-#define TPM_BOTTOMALIGN 0x0020L
-#define TPM_NONOTIFY 0x0080L
-#endif
-#ifndef ERROR_POPUP_ALREADY_ACTIVE
-#define ERROR_POPUP_ALREADY_ACTIVE 1446
-#endif
-#ifndef WM_NCRBUTTONDOWN
-#define WM_NCRBUTTONDOWN 0x00A4
-#define WM_NCRBUTTONUP 0x00A5
-#endif
-
 namespace user::menus {
 namespace {
 

@@ -1054,6 +1054,8 @@ typedef struct tagMEASUREITEMSTRUCT {
 #define CBS_HASSTRINGS 0x0200L
 #define CBS_NOINTEGRALHEIGHT 0x0400L
 #define CBS_DISABLENOSCROLL 0x0800L
+#define CBS_UPPERCASE 0x2000L
+#define CBS_LOWERCASE 0x4000L
 #define CB_OKAY 0
 #define CB_ERR (-1)
 #define CB_ERRSPACE (-2)
@@ -1200,6 +1202,11 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 #define TPM_LEFTALIGN 0x0000L
 #define TPM_TOPALIGN 0x0000L
 #define TPM_RETURNCMD 0x0100L
+#define TPM_CENTERALIGN 0x0004L
+#define TPM_RIGHTALIGN 0x0008L
+#define TPM_VCENTERALIGN 0x0010L
+#define TPM_BOTTOMALIGN 0x0020L
+#define TPM_NONOTIFY 0x0080L
 
 // The full structure. Its older form, which ends before hbmpItem (cbSize equal to
 // offsetof(MENUITEMINFOA, hbmpItem), the 44-byte form of 32-bit builds), is accepted

@@ -27,11 +27,6 @@
 #include "user/controls/controls.h"
 #include "user/controls/std_controls.h"
 
-#ifndef CBS_UPPERCASE
-#define CBS_UPPERCASE 0x2000L
-#define CBS_LOWERCASE 0x4000L
-#endif
-
 namespace user::controls {
 namespace {
 
