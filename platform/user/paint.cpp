@@ -38,23 +38,6 @@ void InvalidateArea(Window* w, const RECT& area, bool erase, Children children) 
   }
 }
 
-// The children of `w` under `area` (w's client coordinates), with their frames where
-// the area reaches them, and their children without WS_CLIPCHILDREN in between.
-void InvalidateChildrenUnder(Window* w, const RECT& area) {
-  for (Window* child : w->children) {
-    if (!(child->style & WS_VISIBLE)) continue;
-    const RECT hit = IntersectRects(area, child->window);
-    if (RectEmpty(hit)) continue;
-    if (HasNonClientPaint(child)) {
-      const RECT inner = IntersectRects(hit, child->client);
-      if (inner.left != hit.left || inner.top != hit.top || inner.right != hit.right || inner.bottom != hit.bottom) {
-        child->ncpaint = true;
-      }
-    }
-    InvalidateArea(child, OffsetRectBy(hit, -child->client.left, -child->client.top), true, Children::Default);
-  }
-}
-
 void InvalidateAll(bool erase) {
   for (Window* top : Sys().desktop->children) {
     if (!VisibleInTree(top)) continue;
@@ -141,6 +124,23 @@ void UpdateNeedsPaint(Window* w) {
 void Invalidate(Window* w, const RECT* client_rect, bool erase, Children children) {
   if (w->desktop || !VisibleInTree(w)) return;
   InvalidateArea(w, client_rect ? *client_rect : ClientRectIn(w), erase, children);
+}
+
+// The children of `w` under `area` (w's client coordinates), with their frames where
+// the area reaches them, and their children without WS_CLIPCHILDREN in between.
+void InvalidateChildrenUnder(Window* w, const RECT& area) {
+  for (Window* child : w->children) {
+    if (!(child->style & WS_VISIBLE)) continue;
+    const RECT hit = IntersectRects(area, child->window);
+    if (RectEmpty(hit)) continue;
+    if (HasNonClientPaint(child)) {
+      const RECT inner = IntersectRects(hit, child->client);
+      if (inner.left != hit.left || inner.top != hit.top || inner.right != hit.right || inner.bottom != hit.bottom) {
+        child->ncpaint = true;
+      }
+    }
+    InvalidateArea(child, OffsetRectBy(hit, -child->client.left, -child->client.top), true, Children::Default);
+  }
 }
 
 void InvalidateFrame(Window* w) {

@@ -358,6 +358,9 @@ Surface* DesktopSurface();
 enum class Children : uint8_t { None, Default, All };
 void Invalidate(Window* w, const RECT* client_rect, bool erase, Children children);
 void InvalidateFrame(Window* w);  // the whole window, frame included, children too
+// The children under `area` (w's client coordinates), whatever w's style: what w's own
+// drawing covered of them.
+void InvalidateChildrenUnder(Window* w, const RECT& area);
 void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Window* except);
 void Validate(Window* w, const RECT* client_rect);
 void UpdateNeedsPaint(Window* w);
