@@ -410,6 +410,12 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define GCLP_HCURSOR (-12)
 #define GCLP_HICON (-14)
 #define GCLP_WNDPROC (-24)
+#define GCLP_MENUNAME (-8)
+#define GCLP_HMODULE (-16)
+#define GCL_CBWNDEXTRA (-18)
+#define GCL_CBCLSEXTRA (-20)
+#define GCW_ATOM (-32)
+#define GCLP_HICONSM (-34)
 
 // GetWindow relations.
 #define GW_HWNDFIRST 0
@@ -1381,6 +1387,9 @@ BOOL UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, LPWNDCLASSEXA lpwcx);
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex);
+ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
+DWORD GetClassLongA(HWND hWnd, int nIndex);
+DWORD SetClassLongA(HWND hWnd, int nIndex, LONG dwNewLong);
 
 // Windows.
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
