@@ -114,6 +114,7 @@ struct Window {
   RECT client{};  // likewise
   RECT normal{};  // where SW_RESTORE puts a maximized or minimized window
   ShowState state = ShowState::Normal;
+  bool restore_maximized = false;  // minimized from maximized: SW_RESTORE maximizes again
   // The styles and menu the non-client layout was last computed from: style writes take
   // effect on the frame only with the next size change or SWP_FRAMECHANGED.
   DWORD frame_style = 0;
