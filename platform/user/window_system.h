@@ -130,6 +130,7 @@ struct Window {
   std::unique_ptr<Surface> surface;  // top-level windows and the desktop
   ScrollBarState scroll[2];          // SB_HORZ, SB_VERT
   HDC own_dc = nullptr;              // CS_OWNDC
+  HMENU system_menu = nullptr;       // GetSystemMenu's copy, destroyed with the window
 
   int refs = 0;
   bool created = false;     // WM_NCCREATE accepted the window: WM_DESTROY will follow
@@ -410,6 +411,11 @@ void PaintWindowScrollBars(Window* w, HDC window_dc, const NcLayout& layout);
 void TrackWindowScrollBar(Window* w, int hit, POINT screen);
 void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout);
 void MenuBarMouseDown(Window* w, POINT screen);
+
+// The system menu (system_menu.cpp).
+void OpenSystemMenu(Window* w);
+void MoveOrSizeByKeyboard(Window* w, bool size);
+void DestroySystemMenu(Window* w);
 
 // Classes (class.cpp).
 WndClass* FindClass(LPCSTR name, HINSTANCE instance);

@@ -1548,6 +1548,7 @@ HMENU CreatePopupMenu(void);
 BOOL DestroyMenu(HMENU hMenu);
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 HMENU GetMenu(HWND hWnd);
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
 HMENU GetSubMenu(HMENU hMenu, int nPos);
 BOOL InsertMenuItemA(HMENU hmenu, UINT item, BOOL fByPosition, LPCMENUITEMINFOA lpmi);
 BOOL GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA lpmii);
