@@ -131,6 +131,9 @@ struct Window {
   ScrollBarState scroll[2];          // SB_HORZ, SB_VERT
   HDC own_dc = nullptr;              // CS_OWNDC
   HMENU system_menu = nullptr;       // GetSystemMenu's copy, destroyed with the window
+  // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
+  // drawing, its children's and hit testing. Null: the whole window rectangle.
+  std::unique_ptr<Region> shape;
 
   int refs = 0;
   bool created = false;     // WM_NCCREATE accepted the window: WM_DESTROY will follow
@@ -371,6 +374,11 @@ void PaintNow(Window* w, bool children);
 void ForgetPaint(Window* w);  // the window only
 void ForgetPaintTree(Window* w);  // the window and its descendants
 void ApplyPendingInvalidations();
+
+// Window shapes (shape.cpp).
+bool InShape(const Window* w, POINT screen);  // always true for a window without a shape
+// Null gives the window its whole rectangle back; `redraw` repaints what changed.
+void SetWindowShape(Window* w, std::unique_ptr<Region> shape, bool redraw);
 
 // Device contexts (dc.cpp).
 Region VisibleRegion(Window* w, bool whole_window);  // surface coordinates
