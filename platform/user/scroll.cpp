@@ -135,8 +135,9 @@ BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcC
   if (GetClipBox(hDC, &box) == ERROR) return FALSE;
   dx = BoundPosition(dx);
   dy = BoundPosition(dy);
-  const RECT scroll = lprcScroll ? *lprcScroll : box;
-  const RECT clip = IntersectRects(lprcClip ? *lprcClip : scroll, box);
+  // Bounded first, so that moving them cannot overflow.
+  const RECT scroll = BoundRect(lprcScroll ? *lprcScroll : box);
+  const RECT clip = IntersectRects(lprcClip ? BoundRect(*lprcClip) : scroll, BoundRect(box));
   const RECT src = IntersectRects(scroll, clip);
   const RECT dst = IntersectRects(OffsetRectBy(src, dx, dy), clip);
   if (!RectEmpty(dst) && (dx || dy) &&

@@ -24,7 +24,7 @@ constexpr int kH = 90;
 // A colour for every client pixel, so that each pixel tells where it came from.
 COLORREF Pattern(int x, int y) { return RGB((x * 7) & 0xFF, (y * 5) & 0xFF, (x + 3 * y) & 0xFF); }
 
-bool In(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool In(const RECT& r, long long x, long long y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 RECT Clip(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -221,7 +221,8 @@ TEST_F(ScrollTest, ScrollDcMovesTheBitsOfTheDcAndReportsTheUncoveredRectangle) {
   struct Case {
     int dx, dy;
     RECT uncovered;
-  } cases[] = {{0, 9, {10, 20, 70, 29}}, {-5, 0, {65, 20, 70, 80}}, {3, -80, {10, 20, 70, 80}}};
+  } cases[] = {{0, 9, {10, 20, 70, 29}}, {-5, 0, {65, 20, 70, 80}}, {3, -80, {10, 20, 70, 80}},
+               {0x7FFFFFFF, 0, {10, 20, 70, 80}}, {0, -0x7FFFFFFF - 1, {10, 20, 70, 80}}};
   for (const Case& c : cases) {
     HWND top = PatternWindow();
     HDC dc = GetDC(top);
@@ -231,7 +232,8 @@ TEST_F(ScrollTest, ScrollDcMovesTheBitsOfTheDcAndReportsTheUncoveredRectangle) {
     int wrong = 0;
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        const bool moved = In(area, x, y) && In(area, x - c.dx, y - c.dy);
+        // In 64 bits: the model must not overflow where the system must not either.
+        const bool moved = In(area, x, y) && In(area, x - static_cast<long long>(c.dx), y - static_cast<long long>(c.dy));
         wrong += GetPixel(dc, x, y) != (moved ? Pattern(x - c.dx, y - c.dy) : Pattern(x, y));
       }
     }
