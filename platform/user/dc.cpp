@@ -28,11 +28,11 @@ RECT ScreenClientRect(const Window* w) {
 }
 
 // What the window covers in surface coordinates: its shape, or its rectangle.
-Region AreaInSurface(const Window* w, POINT surface_origin) {
+Region AreaInSurface(const Window* w, POINT surfaceOrigin) {
   const POINT o = WindowOrigin(w);
-  if (!w->shape) return Region(OffsetRectBy(ScreenWindowRect(w), -surface_origin.x, -surface_origin.y));
+  if (!w->shape) return Region(OffsetRectBy(ScreenWindowRect(w), -surfaceOrigin.x, -surfaceOrigin.y));
   Region area = *w->shape;
-  area.Offset(o.x - surface_origin.x, o.y - surface_origin.y);
+  area.Offset(o.x - surfaceOrigin.x, o.y - surfaceOrigin.y);
   return area;
 }
 
