@@ -12,25 +12,6 @@
 #include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
-#ifndef GCLP_MENUNAME
-#define GCLP_MENUNAME (-8)
-#endif
-#ifndef GCLP_HMODULE
-#define GCLP_HMODULE (-16)
-#endif
-#ifndef GCL_CBWNDEXTRA
-#define GCL_CBWNDEXTRA (-18)
-#endif
-#ifndef GCL_CBCLSEXTRA
-#define GCL_CBCLSEXTRA (-20)
-#endif
-#ifndef GCW_ATOM
-#define GCW_ATOM (-32)
-#endif
-#ifndef GCLP_HICONSM
-#define GCLP_HICONSM (-34)
-#endif
-
 namespace user {
 namespace {
 
@@ -205,33 +186,124 @@ int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
   return static_cast<int>(n);
 }
 
-ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex) {
-  Window* w = CheckWindow(hWnd);
-  if (!w) return 0;
-  const WndClass& cls = *w->cls;
-  if (nIndex >= 0) {
-    if (static_cast<size_t>(nIndex) + sizeof(ULONG_PTR) > cls.extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
+namespace user {
+namespace {
+
+// The class value at `index`; `size` is 4 for the LONG forms, which cannot carry the
+// pointers of a 64-bit build, and 8 for the pointer forms.
+bool GetClassValue(const WndClass& cls, int index, size_t size, ULONG_PTR* value) {
+  const bool wide = size == sizeof(ULONG_PTR);
+  if (index >= 0) {
+    if (static_cast<size_t>(index) + size > cls.extra.size()) return false;
+    if (wide) {
+      std::memcpy(value, cls.extra.data() + index, sizeof(*value));
+    } else {
+      DWORD v;
+      std::memcpy(&v, cls.extra.data() + index, sizeof(v));
+      *value = v;
     }
-    ULONG_PTR value = 0;
-    std::memcpy(&value, cls.extra.data() + nIndex, sizeof(value));
-    return value;
+    return true;
   }
-  switch (nIndex) {
-    case GCL_STYLE: return cls.style;
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(cls.proc);
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(cls.background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(cls.cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(cls.icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(cls.icon_small);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(cls.instance);
-    case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(cls.menu_name);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(cls.wnd_extra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(cls.cls_extra);
-    case GCW_ATOM: return cls.atom;
-    default:
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
+  switch (index) {
+    case GCL_STYLE: *value = cls.style; return true;
+    case GCL_CBWNDEXTRA: *value = static_cast<ULONG_PTR>(cls.wnd_extra); return true;
+    case GCL_CBCLSEXTRA: *value = static_cast<ULONG_PTR>(cls.cls_extra); return true;
+    case GCW_ATOM: *value = cls.atom; return true;
+    default: break;
   }
+  if (!wide) return false;
+  switch (index) {
+    case GCLP_WNDPROC: *value = reinterpret_cast<ULONG_PTR>(cls.proc); return true;
+    case GCLP_HBRBACKGROUND: *value = reinterpret_cast<ULONG_PTR>(cls.background); return true;
+    case GCLP_HCURSOR: *value = reinterpret_cast<ULONG_PTR>(cls.cursor); return true;
+    case GCLP_HICON: *value = reinterpret_cast<ULONG_PTR>(cls.icon); return true;
+    case GCLP_HICONSM: *value = reinterpret_cast<ULONG_PTR>(cls.icon_small); return true;
+    case GCLP_HMODULE: *value = reinterpret_cast<ULONG_PTR>(cls.instance); return true;
+    case GCLP_MENUNAME: *value = reinterpret_cast<ULONG_PTR>(cls.menu_name); return true;
+    default: return false;
+  }
+}
+
+// Changes reach the windows that use the value later: a new procedure or extra size
+// serves windows created afterwards, a new brush or cursor the next erase or
+// WM_SETCURSOR. The class's own extra bytes keep their number.
+bool SetClassValue(WndClass& cls, int index, size_t size, ULONG_PTR value, ULONG_PTR* old, DWORD* error) {
+  *error = ERROR_INVALID_INDEX;
+  if (index == GCW_ATOM || !GetClassValue(cls, index, size, old)) return false;
+  if (index >= 0) {
+    if (size == sizeof(ULONG_PTR)) {
+      std::memcpy(cls.extra.data() + index, &value, sizeof(value));
+    } else {
+      const DWORD v = static_cast<DWORD>(value);
+      std::memcpy(cls.extra.data() + index, &v, sizeof(v));
+    }
+    return true;
+  }
+  switch (index) {
+    case GCL_STYLE: cls.style = static_cast<UINT>(value); return true;
+    case GCL_CBWNDEXTRA:
+    case GCL_CBCLSEXTRA: {
+      const auto v = static_cast<LONG>(value);
+      if (v < 0 || v > kMaxExtraBytes) {
+        *error = ERROR_INVALID_PARAMETER;
+        return false;
+      }
+      (index == GCL_CBWNDEXTRA ? cls.wnd_extra : cls.cls_extra) = v;
+      return true;
+    }
+    case GCLP_WNDPROC:
+      if (!value) {
+        *error = ERROR_INVALID_PARAMETER;
+        return false;
+      }
+      cls.proc = reinterpret_cast<WNDPROC>(value);
+      return true;
+    case GCLP_HBRBACKGROUND: cls.background = reinterpret_cast<HBRUSH>(value); return true;
+    case GCLP_HCURSOR: cls.cursor = reinterpret_cast<HCURSOR>(value); return true;
+    case GCLP_HICON: cls.icon = reinterpret_cast<HICON>(value); return true;
+    case GCLP_HICONSM: cls.icon_small = reinterpret_cast<HICON>(value); return true;
+    case GCLP_HMODULE: cls.instance = reinterpret_cast<HINSTANCE>(value); return true;
+    case GCLP_MENUNAME: cls.menu_name = reinterpret_cast<LPCSTR>(value); return true;
+    default: return false;
+  }
+}
+
+ULONG_PTR ReadClassLong(HWND hwnd, int index, size_t size) {
+  Window* w = CheckWindow(hwnd);
+  if (!w) return 0;
+  ULONG_PTR value = 0;
+  if (!w->cls || !GetClassValue(*w->cls, index, size, &value)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  return value;
+}
+
+ULONG_PTR WriteClassLong(HWND hwnd, int index, ULONG_PTR value, size_t size) {
+  Window* w = CheckWindow(hwnd);
+  if (!w) return 0;
+  ULONG_PTR old = 0;
+  DWORD error = ERROR_INVALID_INDEX;
+  if (!w->cls || w->desktop || !SetClassValue(*w->cls, index, size, value, &old, &error)) {
+    SetLastError(w->desktop ? ERROR_ACCESS_DENIED : error);
+    return 0;
+  }
+  return old;
+}
+
+}  // namespace
+}  // namespace user
+
+using namespace user;
+
+ULONG_PTR GetClassLongPtrA(HWND hWnd, int nIndex) { return ReadClassLong(hWnd, nIndex, sizeof(ULONG_PTR)); }
+
+ULONG_PTR SetClassLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
+  return WriteClassLong(hWnd, nIndex, static_cast<ULONG_PTR>(dwNewLong), sizeof(ULONG_PTR));
+}
+
+DWORD GetClassLongA(HWND hWnd, int nIndex) { return static_cast<DWORD>(ReadClassLong(hWnd, nIndex, sizeof(DWORD))); }
+
+DWORD SetClassLongA(HWND hWnd, int nIndex, LONG dwNewLong) {
+  return static_cast<DWORD>(WriteClassLong(hWnd, nIndex, static_cast<DWORD>(dwNewLong), sizeof(DWORD)));
 }

@@ -27,6 +27,19 @@ RECT ScreenClientRect(const Window* w) {
   return RECT{o.x, o.y, o.x + Width(w->client), o.y + Height(w->client)};
 }
 
+// What the window covers in surface coordinates: its shape, or its rectangle.
+Region AreaInSurface(const Window* w, POINT surfaceOrigin) {
+  const POINT o = WindowOrigin(w);
+  if (!w->shape) return Region(OffsetRectBy(ScreenWindowRect(w), -surfaceOrigin.x, -surfaceOrigin.y));
+  Region area = *w->shape;
+  area.Offset(o.x - surfaceOrigin.x, o.y - surfaceOrigin.y);
+  return area;
+}
+
+void SubtractArea(Region& from, const Region& cut) {
+  for (const RECT& r : cut.Rects()) from.Subtract(r);
+}
+
 Surface* SurfaceOf(Window* w) {
   if (w->desktop) return DesktopSurface();
   Window* top = TopLevelOf(w);
@@ -95,16 +108,20 @@ Region VisibleRegion(Window* w, bool whole_window) {
   Region clip(OffsetRectBy(area, -so.x, -so.y));
   if (clip.Empty()) return clip;
 
+  // The shapes of the window and its ancestors clip it.
+  for (const Window* c = w; c && !c->desktop; c = c->parent) {
+    if (c->shape) clip.Intersect(AreaInSurface(c, so));
+  }
   for (const Window* c = w; c && !IsTop(c) && !c->desktop; c = c->parent) {
     if (!(c->style & WS_CLIPSIBLINGS)) continue;
     for (const Window* s : c->parent->children) {
       if (s == c) break;
-      if (s->style & WS_VISIBLE) clip.Subtract(OffsetRectBy(ScreenWindowRect(s), -so.x, -so.y));
+      if (s->style & WS_VISIBLE) SubtractArea(clip, AreaInSurface(s, so));
     }
   }
   if (w->style & WS_CLIPCHILDREN) {
     for (const Window* child : w->children) {
-      if (child->style & WS_VISIBLE) clip.Subtract(OffsetRectBy(ScreenWindowRect(child), -so.x, -so.y));
+      if (child->style & WS_VISIBLE) SubtractArea(clip, AreaInSurface(child, so));
     }
   }
   return clip;

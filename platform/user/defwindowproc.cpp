@@ -27,7 +27,7 @@ LRESULT ControlColor(UINT msg, HDC dc) {
   }
 }
 
-LRESULT SysCommand(Window* w, WPARAM command) {
+LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
       if (!(w->cls->style & CS_NOCLOSE)) Send(w, WM_CLOSE, 0, 0);
@@ -35,7 +35,13 @@ LRESULT SysCommand(Window* w, WPARAM command) {
     case SC_MINIMIZE: ShowWindowInternal(w, SW_MINIMIZE); return 0;
     case SC_MAXIMIZE: ShowWindowInternal(w, SW_SHOWMAXIMIZED); return 0;
     case SC_RESTORE: ShowWindowInternal(w, SW_RESTORE); return 0;
-    default: return 0;  // moving and sizing belong to the host's window manager
+    case SC_MOVE: MoveOrSizeByKeyboard(w, false); return 0;
+    case SC_SIZE: MoveOrSizeByKeyboard(w, true); return 0;
+    case SC_KEYMENU:
+      // Alt+Space opens the system menu; the menu bar's keys are the menu module's.
+      if (lparam == ' ' && (w->style & WS_SYSMENU)) OpenSystemMenu(w);
+      return 0;
+    default: return 0;
   }
 }
 
@@ -95,7 +101,14 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
     }
 
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    case WM_SYSCOMMAND: return SysCommand(w, wParam);
+    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
+    case WM_SYSCHAR:
+      // Alt+Space: the system menu of the top-level window.
+      if (wParam == ' ') {
+        Window* top = TopLevelOf(w);
+        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+      }
+      return 0;
     case WM_SYSKEYDOWN:
       // Alt+F4 asks the top-level window to close.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {

@@ -103,6 +103,7 @@ Window* Descend(Window* w, POINT screen, int* hit) {
     if (!(child->style & WS_VISIBLE) || (child->style & WS_DISABLED)) continue;
     const POINT o = WindowOrigin(child);
     if (!RectContains(RECT{o.x, o.y, o.x + Width(child->window), o.y + Height(child->window)}, screen)) continue;
+    if (!InShape(child, screen)) continue;
     WindowRef keep(child);
     if (Window* found = Descend(child, screen, hit)) return found;
     if (!keep.alive()) continue;
@@ -398,6 +399,7 @@ void NoteRetrievedInput(const MSG& m) {
 }  // namespace
 
 Window* HitTestTree(Window* root, POINT screen, int* hit) {
+  if (!InShape(root, screen)) return nullptr;
   WindowRef keep(root);
   if (Window* found = Descend(root, screen, hit)) return found;
   if (!keep.alive()) return nullptr;

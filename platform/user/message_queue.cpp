@@ -136,6 +136,7 @@ char SynthesizedChar(UINT message, WPARAM vk) {
     if (message == WM_SYSKEYDOWN) return static_cast<char>(shift ? vk : vk - 'A' + 'a');
   }
   if (message == WM_SYSKEYDOWN && vk >= '0' && vk <= '9') return static_cast<char>(vk);
+  if (message == WM_SYSKEYDOWN && vk == VK_SPACE) return ' ';
   return 0;
 }
 

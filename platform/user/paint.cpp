@@ -126,6 +126,23 @@ void Invalidate(Window* w, const RECT* client_rect, bool erase, Children childre
   InvalidateArea(w, client_rect ? *client_rect : ClientRectIn(w), erase, children);
 }
 
+// The children of `w` under `area` (w's client coordinates), with their frames where
+// the area reaches them, and their children without WS_CLIPCHILDREN in between.
+void InvalidateChildrenUnder(Window* w, const RECT& area) {
+  for (Window* child : w->children) {
+    if (!(child->style & WS_VISIBLE)) continue;
+    const RECT hit = IntersectRects(area, child->window);
+    if (RectEmpty(hit)) continue;
+    if (HasNonClientPaint(child)) {
+      const RECT inner = IntersectRects(hit, child->client);
+      if (inner.left != hit.left || inner.top != hit.top || inner.right != hit.right || inner.bottom != hit.bottom) {
+        child->ncpaint = true;
+      }
+    }
+    InvalidateArea(child, OffsetRectBy(hit, -child->client.left, -child->client.top), true, Children::Default);
+  }
+}
+
 void InvalidateFrame(Window* w) {
   if (w->desktop || !VisibleInTree(w)) return;
   InvalidateArea(w, ClientRectIn(w), true, Children::None);
@@ -342,6 +359,12 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) try {
   Region area = w->update;
   area.Intersect(ClientRectIn(w));
   const bool erase = w->erase;
+  // What this paint may cover of the children is theirs to paint again afterwards, even
+  // where they were valid: a child painted earlier (moved in WM_SIZE and updated at
+  // once) would otherwise stay hidden under the parent's paint.
+  if (!(w->style & WS_CLIPCHILDREN)) {
+    for (const RECT& r : area.Rects()) InvalidateChildrenUnder(w, r);
+  }
   w->update.Clear();
   w->erase = false;
   w->internal_paint = false;

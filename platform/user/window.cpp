@@ -110,6 +110,7 @@ void DestroyWindowInternal(Window* w) {
   }
   WindowLeaving(w);
   if (w->created) SendDestroy(w);
+  DestroySystemMenu(w);
   FreeWindow(w);
 }
 

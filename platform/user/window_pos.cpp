@@ -225,6 +225,7 @@ void ChangeState(Window* w, ShowState state) {
     r = RECT{-32000, -32000, -32000 + 160, -32000 + 24};
     style |= WS_MINIMIZE;
   }
+  w->restore_maximized = state == ShowState::Minimized && w->state == ShowState::Maximized;
   w->state = state;
   w->style = style;
   SetWindowPosInternal(w, nullptr, r.left, r.top, Width(r), Height(r),
@@ -244,8 +245,10 @@ BOOL ShowWindowInternal(Window* w, int cmd) {
       SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                            SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return was_visible;
-    case SW_SHOWNORMAL:
     case SW_RESTORE:
+      target = (w->state == ShowState::Minimized && w->restore_maximized) ? ShowState::Maximized : ShowState::Normal;
+      break;
+    case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT: target = ShowState::Normal; break;
     case SW_SHOWNOACTIVATE: target = ShowState::Normal; activate = false; break;
     case SW_SHOW: break;

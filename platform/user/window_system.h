@@ -114,6 +114,7 @@ struct Window {
   RECT client{};  // likewise
   RECT normal{};  // where SW_RESTORE puts a maximized or minimized window
   ShowState state = ShowState::Normal;
+  bool restore_maximized = false;  // minimized from maximized: SW_RESTORE maximizes again
   // The styles and menu the non-client layout was last computed from: style writes take
   // effect on the frame only with the next size change or SWP_FRAMECHANGED.
   DWORD frame_style = 0;
@@ -129,6 +130,10 @@ struct Window {
   std::unique_ptr<Surface> surface;  // top-level windows and the desktop
   ScrollBarState scroll[2];          // SB_HORZ, SB_VERT
   HDC own_dc = nullptr;              // CS_OWNDC
+  HMENU system_menu = nullptr;       // GetSystemMenu's copy, destroyed with the window
+  // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
+  // drawing, its children's and hit testing. Null: the whole window rectangle.
+  std::unique_ptr<Region> shape;
 
   int refs = 0;
   bool created = false;     // WM_NCCREATE accepted the window: WM_DESTROY will follow
@@ -358,6 +363,9 @@ Surface* DesktopSurface();
 enum class Children : uint8_t { None, Default, All };
 void Invalidate(Window* w, const RECT* client_rect, bool erase, Children children);
 void InvalidateFrame(Window* w);  // the whole window, frame included, children too
+// The children under `area` (w's client coordinates), whatever w's style: what w's own
+// drawing covered of them.
+void InvalidateChildrenUnder(Window* w, const RECT& area);
 void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Window* except);
 void Validate(Window* w, const RECT* client_rect);
 void UpdateNeedsPaint(Window* w);
@@ -366,6 +374,11 @@ void PaintNow(Window* w, bool children);
 void ForgetPaint(Window* w);  // the window only
 void ForgetPaintTree(Window* w);  // the window and its descendants
 void ApplyPendingInvalidations();
+
+// Window shapes (shape.cpp).
+bool InShape(const Window* w, POINT screen);  // always true for a window without a shape
+// Null gives the window its whole rectangle back; `redraw` repaints what changed.
+void SetWindowShape(Window* w, std::unique_ptr<Region> shape, bool redraw);
 
 // Device contexts (dc.cpp).
 Region VisibleRegion(Window* w, bool whole_window);  // surface coordinates
@@ -406,6 +419,11 @@ void PaintWindowScrollBars(Window* w, HDC window_dc, const NcLayout& layout);
 void TrackWindowScrollBar(Window* w, int hit, POINT screen);
 void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout);
 void MenuBarMouseDown(Window* w, POINT screen);
+
+// The system menu (system_menu.cpp).
+void OpenSystemMenu(Window* w);
+void MoveOrSizeByKeyboard(Window* w, bool size);
+void DestroySystemMenu(Window* w);
 
 // Classes (class.cpp).
 WndClass* FindClass(LPCSTR name, HINSTANCE instance);

@@ -29,6 +29,7 @@
 #define ExtTextOut ExtTextOutA
 #define FindResource FindResourceA
 #define GetClassInfoEx GetClassInfoExA
+#define GetClassLong GetClassLongA
 #define GetClassLongPtr GetClassLongPtrA
 #define GetClassName GetClassNameA
 #define GetCommandLine GetCommandLineA
@@ -123,6 +124,8 @@
 #define SPI_GETWORKARE SPI_GETWORKAREA
 #define STATUSCLASSNAME STATUSCLASSNAMEA
 #define SendMessage SendMessageA
+#define SetClassLong SetClassLongA
+#define SetClassLongPtr SetClassLongPtrA
 #define SetMenuItemInfo SetMenuItemInfoA
 #define SetWindowLong SetWindowLongA
 #define SetWindowLongPtr SetWindowLongPtrA

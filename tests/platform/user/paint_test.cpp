@@ -105,6 +105,61 @@ TEST_F(PaintTest, AParentWithoutClipChildrenPaintsOverItsChildrenFirst) {
   }
 }
 
+// A parent without WS_CLIPCHILDREN that lays its children out in WM_SIZE: the child is
+// painted at its new place at once (MoveWindow with repaint), and the parent's paint of
+// the strip its growth exposed lands over it afterwards. The child must be painted
+// again, on every host, and every pixel must match the model of the layout.
+TEST_F(PaintTest, ChildrenMovedInWmSizeAreRepaintedAfterTheParentPaintsOverThem) {
+  HWND top = MakeTop(WS_OVERLAPPEDWINDOW, 0, 0, 200, 200);
+  HWND child = MakeFill(top, 1, RECT{0, 0, 40, 40}, kRed);
+  HWND sibling = MakeFill(top, 2, RECT{0, 0, 20, 20}, kBlue);
+  // The children sit 50 pixels in from the right edge and 30 from the bottom one.
+  auto layout = [&](int cw, int ch) {
+    MoveWindow(child, cw - 50, ch - 50, 40, 40, TRUE);
+    MoveWindow(sibling, cw - 30, ch - 30, 20, 20, TRUE);
+  };
+  SetHook([&](HWND h, UINT m, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+    if (h != top) return std::nullopt;
+    if (m == WM_SIZE) {
+      layout(LOWORD(lp), HIWORD(lp));
+      return 0;
+    }
+    if (m == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      HBRUSH green = CreateSolidBrush(kGreen);
+      FillRect(dc, &ps.rcPaint, green);
+      DeleteObject(green);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    return std::nullopt;
+  });
+  ShowWindow(top, SW_SHOWNORMAL);
+  Run();
+  for (SIZE size : {SIZE{300, 260}, SIZE{420, 300}, SIZE{260, 400}}) {
+    SetWindowPos(top, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    Run();
+    RECT client;
+    GetClientRect(top, &client);
+    const RECT childAt{client.right - 50, client.bottom - 50, client.right - 10, client.bottom - 10};
+    const RECT siblingAt{client.right - 30, client.bottom - 30, client.right - 10, client.bottom - 10};
+    int wrong = 0;
+    for (int y = 0; y < client.bottom; y += 3) {
+      for (int x = 0; x < client.right; x += 3) {
+        // The sibling was created second, so it is lower and paints over the child.
+        const POINT p{x, y};
+        const COLORREF want = PtInRect(&siblingAt, p) ? kBlue : PtInRect(&childAt, p) ? kRed : kGreen;
+        wrong += w32x::ClientPixel(top, x, y) != want;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << size.cx << "x" << size.cy;
+    EXPECT_EQ(w32x::ClientPixel(top, client.right - 45, client.bottom - 45), kRed) << size.cx << "x" << size.cy;
+  }
+  SetHook(nullptr);
+  DestroyWindow(top);
+}
+
 TEST_F(PaintTest, HidingAChildRepaintsWhatItUncoveredAndPresentsOnlyThat) {
   HWND top = MakeTop();
   HWND upper = MakeFill(top, 1, RECT{10, 10, 60, 60}, kRed);
