@@ -504,6 +504,7 @@ class ScriptParser {
     }
     ExpectBegin();
     const std::vector<MenuNode> items = MenuItems(ex);
+    if (items.empty()) FailAt(at, std::string("a ") + (ex ? "MENUEX" : "MENU") + " needs at least one item");
     ByteWriter out;
     if (ex) {
       out.U16(1);  // wVersion
@@ -548,7 +549,9 @@ class ScriptParser {
         }
         ExpectBegin();
         node.children = MenuItems(ex);
-        if (!ex && node.children.empty()) FailAt(keyword, "a POPUP needs at least one item");
+        // Templates mark the last item of each level, so an empty level cannot be
+        // written.
+        if (node.children.empty()) FailAt(keyword, "a POPUP needs at least one item");
       } else {
         Fail("expected MENUITEM, POPUP or END " + Found());
       }

@@ -12,9 +12,11 @@
 #define CharPrev CharPrevA
 #define CharUpper CharUpperA
 #define CharUpperBuff CharUpperBuffA
+#define CreateAcceleratorTable CreateAcceleratorTableA
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA
 #define CreateStatusWindow CreateStatusWindowA
+#define CopyAcceleratorTable CopyAcceleratorTableA
 #define CreateWindow CreateWindowA
 #define CreateWindowEx CreateWindowExA
 #define DATETIMEPICK_CLASS DATETIMEPICK_CLASSA
@@ -94,10 +96,14 @@
 #define LVM_SETCOLUMN LVM_SETCOLUMNA
 #define LVM_SETITEM LVM_SETITEMA
 #define LVM_SETITEMTEXT LVM_SETITEMTEXTA
+#define LoadAccelerators LoadAcceleratorsA
 #define LoadBitmap LoadBitmapA
 #define LoadCursor LoadCursorA
 #define LoadIcon LoadIconA
 #define LoadImage LoadImageA
+#define LoadMenu LoadMenuA
+#define LoadMenuIndirect LoadMenuIndirectA
+#define LoadString LoadStringA
 #define LoadLibrary LoadLibraryA
 #define MENUITEMINFO MENUITEMINFOA
 #define MapVirtualKey MapVirtualKeyA
@@ -157,6 +163,7 @@
 #define TVN_ITEMEXPANDING TVN_ITEMEXPANDINGA
 #define TVN_SELCHANGED TVN_SELCHANGEDA
 #define TVN_SELCHANGING TVN_SELCHANGINGA
+#define TranslateAccelerator TranslateAcceleratorA
 #define TextOut TextOutA
 #define UPDOWN_CLASS UPDOWN_CLASSA
 #define UnregisterClass UnregisterClassA

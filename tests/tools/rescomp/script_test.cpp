@@ -391,6 +391,8 @@ TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
       {"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", "src/app.rc:3: expected ',' but found \"5\""},
       {"1 MENU\nBEGIN\n  MENUITEM \"x\", 5\n", "src/app.rc:3: missing END at the end of the file"},
       {"1 MENU BEGIN POPUP \"p\" BEGIN END END\n", "src/app.rc:1: a POPUP needs at least one item"},
+      {"1 MENUEX BEGIN POPUP \"p\" BEGIN END END\n", "src/app.rc:1: a POPUP needs at least one item"},
+      {"\n1 MENU BEGIN END\n", "src/app.rc:2: a MENU needs at least one item"},
       {"\n\nSTRINGTABLE BEGIN 1 \"a\" 1 \"b\" END", "src/app.rc:3: string id 1 is defined twice"},
       {"#include \"missing.h\"\n", "src/app.rc:1: cannot find the include file \"missing.h\""},
       {"#include \"bad.h\"\n", "src/bad.h:2: #if without #endif"},
