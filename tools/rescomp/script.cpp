@@ -109,7 +109,8 @@ class ScriptParser {
   [[noreturn]] void Fail(const std::string& reason) const {
     if (pos_ < tokens_.size()) FailAt(tokens_[pos_], reason);
     if (tokens_.empty()) throw ScriptError{path_, 1, reason};
-    FailAt(tokens_.back(), reason + " at the end of the file");
+    const bool saysWhere = reason.find("end of the file") != std::string::npos;
+    FailAt(tokens_.back(), saysWhere ? reason : reason + " at the end of the file");
   }
   const Token* Peek(size_t ahead = 0) const { return pos_ + ahead < tokens_.size() ? &tokens_[pos_ + ahead] : nullptr; }
   const Token& Next() {
