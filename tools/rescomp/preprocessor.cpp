@@ -8,6 +8,11 @@ namespace rescomp {
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+// Nesting of parentheses and unary operators in #if, and the tokens that the macros of
+// one line may expand to: scripts stay far below both, and a malicious one is stopped
+// before it exhausts the stack or the memory.
+constexpr int kMaxExpressionDepth = 256;
+constexpr size_t kMaxExpansion = 1 << 20;
 
 struct Macro {
   bool functionLike = false;
@@ -360,6 +365,13 @@ class ConditionEvaluator {
   }
 
   int64_t Unary() {
+    if (++depth_ > kMaxExpressionDepth) Fail("#if expression nested too deeply");
+    const int64_t value = UnaryTerm();
+    --depth_;
+    return value;
+  }
+
+  int64_t UnaryTerm() {
     if (Accept("!")) return !Unary();
     if (Accept("-")) return -Unary();
     if (Accept("+")) return Unary();
@@ -380,6 +392,7 @@ class ConditionEvaluator {
   std::string file_;
   int line_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 class Preprocessor {
@@ -430,6 +443,8 @@ class Preprocessor {
       }
       if (!Active() || directivesOnly || first == std::string::npos) continue;
       std::vector<Token> tokens = Lexer(path, line.number, utf8_).Tokenize(line.text);
+      expanded_ = 0;
+      site_ = {path, line.number, ""};
       std::vector<Token> expanded = Expand(tokens, {});
       for (Token& token : expanded) {
         token.file = path;
@@ -568,6 +583,8 @@ class Preprocessor {
       }
       resolved.push_back(tokens[i]);
     }
+    expanded_ = 0;
+    site_ = {file, line, ""};
     const std::vector<Token> expanded = Expand(resolved, {});
     return ConditionEvaluator(expanded, file, line).Evaluate() != 0;
   }
@@ -602,6 +619,9 @@ class Preprocessor {
     macros_[name] = std::move(macro);
   }
 
+  // Errors of an expansion name the line being expanded.
+  [[noreturn]] void Fail(const std::string& reason) const { throw ScriptError{site_.file, site_.line, reason}; }
+
   // Replaces macros in `tokens`; `disabled` holds the macros being expanded, which
   // are not expanded again inside themselves.
   std::vector<Token> Expand(const std::vector<Token>& tokens, const std::set<std::string>& disabled) {
@@ -614,6 +634,8 @@ class Preprocessor {
         continue;
       }
       const Macro macro = it->second;
+      expanded_ += macro.body.size();
+      if (expanded_ > kMaxExpansion) Fail("macro expansion too large");
       std::set<std::string> inner = disabled;
       inner.insert(token.text);
       if (!macro.functionLike) {
@@ -642,15 +664,15 @@ class Preprocessor {
         }
         args.back().push_back(t);
       }
-      if (j >= tokens.size()) throw ScriptError{token.file, token.line, "missing ')' in the call of " + token.text};
+      if (j >= tokens.size()) Fail("missing ')' in the call of " + token.text);
       if (macro.params.empty() && args.size() == 1 && args[0].empty()) args.clear();
       if (args.size() != macro.params.size()) {
-        throw ScriptError{token.file, token.line, token.text + " takes " + std::to_string(macro.params.size()) + " arguments"};
+        Fail(token.text + " takes " + std::to_string(macro.params.size()) + " arguments");
       }
       std::vector<Token> substituted;
       for (const Token& b : macro.body) {
         if (b.kind == TokenKind::kPunct && (b.text == "#" || b.text == "##")) {
-          throw ScriptError{token.file, token.line, "the # and ## operators are not supported (in " + token.text + ")"};
+          Fail("the # and ## operators are not supported (in " + token.text + ")");
         }
         const auto param = std::find(macro.params.begin(), macro.params.end(), b.text);
         if (b.kind == TokenKind::kIdentifier && param != macro.params.end()) {
@@ -672,6 +694,8 @@ class Preprocessor {
   std::map<std::string, Macro> macros_;
   std::vector<Conditional> conditionals_;
   bool utf8_ = false;
+  size_t expanded_ = 0;
+  ScriptError site_;
   Preprocessed out_;
 };
 

@@ -38,6 +38,10 @@ constexpr uint16_t kFControl = 0x08;
 constexpr uint16_t kFAlt = 0x10;
 constexpr uint16_t kAccelLast = 0x80;
 
+// Deeper nesting of expressions, menus or version blocks is refused before it can
+// exhaust the stack; the loaders stop at a depth of 64 menus.
+constexpr int kMaxNesting = 64;
+
 constexpr uint32_t kVersionSignature = 0xFEEF04BD;
 constexpr uint32_t kVersionStructure = 0x00010000;
 
@@ -212,6 +216,13 @@ class ScriptParser {
   }
 
   Value Unary() {
+    if (++depth_ > kMaxNesting) Fail("expression nested too deeply");
+    const Value value = UnaryTerm();
+    --depth_;
+    return value;
+  }
+
+  Value UnaryTerm() {
     const Token* t = Peek();
     if (!t) Fail("expected a number");
     if (IsWord(t, "NOT")) {
@@ -522,6 +533,7 @@ class ScriptParser {
 
   // The items up to the END of the current block.
   std::vector<MenuNode> MenuItems(bool ex) {
+    if (++depth_ > kMaxNesting) Fail("menus nested too deeply");
     std::vector<MenuNode> items;
     while (!AcceptEnd()) {
       MenuNode node;
@@ -558,6 +570,7 @@ class ScriptParser {
       }
       items.push_back(std::move(node));
     }
+    --depth_;
     return items;
   }
 
@@ -753,6 +766,7 @@ class ScriptParser {
   }
 
   std::vector<VersionNode> VersionChildren() {
+    if (++depth_ > kMaxNesting) Fail("blocks nested too deeply");
     std::vector<VersionNode> nodes;
     while (!AcceptEnd()) {
       VersionNode node;
@@ -768,6 +782,7 @@ class ScriptParser {
       }
       nodes.push_back(std::move(node));
     }
+    --depth_;
     return nodes;
   }
 
@@ -1119,6 +1134,7 @@ class ScriptParser {
   const FileReader& read_;
   std::string path_;
   size_t pos_ = 0;
+  int depth_ = 0;
   ResourceSet set_;
   std::map<uint16_t, std::array<std::optional<std::u16string>, 16>> strings_;
   std::optional<Token> firstString_;

@@ -427,6 +427,28 @@ TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
   }
 }
 
+TEST(RescompScript, HostileScriptsStopWithAMessage) {
+  // Deep nesting would exhaust the stack, doubling macros the memory, an include of
+  // itself would never end.
+  std::string doubling;
+  for (int i = 0; i < 40; ++i) doubling += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\n";
+  doubling += "1 RCDATA { M0 }\n";
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"#if " + std::string(300, '(') + "1" + std::string(300, ')') + "\n#endif\n", "src/app.rc:1: #if expression nested too deeply"},
+      {"1 RCDATA { " + std::string(300, '-') + "1 }\n", "src/app.rc:1: expression nested too deeply"},
+      {doubling, "src/app.rc:41: macro expansion too large"},
+      {"#include \"app.rc\"\n", "src/app.rc:1: #include nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    const rescomp::Compiled out = Compile(c.script);
+    EXPECT_EQ(out.error, c.error);
+  }
+}
+
 TEST(RescompScript, PicturesFromScriptsAndCursorFiles) {
   // A 1x1 cursor: CUR directory (type 2) with the hot spot (3, 4), then a 32-bit image.
   Bytes image;
