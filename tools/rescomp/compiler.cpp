@@ -89,7 +89,13 @@ std::string GenerateSource(const std::vector<Resource>& resources) {
       "#include \"kernel/resource_table.h\"\n\n"
       "namespace {\n\n";
   for (size_t i = 0; i < resources.size(); ++i) {
-    out += "// " + resources[i].origin + "\n";
+    // The origin names files, whose names may hold anything: only printable
+    // characters go into the comment.
+    std::string origin = resources[i].origin;
+    for (char& c : origin) {
+      if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+    }
+    out += "// " + origin + "\n";
     AppendArray(out, "kResource" + std::to_string(i), resources[i].bytes);
   }
   out += "const kernel::ResourceEntry kResources[] = {\n";

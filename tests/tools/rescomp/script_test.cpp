@@ -208,6 +208,11 @@ Blob MyType "data/blob.bin"
   // A user-typed resource registers its type by name.
   const std::string source = rescomp::GenerateSource(out.resources);
   EXPECT_NE(source.find("{\"MYTYPE\", 0, \"BLOB\", 0,"), std::string::npos);
+
+  // A file name with a line break cannot end the comment that names it.
+  const rescomp::Compiled odd = Compile("3 RCDATA \"a\\nint x;\"\n", {{"src/a\nint x;", "z"}});
+  ASSERT_TRUE(odd.ok) << odd.error;
+  EXPECT_EQ(rescomp::GenerateSource(odd.resources).find("\nint x;"), std::string::npos);
 }
 
 TEST(RescompScript, DialogsFollowTheDlgTemplateLayout) {
