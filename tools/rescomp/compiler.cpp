@@ -3,14 +3,18 @@
 #include <span>
 
 #include "formats/bmp.h"
+#include "formats/bytes.h"
 #include "formats/ico.h"
 
 namespace rescomp {
 namespace {
 
+constexpr uint16_t kRtCursor = 1;
 constexpr uint16_t kRtBitmap = 2;
 constexpr uint16_t kRtIcon = 3;
+constexpr uint16_t kRtGroupCursor = 12;
 constexpr uint16_t kRtGroupIcon = 14;
+constexpr size_t kCursorEntrySize = 16;
 
 std::string Upper(const std::string& s) {
   std::string out = s;
@@ -55,8 +59,6 @@ bool ParseName(const std::string& raw, Name* name, std::string* error) {
   return true;
 }
 
-std::string Describe(const Name& name) { return name.text.empty() ? std::to_string(name.id) : name.text; }
-
 void AppendArray(std::string& out, const std::string& symbol, const std::vector<uint8_t>& bytes) {
   static const char kHex[] = "0123456789abcdef";
   out += "alignas(8) const uint8_t " + symbol + "[] = {";
@@ -87,7 +89,13 @@ std::string GenerateSource(const std::vector<Resource>& resources) {
       "#include \"kernel/resource_table.h\"\n\n"
       "namespace {\n\n";
   for (size_t i = 0; i < resources.size(); ++i) {
-    out += "// " + resources[i].origin + "\n";
+    // The origin names files, whose names may hold anything: only printable
+    // characters go into the comment.
+    std::string origin = resources[i].origin;
+    for (char& c : origin) {
+      if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) c = '?';
+    }
+    out += "// " + origin + "\n";
     AppendArray(out, "kResource" + std::to_string(i), resources[i].bytes);
   }
   out += "const kernel::ResourceEntry kResources[] = {\n";
@@ -96,7 +104,8 @@ std::string GenerateSource(const std::vector<Resource>& resources) {
     const std::string symbol = "kResource" + std::to_string(i);
     const std::string name = r.name.text.empty() ? "nullptr, " + std::to_string(r.name.id)
                                                   : "\"" + r.name.text + "\", 0";
-    out += "    {nullptr, " + std::to_string(r.type) + ", " + name + ", " + symbol + ", sizeof " + symbol + "},\n";
+    const std::string type = r.typeName.empty() ? "nullptr, " + std::to_string(r.type) : "\"" + r.typeName + "\", 0";
+    out += "    {" + type + ", " + name + ", " + symbol + ", sizeof " + symbol + "},\n";
   }
   out +=
       "};\n\n"
@@ -105,53 +114,147 @@ std::string GenerateSource(const std::vector<Resource>& resources) {
   return out;
 }
 
-Compiled CompileResources(const std::vector<Input>& inputs) {
-  std::vector<Resource> resources;
-  uint32_t next_icon_id = 1;
+std::string Describe(const Name& name) { return name.text.empty() ? std::to_string(name.id) : name.text; }
 
+// The type as scripts name it.
+std::string TypeLabel(const Resource& r) {
+  if (!r.typeName.empty()) return r.typeName;
+  switch (r.type) {
+    case 1: case 12: return "CURSOR";
+    case 2: return "BITMAP";
+    case 3: case 14: return "ICON";
+    case 4: return "MENU";
+    case 5: return "DIALOG";
+    case 6: return "STRINGTABLE block";
+    case 9: return "ACCELERATORS";
+    case 10: return "RCDATA";
+    case 16: return "VERSIONINFO";
+    default: return std::to_string(r.type);
+  }
+}
+
+std::string ResourceSet::Add(Resource resource) {
+  for (const Resource& r : resources_) {
+    if (r.type == resource.type && r.typeName == resource.typeName && r.name == resource.name) {
+      return "resource " + TypeLabel(r) + " " + Describe(r.name) + " is defined twice";
+    }
+  }
+  resources_.push_back(std::move(resource));
+  return "";
+}
+
+std::string ResourceSet::AddBitmap(const Name& name, const std::vector<uint8_t>& file, const std::string& origin) {
+  formats::Result<formats::Dib> dib = formats::ParseBmpFile(std::span<const uint8_t>(file));
+  if (!dib) return std::string("not a valid BMP file: ") + dib.error();
+  // The packed DIB puts the bits right after the colour table, wherever the file
+  // had them.
+  Resource r{kRtBitmap, name, {}, "BITMAP " + Describe(name) + " from " + origin, {}};
+  r.bytes.assign(dib->info.begin(), dib->info.end());
+  r.bytes.insert(r.bytes.end(), dib->bits.begin(), dib->bits.end());
+  return Add(std::move(r));
+}
+
+std::string ResourceSet::AddIcon(const Name& name, const std::vector<uint8_t>& file, const std::string& origin) {
+  formats::Result<formats::IcoFile> ico = formats::ParseIcoFile(std::span<const uint8_t>(file));
+  if (!ico) return std::string("not a valid ICO file: ") + ico.error();
+  if (nextIconId_ + ico->images.size() - 1 > 0xFFFF) return "too many icon images";
+  formats::Result<std::vector<uint8_t>> group = formats::BuildIconGroup(*ico, static_cast<uint16_t>(nextIconId_));
+  if (!group) return group.error();
+  Resource groupResource{kRtGroupIcon, name, std::move(*group), "GROUP_ICON " + Describe(name) + " from " + origin, {}};
+  // A duplicate name is refused before any of its images is added.
+  for (const Resource& r : resources_) {
+    if (r.type == kRtGroupIcon && r.name == name) return Add(std::move(groupResource));
+  }
+  for (const formats::IcoFileImage& image : ico->images) {
+    Name id;
+    id.id = static_cast<uint16_t>(nextIconId_++);
+    resources_.push_back(Resource{kRtIcon, id, {image.bytes.begin(), image.bytes.end()},
+                                  "ICON image " + Describe(id) + " of " + Describe(name) + " from " + origin, {}});
+  }
+  return Add(std::move(groupResource));
+}
+
+std::string ResourceSet::AddCursor(const Name& name, const std::vector<uint8_t>& file, const std::string& origin) {
+  // A CUR file is an icon directory of type 2 whose entries hold the hot spot where
+  // an icon's hold its planes and bit count.
+  const std::span<const uint8_t> bytes(file);
+  if (bytes.size() < formats::kIconDirHeaderSize || formats::LoadU16(bytes.data()) != 0 ||
+      formats::LoadU16(bytes.data() + 2) != 2) {
+    return "not a valid CUR file: not a cursor directory";
+  }
+  const size_t count = formats::LoadU16(bytes.data() + 4);
+  if (count == 0) return "not a valid CUR file: the directory lists no images";
+  const size_t directoryEnd = formats::kIconDirHeaderSize + count * kCursorEntrySize;
+  if (directoryEnd > bytes.size()) return "not a valid CUR file: directory truncated";
+  if (nextCursorId_ + count - 1 > 0xFFFF) return "too many cursor images";
+  for (const Resource& r : resources_) {
+    if (r.type == kRtGroupCursor && r.name == name) return Add(Resource{kRtGroupCursor, name, {}, {}, {}});
+  }
+
+  std::vector<Resource> images;
+  std::vector<uint8_t> group(formats::kIconDirHeaderSize + count * formats::kIconGroupEntrySize);
+  formats::StoreU16(group.data() + 2, 2);
+  formats::StoreU16(group.data() + 4, static_cast<uint16_t>(count));
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = bytes.data() + formats::kIconDirHeaderSize + i * kCursorEntrySize;
+    const uint16_t hotX = formats::LoadU16(p + 4);
+    const uint16_t hotY = formats::LoadU16(p + 6);
+    const uint32_t size = formats::LoadU32(p + 8);
+    const uint32_t offset = formats::LoadU32(p + 12);
+    if (offset < directoryEnd || offset > bytes.size() || size > bytes.size() - offset) {
+      return "not a valid CUR file: image " + std::to_string(i + 1) + " lies outside the file";
+    }
+    const std::span<const uint8_t> dib = bytes.subspan(offset, size);
+    formats::Result<formats::IconImage> image = formats::ParseIconImage(dib);
+    if (!image) return std::string("not a valid CUR file: ") + image.error();
+    if (image->color.width > 0xFFFF || image->color.height > 0x7FFF) return "not a valid CUR file: image too large";
+
+    Name id;
+    id.id = static_cast<uint16_t>(nextCursorId_ + i);
+    Resource r{kRtCursor, id, {}, "CURSOR image " + Describe(id) + " of " + Describe(name) + " from " + origin, {}};
+    r.bytes.resize(4);
+    formats::StoreU16(r.bytes.data(), hotX);
+    formats::StoreU16(r.bytes.data() + 2, hotY);
+    r.bytes.insert(r.bytes.end(), dib.begin(), dib.end());
+
+    uint8_t* entry = group.data() + formats::kIconDirHeaderSize + i * formats::kIconGroupEntrySize;
+    formats::StoreU16(entry, static_cast<uint16_t>(image->color.width));
+    formats::StoreU16(entry + 2, static_cast<uint16_t>(image->color.height * 2));
+    formats::StoreU16(entry + 4, 1);
+    formats::StoreU16(entry + 6, image->color.bit_count);
+    formats::StoreU32(entry + 8, static_cast<uint32_t>(r.bytes.size()));
+    formats::StoreU16(entry + 12, id.id);
+    images.push_back(std::move(r));
+  }
+  nextCursorId_ += static_cast<uint32_t>(count);
+  for (Resource& r : images) resources_.push_back(std::move(r));
+  return Add(Resource{kRtGroupCursor, name, std::move(group), "GROUP_CURSOR " + Describe(name) + " from " + origin, {}});
+}
+
+Compiled CompileResources(const std::vector<Input>& inputs) {
+  ResourceSet set;
   for (const Input& input : inputs) {
     Name name;
     std::string error;
     if (!ParseName(input.name, &name, &error)) return Fail(input.path + ": " + error);
     const std::string type = Upper(input.type);
-    const std::span<const uint8_t> bytes(input.bytes);
-
+    const size_t before = set.resources().size();
     if (type == "BITMAP") {
-      formats::Result<formats::Dib> dib = formats::ParseBmpFile(bytes);
-      if (!dib) return Fail(input.path + ": not a valid BMP file: " + dib.error());
-      // The packed DIB puts the bits right after the colour table, wherever the
-      // file had them.
-      Resource r{kRtBitmap, name, {}, "BITMAP " + Describe(name) + " from " + input.path};
-      r.bytes.assign(dib->info.begin(), dib->info.end());
-      r.bytes.insert(r.bytes.end(), dib->bits.begin(), dib->bits.end());
-      resources.push_back(std::move(r));
+      error = set.AddBitmap(name, input.bytes, input.path);
     } else if (type == "ICON") {
-      formats::Result<formats::IcoFile> ico = formats::ParseIcoFile(bytes);
-      if (!ico) return Fail(input.path + ": not a valid ICO file: " + ico.error());
-      formats::Result<std::vector<uint8_t>> group = formats::BuildIconGroup(*ico, static_cast<uint16_t>(next_icon_id));
-      if (!group) return Fail(input.path + ": " + group.error());
-      for (const formats::IcoFileImage& image : ico->images) {
-        Name id;
-        id.id = static_cast<uint16_t>(next_icon_id++);
-        resources.push_back(Resource{kRtIcon, id, {image.bytes.begin(), image.bytes.end()},
-                                     "ICON image " + Describe(id) + " of " + Describe(name) + " from " + input.path});
-      }
-      resources.push_back(
-          Resource{kRtGroupIcon, name, std::move(*group), "GROUP_ICON " + Describe(name) + " from " + input.path});
+      error = set.AddIcon(name, input.bytes, input.path);
     } else {
       return Fail(input.path + ": unknown resource type \"" + input.type + "\" (BITMAP or ICON)");
     }
-
-    const Resource& added = resources.back();
-    for (size_t i = 0; i + 1 < resources.size(); ++i) {
-      if (resources[i].type == added.type && resources[i].name == added.name)
-        return Fail(input.path + ": resource " + type + " " + Describe(name) + " is listed twice");
+    if (!error.empty() && set.resources().size() == before && error.find("defined twice") != std::string::npos) {
+      return Fail(input.path + ": resource " + type + " " + Describe(name) + " is listed twice");
     }
+    if (!error.empty()) return Fail(input.path + ": " + error);
   }
 
   Compiled out;
   out.ok = true;
-  out.resources = std::move(resources);
+  out.resources = std::move(set.resources());
   return out;
 }
 

@@ -12,6 +12,8 @@
 #define CharPrev CharPrevA
 #define CharUpper CharUpperA
 #define CharUpperBuff CharUpperBuffA
+#define CopyAcceleratorTable CopyAcceleratorTableA
+#define CreateAcceleratorTable CreateAcceleratorTableA
 #define CreateDC CreateDCA
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA
@@ -97,11 +99,15 @@
 #define LVM_SETCOLUMN LVM_SETCOLUMNA
 #define LVM_SETITEM LVM_SETITEMA
 #define LVM_SETITEMTEXT LVM_SETITEMTEXTA
+#define LoadAccelerators LoadAcceleratorsA
 #define LoadBitmap LoadBitmapA
 #define LoadCursor LoadCursorA
 #define LoadIcon LoadIconA
 #define LoadImage LoadImageA
 #define LoadLibrary LoadLibraryA
+#define LoadMenu LoadMenuA
+#define LoadMenuIndirect LoadMenuIndirectA
+#define LoadString LoadStringA
 #define MENUITEMINFO MENUITEMINFOA
 #define MapVirtualKey MapVirtualKeyA
 #define MessageBox MessageBoxA
@@ -163,6 +169,7 @@
 #define TVN_SELCHANGED TVN_SELCHANGEDA
 #define TVN_SELCHANGING TVN_SELCHANGINGA
 #define TextOut TextOutA
+#define TranslateAccelerator TranslateAcceleratorA
 #define UPDOWN_CLASS UPDOWN_CLASSA
 #define UnregisterClass UnregisterClassA
 #define VK_HANJ VK_HANJA

@@ -1568,6 +1568,31 @@ DWORD CheckMenuItem(HMENU hMenu, UINT uIDCheckItem, UINT uCheck);
 BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
 BOOL DrawMenuBar(HWND hWnd);
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
+// Menus from templates: a MENU resource's MENUITEMTEMPLATEHEADER and items, or a
+// MENUEX resource's MENUEX_TEMPLATE_HEADER and items.
+HMENU LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName);
+HMENU LoadMenuIndirectA(const void* lpMenuTemplate);
+
+// String resources: RT_STRING blocks of 16 counted strings.
+int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+
+// Keyboard accelerators.
+DECLARE_HANDLE(HACCEL);
+#define FVIRTKEY TRUE
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+typedef struct tagACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+} ACCEL, *LPACCEL;
+HACCEL LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName);
+HACCEL CreateAcceleratorTableA(LPACCEL paccel, int cAccel);
+BOOL DestroyAcceleratorTable(HACCEL hAccel);
+int CopyAcceleratorTableA(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries);
+int TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 
 // Scroll bars of windows and controls.
 int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);

@@ -1,0 +1,66 @@
+# veldraw_add_win32_program(<name> SOURCES <source>... [INCLUDE_DIRS <dir>...])
+#
+# Builds a program written against the platform's C API in one line: C or C++
+# sources, whose process starts at WinMain (w32_winmain), and resource scripts (.rc),
+# which the resource compiler (tools/rescomp) turns into a C++ source of byte arrays
+# that registers the program's resources at start-up. That source goes into the
+# program's own sources, so that the linker keeps its table.
+#
+# INCLUDE_DIRS are searched by the sources' #include and by the scripts' #include
+# (after the script's own folder), so that both see the same header of ids; the
+# scripts also find <windows.h> and the platform's other headers. Relative paths are
+# taken from the calling directory. A change to a script, to a header it includes or
+# to a file it names rebuilds the program. The project must enable C++ for the
+# generated sources.
+function(veldraw_add_win32_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;INCLUDE_DIRS")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "veldraw_add_win32_program(${name}): unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_SOURCES)
+    message(FATAL_ERROR "veldraw_add_win32_program(${name}): SOURCES is required")
+  endif()
+
+  set(include_dirs "")
+  foreach(dir ${arg_INCLUDE_DIRS})
+    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    list(APPEND include_dirs ${dir})
+  endforeach()
+  set(rescomp_includes "")
+  foreach(dir ${include_dirs} ${PROJECT_SOURCE_DIR}/platform/include)
+    list(APPEND rescomp_includes -I ${dir})
+  endforeach()
+
+  set(sources "")
+  set(scripts "")
+  foreach(source ${arg_SOURCES})
+    if(source MATCHES "\\.[rR][cC]$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+      list(APPEND scripts ${source})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE w32_winmain w32)
+  if(include_dirs)
+    target_include_directories(${name} PRIVATE ${include_dirs})
+  endif()
+
+  foreach(script ${scripts})
+    cmake_path(GET script STEM stem)
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}_${stem}_rc.cpp)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND rescomp -o ${output} ${rescomp_includes} --depfile ${output}.d ${script}
+      DEPENDS rescomp ${script}
+      DEPFILE ${output}.d
+      COMMENT "Compiling the resource script ${stem}.rc of ${name}"
+      VERBATIM)
+    target_sources(${name} PRIVATE ${output})
+    # The generated source registers its table with the kernel's resource module.
+    set_source_files_properties(${output} PROPERTIES
+      INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:w32_kernel_resources,INTERFACE_INCLUDE_DIRECTORIES>")
+  endforeach()
+endfunction()

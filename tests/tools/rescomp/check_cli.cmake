@@ -1,0 +1,30 @@
+# Runs the resource compiler (TOOL) as the build does: a good script (GOOD) must give
+# its source and a depfile that names the header it includes; a malformed one (BAD)
+# must fail with "<file>:<line>: <reason>" on standard error. OUT is a scratch folder.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+execute_process(COMMAND ${TOOL} -o ${OUT}/good.cpp --depfile ${OUT}/good.d ${GOOD}
+  RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "rescomp failed on ${GOOD}: ${status} ${errors}")
+endif()
+file(READ ${OUT}/good.cpp source)
+if(NOT source MATCHES "kernel::RegisterResources")
+  message(FATAL_ERROR "the generated source registers no table")
+endif()
+file(READ ${OUT}/good.d depfile)
+if(NOT depfile MATCHES "good\\.cpp:.*good\\.rc.*good_ids\\.h")
+  message(FATAL_ERROR "the depfile does not list the script and its header:\n${depfile}")
+endif()
+
+execute_process(COMMAND ${TOOL} -o ${OUT}/bad.cpp ${BAD} RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(status EQUAL 0)
+  message(FATAL_ERROR "rescomp accepted ${BAD}")
+endif()
+if(NOT errors STREQUAL "${BAD}:3: expected a file name before the end of the file\n")
+  message(FATAL_ERROR "unexpected message: '${errors}'")
+endif()
+if(EXISTS ${OUT}/bad.cpp)
+  message(FATAL_ERROR "a failed run left its output behind")
+endif()
