@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # unsuffixed name. Names that merely end in A (CB_GETITEMDATA, SW_SHOWNA, ...) are
 # listed as not being A forms.
 set(not_a_forms CB_GETITEMDATA CB_SETITEMDATA LB_GETITEMDATA LB_SETITEMDATA MIIM_DATA GWLP_USERDATA
-    GWL_USERDATA RT_RCDATA SW_SHOWNA RichEdit20A MAKEINTRESOURCEA)
+    GWL_USERDATA RT_RCDATA DLGWINDOWEXTRA SW_SHOWNA RichEdit20A MAKEINTRESOURCEA)
 file(READ ${INCLUDE_DIR}/win32/ansi.h mapping)
 file(GLOB headers ${INCLUDE_DIR}/win32/*.h)
 set(missing "")
