@@ -72,6 +72,15 @@ HWND TopLevelOf(HWND window) {
 // The first control with WS_TABSTOP, which WM_INITDIALOG names in wParam.
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
 
+// Where the focus goes when the dialog gets it: the control that had it last, or the
+// first tab stop.
+HWND FocusTarget(HWND dialog, const DialogState* state) {
+  if (state && state->savedFocus && IsWindow(state->savedFocus) && IsChild(dialog, state->savedFocus)) {
+    return state->savedFocus;
+  }
+  return FirstTabStop(dialog);
+}
+
 bool NeedsState(UINT message) {
   switch (message) {
     case WM_SETFONT:
@@ -128,23 +137,15 @@ LRESULT DefaultAction(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         const HWND focus = GetFocus();
         if (focus && IsChild(dialog, focus)) state->savedFocus = focus;
         return 0;
-      } else {
-        HWND target = state->savedFocus && IsWindow(state->savedFocus) && IsChild(dialog, state->savedFocus)
-                          ? state->savedFocus
-                          : FirstTabStop(dialog);
-        if (target) {
-          FocusControl(dialog, target);
-          return 0;
-        }
+      }
+      if (const HWND target = FocusTarget(dialog, state)) {
+        FocusControl(dialog, target);
+        return 0;
       }
       break;
-    case WM_SETFOCUS: {
-      HWND target = state && state->savedFocus && IsWindow(state->savedFocus) && IsChild(dialog, state->savedFocus)
-                        ? state->savedFocus
-                        : FirstTabStop(dialog);
-      if (target) FocusControl(dialog, target);
+    case WM_SETFOCUS:
+      if (const HWND target = FocusTarget(dialog, state)) FocusControl(dialog, target);
       return 0;
-    }
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcA(dialog, message, wparam, lparam);
       DropState(dialog);
@@ -204,8 +205,9 @@ HWND CreateItem(HWND dialog, HINSTANCE instance, const DialogState& state, const
   return control;
 }
 
-// Makes the dialog and its controls, sends WM_INITDIALOG and sets the first focus;
-// `show` makes it visible whatever the template says (modal dialogs).
+// Makes the dialog and its controls, sends WM_INITDIALOG and sets the first focus. A
+// modeless dialog is shown here when its template says WS_VISIBLE; a modal one is
+// shown by its loop whatever the template says.
 HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc,
                         LPARAM initParam, bool modal) {
   DialogTemplate tmpl;
