@@ -146,6 +146,17 @@ LRESULT DefaultAction(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SETFOCUS:
       if (const HWND target = FocusTarget(dialog, state)) FocusControl(dialog, target);
       return 0;
+    case WM_ERASEBKGND: {
+      // The brush is WM_CTLCOLORDLG's answer, which the dialog procedure may give;
+      // DefWindowProcA's is the 3-D face.
+      const auto brush = reinterpret_cast<HBRUSH>(
+          SendMessageA(dialog, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(dialog)));
+      if (!brush) break;
+      RECT client;
+      GetClientRect(dialog, &client);
+      FillRect(reinterpret_cast<HDC>(wparam), &client, brush);
+      return TRUE;
+    }
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcA(dialog, message, wparam, lparam);
       DropState(dialog);

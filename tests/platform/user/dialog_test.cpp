@@ -608,4 +608,23 @@ TEST_F(DialogTest, PixelsOfAButtonLieOnItsDialogUnitRectangle) {
   }
 }
 
+TEST_F(DialogTest, TheBackgroundIsWmCtlColorDlgsBrushAndDsCenterCentres) {
+  const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  Log().hook = [red](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
+    return message == WM_CTLCOLORDLG ? reinterpret_cast<INT_PTR>(red) : 0;
+  };
+  TemplateBuilder t(false, kPopup | WS_VISIBLE | DS_CENTER, 0, 0, 100, 40, "Red", 8, "MS Sans Serif");
+  const HWND dialog = CreateDialogIndirectParamA(nullptr, t.Get(), nullptr, LoggingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  w32x::PumpUntilIdle();
+  EXPECT_EQ(w32x::ClientPixel(dialog, 3, 3), RGB(255, 0, 0));
+  RECT r;
+  GetWindowRect(dialog, &r);
+  EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1);
+  DestroyWindow(dialog);
+  Log().hook = nullptr;
+  DeleteObject(red);
+}
+
 }  // namespace
