@@ -608,6 +608,28 @@ TEST_F(DialogTest, PixelsOfAButtonLieOnItsDialogUnitRectangle) {
   }
 }
 
+// A static control whose title is an ordinal shows that icon of the module (here the
+// system's, with no module).
+TEST_F(DialogTest, AnIconStaticNamedByOrdinalShowsTheIcon) {
+  TemplateBuilder t(false, kPopup, 0, 0, 100, 40, "Icon");
+  // The title as an ordinal: 0xFFFF, then the icon's id.
+  ItemSpec icon{kChild | SS_ICON, 5, 5, 20, 20, 7, kStatic, "", "", {}};
+  t.Item(icon);
+  std::vector<WORD> words = t.Words();
+  // The builder wrote an empty title (one 0 word) before the creation-data size; make
+  // it the ordinal 32515 (IDI_EXCLAMATION) in place.
+  ASSERT_GE(words.size(), 2u);
+  words.back() = 0;                        // no creation data
+  words[words.size() - 2] = 0xFFFF;        // the title's marker...
+  words.insert(words.end() - 1, 32515);    // ...and the ordinal
+  const HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                                 nullptr, LoggingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  const HWND control = GetDlgItem(dialog, 7);
+  ASSERT_NE(control, nullptr);
+  EXPECT_NE(SendMessageA(control, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+}
+
 TEST_F(DialogTest, TheBackgroundIsWmCtlColorDlgsBrushAndDsCenterCentres) {
   const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   Log().hook = [red](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
