@@ -26,13 +26,7 @@ std::unordered_map<HWND, std::unique_ptr<DialogState>>& States() {
   return states;
 }
 
-void DropState(HWND dialog) {
-  auto& states = States();
-  const auto it = states.find(dialog);
-  if (it == states.end()) return;
-  if (it->second->ownsFont && it->second->font) DeleteObject(it->second->font);
-  states.erase(it);
-}
+void DropState(HWND dialog) { States().erase(dialog); }
 
 int Scale(int value, int base, int divisor) {
   // MulDiv's rounding: half away from zero.
@@ -236,10 +230,14 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
     return nullptr;
   }
 
+  if (tmpl.className.isOrdinal) {
+    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+    return nullptr;
+  }
+
   auto state = std::make_unique<DialogState>();
   if (tmpl.hasFont) {
-    state->font = CreateTemplateFont(tmpl);
-    state->ownsFont = state->font != nullptr;
+    state->font = state->ownedFont = CreateTemplateFont(tmpl);
   }
   BaseUnitsOf(state->font ? state->font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &state->baseX,
               &state->baseY);
@@ -270,10 +268,6 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
 
   const char* className = kDialogClassName;
   std::string customClass;
-  if (tmpl.className.isOrdinal) {
-    SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-    return nullptr;
-  }
   if (!tmpl.className.text.empty()) {
     customClass = tmpl.className.text;
     className = customClass.c_str();
@@ -371,6 +365,11 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, size_t size, HWND parent,
 }
 
 }  // namespace
+
+DialogState::~DialogState() {
+  // The font was sent to the controls, which are gone or going with the dialog.
+  if (ownedFont) DeleteObject(ownedFont);
+}
 
 DialogState* StateOf(HWND dialog) {
   if (!IsWindow(dialog)) return nullptr;

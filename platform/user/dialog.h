@@ -8,8 +8,13 @@
 namespace user::dialogs {
 
 struct DialogState {
-  HFONT font = nullptr;
-  bool ownsFont = false;
+  DialogState() = default;
+  DialogState(const DialogState&) = delete;
+  DialogState& operator=(const DialogState&) = delete;
+  ~DialogState();  // deletes ownedFont
+
+  HFONT font = nullptr;  // what WM_GETFONT answers
+  HFONT ownedFont = nullptr;  // the font the template's DS_SETFONT made, kept to the end
   int baseX = 0;  // the average character width of the dialog's font
   int baseY = 0;  // the height of its character cell
   int defaultId = 0;  // DM_SETDEFID's id; 0 until one is known

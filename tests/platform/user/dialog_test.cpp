@@ -10,6 +10,7 @@
 #include "platform/user/dialog_fixture.h"
 #include "support/test_form.h"
 #include "user/dialog_template.h"
+#include "w32x/gdi_debug.h"
 
 namespace {
 
@@ -173,6 +174,29 @@ TEST_F(DialogTest, ATemplateNamingAnUnknownClassFailsUnlessToldNotTo) {
   const HWND dialog = CreateDialogIndirectParamA(nullptr, lenient.Get(), nullptr, LoggingDialogProc, 0);
   EXPECT_NE(dialog, nullptr);
   EXPECT_EQ(GetDlgItem(dialog, 5), nullptr);
+}
+
+// The template's font lives as long as the dialog and goes with it, also when the
+// program sets a font of its own meanwhile; a failed creation leaves none behind.
+TEST_F(DialogTest, TheTemplatesFontIsDeletedWithTheDialog) {
+  const HFONT own = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  const int before = w32x::GdiLiveObjectCount(OBJ_FONT);
+  const TemplateBuilder t = EveryClass(false);
+  const HWND dialog = CreateDialogIndirectParamA(nullptr, t.Get(), nullptr, LoggingDialogProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_FONT), before + 1);
+  SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)), own);
+  DestroyWindow(dialog);
+  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_FONT), before);
+  LOGFONTA lf{};
+  EXPECT_EQ(GetObjectA(own, sizeof lf, &lf), static_cast<int>(sizeof lf)) << "the program's font is its own";
+
+  TemplateBuilder failing(false, kPopup, 0, 0, 100, 50, "x", 8, "MS Sans Serif");
+  failing.Item({kChild, 0, 0, 10, 10, 5, 0, "NoSuchClass", "", {}});
+  EXPECT_EQ(CreateDialogIndirectParamA(nullptr, failing.Get(), nullptr, LoggingDialogProc, 0), nullptr);
+  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_FONT), before);
+  DeleteObject(own);
 }
 
 TEST_F(DialogTest, GetDialogBaseUnitsAreThoseOfTheSystemFont) {
