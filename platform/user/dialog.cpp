@@ -341,8 +341,14 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, size_t size, HWND parent,
   }
   bool quit = false;
   WPARAM quitCode = 0;
+  const bool tellIdle = owner && !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG);
   MSG msg;
   while (IsWindow(dialog) && !StateOf(dialog)->ended) {
+    // Each time the queue runs dry the owner hears that the dialog waits.
+    if (tellIdle && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && IsWindow(owner)) {
+      SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+      if (!IsWindow(dialog) || StateOf(dialog)->ended) break;
+    }
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
       quit = true;

@@ -274,6 +274,32 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndReturnsEndDialogsResult) {
   EXPECT_EQ(FormDialog(), nullptr);
 }
 
+// The owner's procedure counts WM_ENTERIDLE from the dialog.
+int g_idleCount = 0;
+LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_ENTERIDLE && wparam == MSGF_DIALOGBOX && reinterpret_cast<HWND>(lparam) == FormDialog()) {
+    ++g_idleCount;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+TEST_F(DialogTest, TheOwnerHearsWmEnterIdleUnlessDsNoIdleMsg) {
+  testsupport::RegisterFormClass("DialogTestIdleOwner", IdleOwnerProc, RGB(0, 128, 255));
+  const HWND owner = CreateWindowExA(0, "DialogTestIdleOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 40, 500,
+                                     400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  for (bool quiet : {false, true}) {
+    g_idleCount = 0;
+    int seen = -1;
+    // Two idle turns: the second step sees what the first wait told the owner.
+    RunForm(Form(quiet ? DS_NOIDLEMSG : 0), {[] {}, [&] { seen = g_idleCount; }}, owner);
+    if (quiet) {
+      EXPECT_EQ(seen, 0);
+    } else {
+      EXPECT_GE(seen, 1);
+    }
+  }
+}
+
 TEST_F(DialogTest, ModalLoopPostsQuitAgainAndBadInputFails) {
   w32x::RunScript({[] { PostQuitMessage(3); }});
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, Form().Get(), nullptr, LoggingDialogProc, 0), 0);
