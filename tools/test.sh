@@ -96,7 +96,7 @@ fi
 if wanted fuzz; then
   begin fuzz
   configure build-fuzz "${sanitized[@]}" -DVELDRAW_SANITIZE=address -DVELDRAW_FUZZ=ON -DVELDRAW_BUILD_TESTS=OFF
-  targets=(bmp ico window_proc rc)
+  targets=(bmp ico window_proc rc dialog)
   cmake --build "$root/build-fuzz" -j"$jobs" --target "${targets[@]/%/_fuzzer}"
   # New inputs of this run go to a scratch directory; an input that fails is kept in
   # build-fuzz/findings/<target>/, to become a regression input with its fix.

@@ -27,6 +27,18 @@ bool Matches(const WndClass& cls, LPCSTR name) {
 
 bool IsGlobal(const WndClass& cls) { return (cls.style & CS_GLOBALCLASS) != 0; }
 
+// A name "#n" stands for the integer atom n, as the system classes' names do
+// ("#32770" is the dialog class, atom 0x8002); 0 for any other name.
+ATOM IntegerAtomOf(const char* name, size_t len) {
+  if (len < 2 || len > 6 || name[0] != '#') return 0;
+  unsigned value = 0;
+  for (size_t i = 1; i < len; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    value = value * 10 + static_cast<unsigned>(name[i] - '0');
+  }
+  return value >= 0xC000 || value == 0 ? 0 : static_cast<ATOM>(value);
+}
+
 ATOM Register(const WNDCLASSEXA& wc) {
   System& sys = Sys();
   if (!wc.lpszClassName || IS_INTRESOURCE(wc.lpszClassName) || !wc.lpfnWndProc || wc.cbClsExtra < 0 ||
@@ -54,7 +66,8 @@ ATOM Register(const WNDCLASSEXA& wc) {
   }
   auto cls = std::make_unique<WndClass>();
   cls->name.assign(wc.lpszClassName, len);
-  cls->atom = sys.next_atom++;  // wraps to 0 after 0xFFFF: no atoms left
+  const ATOM integer_atom = IntegerAtomOf(wc.lpszClassName, len);
+  cls->atom = integer_atom ? integer_atom : sys.next_atom++;  // wraps to 0 after 0xFFFF: no atoms left
   cls->style = wc.style;
   cls->proc = wc.lpfnWndProc;
   cls->cls_extra = wc.cbClsExtra;

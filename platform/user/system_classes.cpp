@@ -2,6 +2,7 @@
 
 #include "user/controls/controls.h"
 #include "user/controls/std_controls.h"
+#include "user/dialog.h"
 #include "user/menu_model.h"
 
 namespace user {
@@ -10,7 +11,8 @@ namespace user {
 void RegisterSystemClasses() {
   controls::RegisterStaticClass();
   controls::RegisterButtonClass();
-  controls::RegisterMessageBoxClass();
+  dialogs::RegisterDialogClass();
+  controls::RecordMessageBoxThread();
   controls::RegisterEditClass();
   controls::RegisterListBoxClasses();
   controls::RegisterComboBoxClass();

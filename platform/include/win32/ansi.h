@@ -15,6 +15,10 @@
 #define CopyAcceleratorTable CopyAcceleratorTableA
 #define CreateAcceleratorTable CreateAcceleratorTableA
 #define CreateDC CreateDCA
+#define CreateDialog CreateDialogA
+#define CreateDialogIndirect CreateDialogIndirectA
+#define CreateDialogIndirectParam CreateDialogIndirectParamA
+#define CreateDialogParam CreateDialogParamA
 #define CreateFont CreateFontA
 #define CreateFontIndirect CreateFontIndirectA
 #define CreateIC CreateICA
@@ -24,7 +28,12 @@
 #define DATETIMEPICK_CLASS DATETIMEPICK_CLASSA
 #define DEVMODE DEVMODEA
 #define DTM_SETFORMAT DTM_SETFORMATA
+#define DefDlgProc DefDlgProcA
 #define DefWindowProc DefWindowProcA
+#define DialogBox DialogBoxA
+#define DialogBoxIndirect DialogBoxIndirectA
+#define DialogBoxIndirectParam DialogBoxIndirectParamA
+#define DialogBoxParam DialogBoxParamA
 #define DispatchMessage DispatchMessageA
 #define DrawText DrawTextA
 #define EnumDisplaySettings EnumDisplaySettingsA
@@ -35,6 +44,7 @@
 #define GetClassLongPtr GetClassLongPtrA
 #define GetClassName GetClassNameA
 #define GetCommandLine GetCommandLineA
+#define GetDlgItemText GetDlgItemTextA
 #define GetKeyNameText GetKeyNameTextA
 #define GetLocaleInfo GetLocaleInfoA
 #define GetMenuItemInfo GetMenuItemInfoA
@@ -66,10 +76,14 @@
 #define IsCharAlphaNumeric IsCharAlphaNumericA
 #define IsCharLower IsCharLowerA
 #define IsCharUpper IsCharUpperA
+#define IsDialogMessage IsDialogMessageA
 #define LOGFONT LOGFONTA
+#define LPCDLGTEMPLATE LPCDLGTEMPLATEA
 #define LPCMENUITEMINFO LPCMENUITEMINFOA
 #define LPCREATESTRUCT LPCREATESTRUCTA
 #define LPDEVMODE LPDEVMODEA
+#define LPDLGITEMTEMPLATE LPDLGITEMTEMPLATEA
+#define LPDLGTEMPLATE LPDLGTEMPLATEA
 #define LPHDITEM LPHDITEMA
 #define LPICONMETRICS LPICONMETRICSA
 #define LPLOGFONT LPLOGFONTA
@@ -116,6 +130,7 @@
 #define NMTTDISPINFO NMTTDISPINFOA
 #define NONCLIENTMETRICS NONCLIENTMETRICSA
 #define PDEVMODE PDEVMODEA
+#define PDLGITEMTEMPLATE PDLGITEMTEMPLATEA
 #define PICONMETRICS PICONMETRICSA
 #define PNONCLIENTMETRICS PNONCLIENTMETRICSA
 #define PROGRESS_CLASS PROGRESS_CLASSA
@@ -129,9 +144,11 @@
 #define SB_SETTEXT SB_SETTEXTA
 #define SPI_GETWORKARE SPI_GETWORKAREA
 #define STATUSCLASSNAME STATUSCLASSNAMEA
+#define SendDlgItemMessage SendDlgItemMessageA
 #define SendMessage SendMessageA
 #define SetClassLong SetClassLongA
 #define SetClassLongPtr SetClassLongPtrA
+#define SetDlgItemText SetDlgItemTextA
 #define SetMenuItemInfo SetMenuItemInfoA
 #define SetWindowLong SetWindowLongA
 #define SetWindowLongPtr SetWindowLongPtrA

@@ -15,7 +15,9 @@ namespace user::controls {
 
 void RegisterStaticClass();
 void RegisterButtonClass();
-void RegisterMessageBoxClass();
+// The message box uses the dialog class; this records the thread the window system
+// belongs to, the only one a box can be made on.
+void RecordMessageBoxThread();
 
 // Every control keeps its state behind w32x::ControlState (w32x/control_state.h):
 // the pointer in the first extra bytes, kStateBytes of them registered by each class,

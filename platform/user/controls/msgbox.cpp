@@ -1,6 +1,6 @@
-// MessageBoxA: a top-level window of its own class ("#32770", the platform's dialog
-// class name) with an optional icon, the text and a row of push buttons, and a modal
-// loop that runs until one of them is chosen.
+// MessageBoxA: a top-level window of the dialog class ("#32770"), subclassed by a
+// procedure of its own, with an optional icon, the text and a row of push buttons,
+// and a modal loop that runs until one of them is chosen.
 //
 // The loop is an ordinary GetMessageA / TranslateMessage / DispatchMessageA loop, so
 // every window of the thread goes on being painted and answering input meanwhile;
@@ -26,7 +26,7 @@
 namespace user::controls {
 namespace {
 
-constexpr char kClassName[] = "#32770";
+constexpr char kDialogClass[] = "#32770";
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kIconTextGap = 12;
@@ -67,6 +67,7 @@ std::vector<ButtonSpec> ButtonsOf(UINT type) {
     case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
     case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "&Try Again"}, {IDCONTINUE, "&Continue"}};
     default: return {};
   }
 }
@@ -107,13 +108,8 @@ void Paint(HWND box, const BoxState* state) {
 
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
   // The box's state belongs to the MessageBoxA call that runs it, and outlives the
-  // window; the window only points at it.
-  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(box, 0));
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(box, 0, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    return DefWindowProcA(box, message, wparam, lparam);
-  }
+  // window; the window only points at it, from the dialog's user slot.
+  auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(box, DWLP_USER));
   if (!state) return DefWindowProcA(box, message, wparam, lparam);
   switch (message) {
     case WM_PAINT:
@@ -135,7 +131,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
       End(box, state, 0);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrA(box, 0, 0);
+      SetWindowLongPtrA(box, DWLP_USER, 0);
       return DefWindowProcA(box, message, wparam, lparam);
     default:
       return DefWindowProcA(box, message, wparam, lparam);
@@ -239,18 +235,7 @@ SIZE Layout(BoxState* state, const char* caption, int button_count) {
 
 }  // namespace
 
-void RegisterMessageBoxClass() {
-  g_gui_thread.store(GetCurrentThreadId());
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = BoxProc;
-  wc.cbWndExtra = kStateBytes;
-  wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kClassName;
-  RegisterClassExA(&wc);
-}
+void RecordMessageBoxThread() { g_gui_thread.store(GetCurrentThreadId()); }
 
 }  // namespace user::controls
 
@@ -298,9 +283,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  const HWND box = CreateWindowExA(ex_style, kClassName, caption, style, x, y, width, height, owner, nullptr,
-                                   instance, &state);
+  const HWND box = CreateWindowExA(ex_style, kDialogClass, caption, style, x, y, width, height, owner, nullptr,
+                                   instance, nullptr);
   if (!box) return 0;
+  // Nothing of the box is shown before it is subclassed: it is created hidden, and the
+  // dialog procedure does nothing of its own for the messages of creation.
+  SetWindowLongPtrA(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
+  SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc));
 
   const int buttons_width = static_cast<int>(specs.size()) * kButtonWidth +
                             (static_cast<int>(specs.size()) - 1) * kButtonGap;

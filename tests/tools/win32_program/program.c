@@ -40,6 +40,30 @@ static void PrintMenu(HMENU menu, int depth) {
   }
 }
 
+static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  (void)dialog;
+  (void)wParam;
+  (void)lParam;
+  return message == WM_INITDIALOG;
+}
+
+/* A dialog whose template names a menu gets that menu as its bar, and its client area,
+   below the bar, has the template's size in dialog units. */
+static void CheckDialogWithMenu(HINSTANCE instance) {
+  HWND dialog = CreateDialogParam(instance, MAKEINTRESOURCE(IDD_WITH_MENU), NULL, DialogProc, 0);
+  RECT units = {0, 0, 160, 80};
+  RECT client;
+  Check(dialog != NULL, "the dialog with a menu");
+  if (!dialog) return;
+  Check(GetMenu(dialog) != NULL && GetMenuItemCount(GetMenu(dialog)) == 2, "the dialog's menu bar");
+  MapDialogRect(dialog, &units);
+  GetClientRect(dialog, &client);
+  printf("dialog client %ldx%ld, template %ldx%ld\n", (long)client.right, (long)client.bottom, (long)units.right,
+         (long)units.bottom);
+  Check(client.right == units.right && client.bottom == units.bottom, "the dialog's client area below its menu bar");
+  DestroyWindow(dialog);
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, PSTR commandLine, int show) {
   char text[64];
   HMENU menu;
@@ -75,6 +99,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, PSTR commandLine, int
         "Ctrl+O");
   Check(count == 3 && entries[1].fVirt == FVIRTKEY && entries[1].key == VK_F1, "F1");
   Check(count == 3 && entries[2].fVirt == 0 && entries[2].key == 17, "Ctrl+Q as a character");
+
+  CheckDialogWithMenu(instance);
 
   printf("%s\n", failures == 0 ? "all resources loaded" : "some resources were wrong");
   return failures == 0 ? 0 : 1;

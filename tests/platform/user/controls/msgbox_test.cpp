@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "platform/user/controls/form_fixture.h"
@@ -230,5 +231,151 @@ TEST_F(MessageBoxTest, ReturnsZeroOnAnotherThread) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_WINDOW_OF_OTHER_THREAD));
   EXPECT_EQ(Box(), nullptr);
 }
+
+}  // namespace
+
+namespace {
+
+// Every button set with its buttons in the documented order, left to right.
+struct ButtonSet {
+  const char* name;
+  UINT type;
+  std::vector<int> ids;
+};
+
+const ButtonSet kButtonSets[] = {
+    {"ok", MB_OK, {IDOK}},
+    {"okcancel", MB_OKCANCEL, {IDOK, IDCANCEL}},
+    {"abortretryignore", MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+    {"yesnocancel", MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+    {"yesno", MB_YESNO, {IDYES, IDNO}},
+    {"retrycancel", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}},
+    {"canceltrycontinue", MB_CANCELTRYCONTINUE, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}},
+};
+
+// One button of one set, chosen by a click or by Enter as the MB_DEFBUTTONn default.
+struct Choice {
+  const ButtonSet* set;
+  size_t index;
+  bool byEnter;
+};
+
+void PrintTo(const Choice& c, std::ostream* out) {
+  *out << c.set->name << "_" << c.index << (c.byEnter ? "_enter" : "_click");
+}
+
+std::vector<Choice> EveryChoice() {
+  std::vector<Choice> choices;
+  for (const ButtonSet& set : kButtonSets) {
+    for (size_t i = 0; i < set.ids.size(); ++i) {
+      choices.push_back({&set, i, false});
+      choices.push_back({&set, i, true});
+    }
+  }
+  return choices;
+}
+
+class Choices : public MessageBoxTest, public ::testing::WithParamInterface<Choice> {};
+
+TEST_P(Choices, EachButtonOfEachSetReturnsItsId) {
+  const Choice& c = GetParam();
+  const UINT defButton = static_cast<UINT>(c.index) << 8;  // MB_DEFBUTTON1 .. MB_DEFBUTTON3
+  const int result = RunBox(
+      {[&] {
+        const HWND box = Box();
+        ASSERT_NE(box, nullptr);
+        // The set's buttons, left to right, and no other.
+        LONG previousRight = -1;
+        int count = 0;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
+        EXPECT_EQ(count, static_cast<int>(c.set->ids.size()));
+        for (int id : c.set->ids) {
+          const HWND button = GetDlgItem(box, id);
+          ASSERT_NE(button, nullptr) << id;
+          RECT r;
+          GetWindowRect(button, &r);
+          EXPECT_GT(r.left, previousRight) << id;
+          previousRight = r.right;
+        }
+        const HWND chosen = GetDlgItem(box, c.set->ids[c.index]);
+        if (c.byEnter) {
+          EXPECT_EQ(GetFocus(), chosen) << "the MB_DEFBUTTONn button starts with the focus";
+          EXPECT_EQ(GetWindowLongA(chosen, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+          w32x::PressKey(VK_RETURN, '\r');
+        } else {
+          w32x::Click(chosen, 5, 5);
+        }
+      }},
+      nullptr, "text", "caption", c.set->type | (c.byEnter ? defButton : 0));
+  EXPECT_EQ(result, c.set->ids[c.index]);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, Choices, ::testing::ValuesIn(EveryChoice()), [](const auto& caseInfo) {
+  std::ostringstream name;
+  PrintTo(caseInfo.param, &name);
+  return name.str();
+});
+
+// Each icon style draws its system icon at the box's top-left margin, pixel for pixel as
+// DrawIcon draws that icon on the face colour.
+struct IconCase {
+  const char* name;
+  UINT type;
+  LPCSTR icon;
+};
+
+void PrintTo(const IconCase& c, std::ostream* out) { *out << c.name; }
+
+class Icons : public MessageBoxTest, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(Icons, AreDrawnAsTheSystemIcons) {
+  const IconCase& c = GetParam();
+  // The expected picture: the icon drawn by DrawIcon over the 3-D face.
+  const HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = 32;
+  info.bmiHeader.biHeight = -32;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP picture = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(picture, nullptr);
+  SelectObject(dc, picture);
+  RECT all{0, 0, 32, 32};
+  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+  ASSERT_TRUE(DrawIcon(dc, 0, 0, LoadIconA(nullptr, c.icon)));
+  std::vector<COLORREF> expected;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) expected.push_back(GetPixel(dc, x, y));
+  }
+  DeleteDC(dc);
+  DeleteObject(picture);
+
+  RunBox({[&] {
+           const HWND box = Box();
+           ASSERT_NE(box, nullptr);
+           // The box's 12-pixel margin puts the icon at (12, 12).
+           int differing = 0;
+           for (int y = 0; y < 32; ++y) {
+             for (int x = 0; x < 32; ++x) {
+               if (w32x::ClientPixel(box, 12 + x, 12 + y) != expected[static_cast<size_t>(y * 32 + x)]) ++differing;
+             }
+           }
+           EXPECT_EQ(differing, 0);
+           Act(IDOK);
+         }},
+         nullptr, "text", "caption", MB_OK | c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryIcon, Icons,
+    ::testing::Values(IconCase{"hand", MB_ICONHAND, IDI_HAND}, IconCase{"error", MB_ICONERROR, IDI_ERROR},
+                      IconCase{"question", MB_ICONQUESTION, IDI_QUESTION},
+                      IconCase{"exclamation", MB_ICONEXCLAMATION, IDI_EXCLAMATION},
+                      IconCase{"warning", MB_ICONWARNING, IDI_WARNING},
+                      IconCase{"asterisk", MB_ICONASTERISK, IDI_ASTERISK},
+                      IconCase{"information", MB_ICONINFORMATION, IDI_INFORMATION}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -5,3 +5,4 @@
 #define IDM_OPEN 101
 #define IDM_EXIT 102
 #define IDM_ABOUT 103
+#define IDD_WITH_MENU 200
