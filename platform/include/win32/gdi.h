@@ -60,6 +60,19 @@ W32_BEGIN_EXTERN_C
 #define BS_HOLLOW BS_NULL
 #define BS_HATCHED 2
 #define BS_PATTERN 3
+#define BS_INDEXED 4
+#define BS_DIBPATTERN 5
+#define BS_DIBPATTERNPT 6
+#define BS_PATTERN8X8 7
+#define BS_DIBPATTERN8X8 8
+
+// Hatch styles (CreateHatchBrush, LOGBRUSH lbHatch of BS_HATCHED).
+#define HS_HORIZONTAL 0
+#define HS_VERTICAL 1
+#define HS_FDIAGONAL 2
+#define HS_BDIAGONAL 3
+#define HS_CROSS 4
+#define HS_DIAGCROSS 5
 
 // Binary raster operations (SetROP2).
 #define R2_BLACK 1
@@ -493,6 +506,11 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* plpen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+HBRUSH CreateHatchBrush(int iHatch, COLORREF color);
+HBRUSH CreatePatternBrush(HBITMAP hbm);
+HBRUSH CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage);
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt);
 HFONT CreateFontIndirectA(const LOGFONTA* lplf);
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,
                   DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
