@@ -43,6 +43,8 @@ const Filler kFillers[] = {
        PaintRgn(dc, rgn);
        DeleteObject(rgn);
      }},
+    {"Pie", [](HDC dc) { Pie(dc, 2, 1, 38, 29, 40, 0, 0, 25); }},
+    {"Chord", [](HDC dc) { Chord(dc, 2, 1, 38, 29, 40, 0, 0, 25); }},
     {"StretchBlt pattern", [](HDC dc) { StretchBlt(dc, 3, 2, 34, 25, nullptr, 0, 0, 0, 0, PATCOPY); }},
 };
 
