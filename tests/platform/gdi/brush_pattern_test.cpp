@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "gdi/surface_dc.h"
 #include "gdi_test_util.h"
 
 namespace gditest {
@@ -234,6 +235,32 @@ TEST(PatternBrush, TilesStartAtTheBrushOriginInDeviceCoordinates) {
   FillRect(plain.dc(), &all, brush);
   FillRect(mapped.dc(), &half, brush);
   EXPECT_TRUE(testsupport::SameImage(testsupport::Capture(mapped.dc()), testsupport::Capture(plain.dc())));
+}
+
+TEST(PatternBrush, OnAWindowDcTilesStartAtTheClientOrigin) {
+  // A surface with the client area at (5, 8): device coordinates are the client's.
+  std::vector<uint32_t> pixels(40 * 30, 0x00123456);
+  const host::PixelView view{pixels.data(), 40, 30, 40 * 4};
+  const RECT clip{5, 8, 35, 28};
+  HDC dc = gdi::CreateSurfaceDC(view, POINT{5, 8}, &clip, 1);
+  ASSERT_NE(dc, nullptr);
+  HBITMAP bitmap = MonoPattern();
+  Owned<HBRUSH> brush(CreatePatternBrush(bitmap));
+  DeleteObject(bitmap);
+  SetTextColor(dc, kBlack);
+  SetBkColor(dc, kWhite);
+  SetBrushOrgEx(dc, 1, 2, nullptr);
+  RECT all{-10, -10, 100, 100};
+  FillRect(dc, &all, brush);
+  for (int y = 0; y < 30; y++) {
+    for (int x = 0; x < 40; x++) {
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      const uint32_t expected =
+          !inside ? 0x00123456u : PatternBit(Mod(x - 5 - 1, kPw), Mod(y - 8 - 2, kPh)) ? 0x00FFFFFFu : 0u;
+      ASSERT_EQ(pixels[static_cast<size_t>(y) * 40 + x], expected) << x << "," << y;
+    }
+  }
+  gdi::DeleteSurfaceDC(dc);
 }
 
 TEST(PatternBrush, ColourBitmapsDrawTheirOwnColours) {
