@@ -161,6 +161,39 @@ void BM_Pixman_FillRect502x229(benchmark::State& state) {
   Keep(__func__, s.pixels);
 }
 
+// ---- A pattern brush's fill: FillRect of the whole area with an 8 x 8 tile ----
+
+std::vector<uint32_t> Tile8x8() {
+  std::vector<uint32_t> tile(64);
+  for (int i = 0; i < 64; i++) tile[i] = ((i * 37) & 0xFF) << 16 | ((i * 11) & 0xFF) << 8 | ((i * 5) & 0xFF);
+  return tile;
+}
+
+void BM_Ours_PatternFill502x229(benchmark::State& state) {
+  OurSurface s;
+  const std::vector<uint32_t> tile = Tile8x8();
+  const HBITMAP bitmap = CreateBitmap(8, 8, 1, 32, tile.data());
+  const HBRUSH brush = CreatePatternBrush(bitmap);
+  const RECT all{0, 0, kWidth, kHeight};
+  for (auto _ : state) FillRect(s.dc, &all, brush);
+  Keep(__func__, s.pixels);
+  DeleteObject(brush);
+  DeleteObject(bitmap);
+}
+
+void BM_Pixman_PatternFill502x229(benchmark::State& state) {
+  PixmanSurface s;
+  std::vector<uint32_t> tile = Tile8x8();
+  pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, 8, 8, tile.data(), 8 * 4);
+  pixman_image_set_repeat(source, PIXMAN_REPEAT_NORMAL);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, s.image, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(__func__, s.pixels);
+  pixman_image_unref(source);
+}
+
 // ---- The banner: BitBlt of 80 x 80 from the 32-bit DDB of VELPIC1 ----
 
 struct Banner {
@@ -467,6 +500,8 @@ BENCHMARK(BM_Ours_OutlinedBox190x211);
 BENCHMARK(BM_Pixman_OutlinedBox190x211);
 BENCHMARK(BM_Ours_FillRect502x229);
 BENCHMARK(BM_Pixman_FillRect502x229);
+BENCHMARK(BM_Ours_PatternFill502x229);
+BENCHMARK(BM_Pixman_PatternFill502x229);
 BENCHMARK(BM_Ours_BitBlt80x80);
 BENCHMARK(BM_Pixman_BitBlt80x80);
 BENCHMARK(BM_Ours_TextOut10);

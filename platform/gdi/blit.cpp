@@ -106,6 +106,8 @@ struct Blit {
   int64_t sdx = 0, sdy = 0;  // source point = destination point + (sdx, sdy)
   Rop3 rop{0};
   uint32_t pattern = 0;  // raw, destination format
+  // Hatched and pattern brushes: the tiles, in place of `pattern`.
+  const BrushPattern* tiles = nullptr;
   // Everything but a copy of pixels as stored writes only the colour bits.
   bool masked = true;
 };
@@ -153,6 +155,21 @@ void SourceRow(const Blit& b, int y, int x, int n, uint32_t* out) {
   for (int i = 0; i < n; i++) out[i] = ConvertSource(b.source, df, out[i]);
 }
 
+// d = rop(p, s, d) for n pixels of row y from x. A tiled brush gives each pixel its
+// own pattern value, and leaves the pixels of its gaps as they were.
+void CombineRow(const Blit& b, int64_t y, int64_t x, const uint32_t* s, uint32_t* d, int n) {
+  if (!b.tiles) {
+    ApplyRop3(b.rop.code, b.pattern, s, d, n);
+    return;
+  }
+  std::vector<uint32_t> p(n);
+  std::vector<uint8_t> draws(n);
+  b.tiles->Read(y, x, n, p.data(), draws.data());
+  for (int i = 0; i < n; i++) {
+    if (draws[i]) ApplyRop3(b.rop.code, p[i], s ? s + i : nullptr, d + i, 1);
+  }
+}
+
 // The general path over one clipped destination rectangle.
 void GeneralBlit(const Blit& b, const Rect& r) {
   const int n = r.right - r.left;
@@ -162,12 +179,13 @@ void GeneralBlit(const Blit& b, const Rect& r) {
   const bool masked = b.masked && !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
   for (int y = r.top; y < r.bottom; y++) {
     if (b.rop.usesSource) SourceRow(b, y, r.left, n, s.data());
-    if (b.rop.usesDest) {
+    // The gaps of a hatch keep the destination.
+    if (b.rop.usesDest || (b.tiles && b.tiles->HasGaps())) {
       ReadRawRow(b.dst->Row(y), r.left, n, bpp, d.data());
     } else {
       std::fill(d.begin(), d.end(), 0u);
     }
-    ApplyRop3(b.rop.code, b.pattern, b.rop.usesSource ? s.data() : nullptr, d.data(), n);
+    CombineRow(b, y, r.left, b.rop.usesSource ? s.data() : nullptr, d.data(), n);
     if (masked) {
       for (uint32_t& v : d) v &= mask;
     }
@@ -180,7 +198,7 @@ void GeneralBlit(const Blit& b, const Rect& r) {
 bool IsDisplay32(const PixelFormat& f) { return f.bpp == 32 && SameLayout(f, DisplayFormat()); }
 
 bool MatchSolidFill32(const Blit& b) {
-  return b.dst->format->bpp == 32 && !b.rop.usesSource && !b.rop.usesDest &&
+  return b.dst->format->bpp == 32 && !b.rop.usesSource && !b.rop.usesDest && !(b.tiles && b.rop.usesPattern) &&
          (b.rop.code == 0xF0 || b.rop.code == 0x00 || b.rop.code == 0xFF || b.rop.code == 0x0F);
 }
 void RunSolidFill32(const Blit& b, const Rect& r) {
@@ -192,6 +210,19 @@ void RunSolidFill32(const Blit& b, const Rect& r) {
   const ptrdiff_t stride = b.dst->stride;
   const int width = r.right - r.left;
   for (int y = r.top; y < r.bottom; y++, row += stride) FillRawRow(row, r.left, width, 32, value);
+}
+
+bool MatchTileFill32(const Blit& b) {
+  return b.dst->format->bpp == 32 && b.rop.code == 0xF0 && b.tiles && !b.tiles->HasGaps();
+}
+void RunTileFill32(const Blit& b, const Rect& r) {
+  // Resolved tiles hold colour bits only, as every fill writes.
+  const BrushPattern& tiles = *b.tiles;
+  const int column = tiles.Column(r.left);
+  for (int y = r.top; y < r.bottom; y++) {
+    const uint32_t* tile = tiles.raw.data() + static_cast<size_t>(tiles.RowOf(y)) * tiles.width;
+    TileRow32(reinterpret_cast<uint32_t*>(b.dst->Row(y)) + r.left, tile, tiles.width, column, r.right - r.left);
+  }
 }
 
 bool MatchCopySame(const Blit& b) {
@@ -289,6 +320,7 @@ struct FastBlit {
 
 constexpr FastBlit kFastBlits[] = {
     {"solid fill, 32 bits", MatchSolidFill32, RunSolidFill32},
+    {"tiled pattern fill, 32 bits", MatchTileFill32, RunTileFill32},
     {"copy between equal formats", MatchCopySame, RunCopySame},
     {"copy, 8-bit palette to 32 bits", MatchPalette8To32, RunPalette8To32},
     {"copy, 24 to 32 bits", MatchRgb24To32, RunRgb24To32},
@@ -353,7 +385,9 @@ BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcD
   if (b.rop.usesPattern) {
     // A hollow brush paints nothing.
     if (dc.state.brush->IsNull()) return TRUE;
-    b.pattern = p.Raw(BrushColor(dc));
+    const Ink ink = p.BrushInk();
+    b.pattern = ink.raw;
+    b.tiles = ink.pattern;
   }
   Rect area = MakeRect(x, y, x + cx, y + cy);
   Snapshot shot;
@@ -512,7 +546,9 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
   b.dst = &p.target();
   if (b.rop.usesPattern) {
     if (dc.state.brush->IsNull()) return TRUE;
-    b.pattern = p.Raw(BrushColor(dc));
+    const Ink ink = p.BrushInk();
+    b.pattern = ink.raw;
+    b.tiles = ink.pattern;
   }
   const Rect area = MakeRect(xd, yd, xd + wd, yd + hd);
   if (Intersect(area, p.clipBox()).Empty()) return TRUE;
@@ -572,7 +608,7 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
       const int count = static_cast<int>(s.size());
       d.resize(count);
       ReadRawRow(b.dst->Row(y), first, count, bpp, d.data());
-      ApplyRop3(b.rop.code, b.pattern, s.data(), d.data(), count);
+      CombineRow(b, y, first, s.data(), d.data(), count);
       if (masked) {
         for (uint32_t& v : d) v &= mask;
       }

@@ -36,6 +36,9 @@ struct DcState {
   // Where a styled pen's pattern has got to (pen_style.h); MoveToEx starts it again.
   int64_t penStyleStep = 0;
   int polyFillMode = ALTERNATE;
+  int arcDirection = AD_COUNTERCLOCKWISE;
+  // Where pattern brushes start their tiles, in device coordinates.
+  POINT brushOrg{0, 0};
   // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.
   int mapMode = MM_TEXT;
   POINT windowOrg{0, 0};

@@ -24,7 +24,7 @@ void DisplaySize(int* width, int* height) {
 }
 
 // Ellipse and RoundRect, with wide pens and a brush inside; circles are ellipses.
-constexpr int kCurveCaps = CC_CIRCLES | CC_ELLIPSES | CC_WIDE | CC_INTERIORS | CC_ROUNDRECT;
+constexpr int kCurveCaps = CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WIDE | CC_INTERIORS | CC_ROUNDRECT;
 // Polyline and LineTo, with wide pens and styled (dashed) ones.
 constexpr int kLineCaps = LC_POLYLINE | LC_WIDE | LC_STYLED;
 // Polygon and PolyPolygon under both fill modes, Rectangle, filled a scan line at a

@@ -1,4 +1,4 @@
-// DIB transfers: GetDIBits, SetDIBits and SetDIBitsToDevice.
+// DIB transfers: GetDIBits, SetDIBits, SetDIBitsToDevice and CreateDIBitmap.
 //
 // The caller's bits hold a band of scan lines: `lines` rows from scan line `start`,
 // where scan lines count from the bottom of a bottom-up DIB (positive biHeight) and
@@ -170,3 +170,33 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   return result;
 }
 W32_CATCH_OUT_OF_MEMORY(0)
+
+// A bitmap of the DC's format (CreateCompatibleBitmap; without a DC the display's) of
+// the header's size, its pixels translated from the DIB with CBM_INIT (SetDIBits). A
+// DIB that cannot be read fails the call and leaves no bitmap.
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits, const BITMAPINFO* pbmi,
+                       UINT iUsage) try {
+  HBITMAP result = nullptr;
+  if (pbmih && pbmih->biWidth > 0 && pbmih->biHeight != 0 && pbmih->biHeight != INT32_MIN && (!hdc || LookupDc(hdc))) {
+    const int height = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
+    HDC screen = hdc ? nullptr : CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP bitmap = hdc || screen ? CreateCompatibleBitmap(hdc ? hdc : screen, pbmih->biWidth, height) : nullptr;
+    if (bitmap && (flInit & CBM_INIT)) {
+      const int lines = pbmi ? std::abs(pbmi->bmiHeader.biHeight) : 0;
+      if (!pjBits || !pbmi || SetDIBits(hdc ? hdc : screen, bitmap, 0, static_cast<UINT>(lines), pjBits, pbmi, iUsage) == 0) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+      }
+    }
+    if (screen) DeleteDC(screen);
+    result = bitmap;
+  }
+  if (rec::AnyActive()) {
+    rec::Global(rec::Printf("CreateDIBitmap(%s,%s,%s) -> %s", hdc ? rec::Object(hdc).c_str() : "NULL",
+                            pbmih ? rec::Printf("%dx%dx%d", pbmih->biWidth, pbmih->biHeight, pbmih->biBitCount).c_str()
+                                  : "NULL",
+                            (flInit & CBM_INIT) ? "CBM_INIT" : "0", rec::Object(result).c_str()));
+  }
+  return result;
+}
+W32_CATCH_OUT_OF_MEMORY(nullptr)

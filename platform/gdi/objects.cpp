@@ -136,24 +136,6 @@ HBRUSH CreateSolidBrush(COLORREF color) try {
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) try {
-  HBRUSH brush = nullptr;
-  // Solid and hollow brushes only: hatched and pattern brushes are not drawn here.
-  if (plbrush && (plbrush->lbStyle == BS_SOLID || plbrush->lbStyle == BS_NULL)) {
-    auto object = std::make_unique<BrushObj>();
-    object->log.lbStyle = plbrush->lbStyle;
-    object->log.lbColor = plbrush->lbStyle == BS_SOLID ? plbrush->lbColor : 0;
-    object->log.lbHatch = 0;
-    brush = static_cast<HBRUSH>(Register(std::move(object)));
-  }
-  if (rec::AnyActive()) {
-    std::string args = plbrush ? rec::Printf("%u,%s", plbrush->lbStyle, rec::Colour(plbrush->lbColor).c_str()) : "NULL";
-    rec::Global("CreateBrushIndirect(" + args + ") -> " + rec::Object(brush));
-  }
-  return brush;
-}
-W32_CATCH_OUT_OF_MEMORY(nullptr)
-
 HFONT CreateFontIndirectA(const LOGFONTA* lplf) try {
   HFONT font = nullptr;
   if (lplf) {

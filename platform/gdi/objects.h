@@ -2,8 +2,10 @@
 // in bitmap.h, DCs in dc.h.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "gdi/brush_pattern.h"
 #include "gdi/font_engine.h"
 #include "gdi/handles.h"
 
@@ -27,6 +29,8 @@ struct BrushObj : Object {
   // DC_BRUSH: paints in the DC's brush colour.
   bool dcBrush = false;
   bool IsNull() const { return log.lbStyle == BS_NULL; }
+  // Hatched and pattern brushes: the picture they tile (brush_pattern.h).
+  std::shared_ptr<const BrushImage> image;
 };
 
 struct FontObj : Object {

@@ -2,6 +2,7 @@
 // switch.
 #include "gdi/paint.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "w32x/check.h"
@@ -20,6 +21,24 @@ void FillRow(const Target& t, int y, int x0, int x1, const Ink& ink) {
   const int bpp = t.format->bpp;
   const uint32_t mask = t.format->valueMask;
   if (ink.rop2 == R2_NOP) return;
+  if (ink.pattern) {
+    const BrushPattern& pattern = *ink.pattern;
+    const size_t rowStart = static_cast<size_t>(pattern.RowOf(y)) * pattern.width;
+    int column = pattern.Column(x0);
+    if (ink.rop2 == R2_COPYPEN && !pattern.HasGaps() && bpp == 32 && FastPaths()) {
+      // Fast path: the tile's row repeated along the span.
+      TileRow32(reinterpret_cast<uint32_t*>(row) + x0, pattern.raw.data() + rowStart, pattern.width, column, x1 - x0);
+      return;
+    }
+    for (int x = x0; x < x1; x++) {
+      const size_t i = rowStart + column;
+      if (++column == pattern.width) column = 0;
+      if (pattern.HasGaps() && !pattern.drawn[i]) continue;
+      const uint32_t value = ink.rop2 == R2_COPYPEN ? pattern.raw[i] : ApplyRop2(ink.rop2, pattern.raw[i], ReadRaw(row, x, bpp));
+      WriteRaw(row, x, bpp, value & mask);
+    }
+    return;
+  }
   if (ink.rop2 == R2_COPYPEN && FastPaths()) {
     FillRawRow(row, x0, x1 - x0, bpp, ink.raw & mask);
     return;
@@ -45,6 +64,18 @@ Rect Painter::Box(int64_t left, int64_t top, int64_t right, int64_t bottom) cons
   return MakeRect(l, t, r, b);
 }
 
+Ink Painter::BrushInkOf(const BrushObj& brush, int rop2) const {
+  Ink ink{Raw(brush.dcBrush ? dc_.state.dcBrushColor : brush.log.lbColor), rop2};
+  if (brush.image) {
+    auto pattern = std::make_unique<BrushPattern>();
+    if (ResolvePattern(dc_, brush, format(), ox_, oy_, pattern.get())) {
+      ink.pattern = pattern.get();
+      patterns_.push_back(std::move(pattern));
+    }
+  }
+  return ink;
+}
+
 void Painter::Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const {
   for (const Rect& r : *clip_) {
     if (y < r.top || y >= r.bottom) continue;
@@ -55,7 +86,7 @@ void Painter::Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const {
 }
 
 void Painter::Fill(const Rect& area, const Ink& ink) const {
-  const bool solid32 = ink.rop2 == R2_COPYPEN && target_->format->bpp == 32 && FastPaths();
+  const bool solid32 = ink.rop2 == R2_COPYPEN && !ink.pattern && target_->format->bpp == 32 && FastPaths();
   for (const Rect& r : *clip_) {
     Rect part = Intersect(area, r);
     if (part.Empty()) continue;

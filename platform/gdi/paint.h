@@ -4,6 +4,10 @@
 // and a binary raster operation).
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "gdi/brush_pattern.h"
 #include "gdi/dc.h"
 #include "gdi/mapping.h"
 
@@ -15,6 +19,8 @@ bool FastPaths();
 struct Ink {
   uint32_t raw = 0;
   int rop2 = R2_COPYPEN;
+  // Hatched and pattern brushes: the tiled raw values in place of `raw`.
+  const BrushPattern* pattern = nullptr;
 };
 
 // The binary raster operation R2_* of pen (or brush) p on destination d: bit
@@ -62,7 +68,10 @@ class Painter {
   uint32_t Raw(COLORREF colour) const { return RawFromRgb(*target_->format, RgbOf(colour)); }
   Ink ColourInk(COLORREF colour, int rop2 = R2_COPYPEN) const { return Ink{Raw(colour), rop2}; }
   Ink PenInk() const { return ColourInk(PenColor(dc_), dc_.state.rop2); }
-  Ink BrushInk() const { return ColourInk(BrushColor(dc_), dc_.state.rop2); }
+  Ink BrushInk() const { return BrushInkOf(*dc_.state.brush, dc_.state.rop2); }
+  // Any brush's ink on this DC: its colour, or its pattern resolved for the DC's
+  // colours and brush origin (kept as long as the painter).
+  Ink BrushInkOf(const BrushObj& brush, int rop2) const;
 
   // Clipped fills, target coordinates: the span x0..x1-1 of row y, a rectangle, a pixel.
   void Span(int64_t y, int64_t x0, int64_t x1, const Ink& ink) const;
@@ -78,6 +87,7 @@ class Painter {
   const RectList* clip_;
   Mapping mapping_;
   int64_t ox_, oy_;
+  mutable std::vector<std::unique_ptr<BrushPattern>> patterns_;
 };
 
 }  // namespace gdi

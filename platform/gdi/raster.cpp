@@ -22,6 +22,7 @@
 
 #include "gdi/ellipse.h"
 #include "gdi/paint.h"
+#include "gdi/pen_line.h"
 #include "gdi/pen_style.h"
 #include "gdi/record.h"
 #include "gdi/scan.h"
@@ -290,7 +291,8 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
   }
 }
 
-// A pen line in logical coordinates.
+}  // namespace
+
 void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   if (dc.state.pen->IsNull()) return;
   const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
@@ -301,6 +303,8 @@ void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, in
   // The pattern goes on where this line ends.
   if (dashed) dc.state.penStyleStep = (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
 }
+
+namespace {
 
 std::string Points(const POINT* points, int count) {
   std::string out;

@@ -148,8 +148,14 @@ std::string Object(HGDIOBJ handle) {
       return Printf("pen %s %d %s", PenStyleWord(log.lopnStyle), log.lopnWidth.x, Colour(log.lopnColor).c_str());
     }
     case Kind::Brush: {
-      const LOGBRUSH& log = static_cast<BrushObj*>(object)->log;
+      const auto* brush = static_cast<BrushObj*>(object);
+      const LOGBRUSH& log = brush->log;
       if (log.lbStyle == BS_NULL) return "brush null";
+      if (log.lbStyle == BS_HATCHED) return Printf("brush hatch %u %s", static_cast<unsigned>(log.lbHatch), Colour(log.lbColor).c_str());
+      if (brush->image) {
+        return Printf("brush %s %dx%d", brush->image->kind == BrushImage::Kind::Mono ? "pattern mono" : "pattern",
+                      brush->image->width, brush->image->height);
+      }
       return "brush solid " + Colour(log.lbColor);
     }
     case Kind::Font: {

@@ -38,9 +38,9 @@ void PaintRegion(const Painter& p, const Region& region, const Ink& ink) {
 }
 
 // The colour a brush paints on a DC, or false for the hollow brush.
-bool BrushInk(const DcObj& dc, const Painter& p, const BrushObj& brush, Ink* ink) {
+bool BrushInk(const Painter& p, const BrushObj& brush, Ink* ink) {
   if (brush.IsNull()) return false;
-  *ink = Ink{p.Raw(brush.dcBrush ? dc.state.dcBrushColor : brush.log.lbColor), R2_COPYPEN};
+  *ink = p.BrushInkOf(brush, R2_COPYPEN);
   return true;
 }
 
@@ -79,7 +79,7 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
   if (ok) {
     Painter p(*dc);
     Ink ink;
-    if (BrushInk(*dc, p, *brush, &ink)) PaintRegion(p, region->region, ink);
+    if (BrushInk(p, *brush, &ink)) PaintRegion(p, region->region, ink);
   }
   if (rec::Active(*dc)) rec::Line(*dc, "FillRgn(" + Name(hrgn) + "," + Name(hbr) + ")" + (ok ? "" : " -> FALSE"));
   return ok;
@@ -92,7 +92,7 @@ BOOL PaintRgn(HDC hdc, HRGN hrgn) {
   if (region) {
     Painter p(*dc);
     Ink ink;
-    if (BrushInk(*dc, p, *dc->state.brush, &ink)) PaintRegion(p, region->region, ink);
+    if (BrushInk(p, *dc->state.brush, &ink)) PaintRegion(p, region->region, ink);
   }
   if (rec::Active(*dc)) rec::Line(*dc, "PaintRgn(" + Name(hrgn) + ")" + (region ? "" : " -> FALSE"));
   return region != nullptr;
@@ -123,7 +123,7 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
     const Rect& b = region->region.Bounds();
     // Strokes wider than the region leave no inside.
     const int cw = std::min<int64_t>(w, int64_t{b.right} - b.left), chh = std::min<int64_t>(h, int64_t{b.bottom} - b.top);
-    if (BrushInk(*dc, p, *brush, &ink)) PaintRegion(p, Border(region->region, cw, chh), ink);
+    if (BrushInk(p, *brush, &ink)) PaintRegion(p, Border(region->region, cw, chh), ink);
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, "FrameRgn(" + Name(hrgn) + "," + Name(hbr) + rec::Printf(",%d,%d)", w, h) + (ok ? "" : " -> FALSE"));

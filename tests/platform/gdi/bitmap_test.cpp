@@ -356,3 +356,63 @@ INSTANTIATE_TEST_SUITE_P(Paths, DibTransfers, ::testing::Bool(), PathName);
 
 }  // namespace
 }  // namespace gditest
+
+namespace gditest {
+namespace {
+
+// CreateDIBitmap: CreateCompatibleBitmap of the header's size, then SetDIBits.
+TEST(CreateDIBitmap, TheDcsFormatWithTheDibsPixelsBottomUpRowsFromTheBottom) {
+  struct {
+    BITMAPINFOHEADER header;
+    uint8_t rows[2][8];
+  } dib{};
+  dib.header = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  dib.rows[0][2] = 0xFF;  // bottom left red (blue, green, red bytes)
+  dib.rows[0][3] = 0xFF;  // bottom right blue
+  dib.rows[1][1] = 0xFF;  // top left green
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(&dib);
+  Canvas canvas(4, 4);
+  HBITMAP bitmap = CreateDIBitmap(canvas.dc(), &dib.header, CBM_INIT, dib.rows, info, DIB_RGB_COLORS);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP bm{};
+  GetObjectA(bitmap, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 2);
+  EXPECT_EQ(bm.bmHeight, 2);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  HDC memory = CreateCompatibleDC(canvas.dc());
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 255, 0));
+  EXPECT_EQ(GetPixel(memory, 1, 0), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(memory, 0, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 255));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+
+  // A new memory DC holds a monochrome bitmap, so its compatible bitmaps are
+  // monochrome; without a DC the display's format.
+  HBITMAP mono = CreateDIBitmap(memory, &dib.header, CBM_INIT, dib.rows, info, DIB_RGB_COLORS);
+  GetObjectA(mono, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 1);
+  DeleteObject(mono);
+  HBITMAP screen = CreateDIBitmap(nullptr, &dib.header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+  ASSERT_NE(screen, nullptr);
+  GetObjectA(screen, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
+  EXPECT_EQ(bm.bmHeight, 2);
+  DeleteObject(screen);
+  DeleteDC(memory);
+
+  EXPECT_EQ(CreateDIBitmap(canvas.dc(), nullptr, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(canvas.dc(), &dib.header, CBM_INIT, nullptr, info, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(canvas.dc(), &dib.header, CBM_INIT, dib.rows, nullptr, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(canvas.dc(), &dib.header, CBM_INIT, dib.rows, info, 5), nullptr);
+  BITMAPINFOHEADER empty = dib.header;
+  empty.biWidth = 0;
+  EXPECT_EQ(CreateDIBitmap(canvas.dc(), &empty, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+  EXPECT_EQ(CreateDIBitmap(reinterpret_cast<HDC>(GetStockObject(WHITE_BRUSH)), &dib.header, 0, nullptr, nullptr,
+                           DIB_RGB_COLORS),
+            nullptr);
+}
+
+}  // namespace
+}  // namespace gditest

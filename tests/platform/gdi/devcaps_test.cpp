@@ -146,6 +146,19 @@ std::vector<Claim> Claims() {
          // Round: its top and left extremes meet the box's sides at the middle only.
          return d.Is(9, 4, kInk) && d.Is(4, 9, kInk) && !d.Is(4, 4, kInk) && !d.Is(14, 14, kInk);
        }},
+      {CURVECAPS, CC_PIE, "a pie",
+       [] {
+         Drawn d(0, static_cast<int>(kFill));
+         // The upper right quarter: from the right radial counterclockwise to the top.
+         Pie(d.dc(), 2, 2, 30, 30, 40, 16, 16, -10);
+         return d.Is(22, 10, kFill) && !d.Is(10, 22, kFill) && !d.Is(10, 10, kFill) && d.Is(29, 15, kInk);
+       }},
+      {CURVECAPS, CC_CHORD, "a chord",
+       [] {
+         Drawn d(0, static_cast<int>(kFill));
+         Chord(d.dc(), 2, 2, 30, 30, 40, 16, 16, -10);
+         return d.Is(25, 7, kFill) && !d.Is(18, 14, kFill) && !d.Is(10, 22, kFill);
+       }},
       {CURVECAPS, CC_ELLIPSES, "an ellipse",
        [] {
          Drawn d;

@@ -285,8 +285,8 @@ TEST(GetObject, FontsKeepTheirLogfont) {
   EXPECT_GE(system.lfWeight, FW_BOLD);
 }
 
-TEST(GetObject, BrushStylesBeyondSolidAndHollowAreRefused) {
-  LOGBRUSH hatched{BS_HATCHED, RGB(1, 1, 1), 0};
+TEST(GetObject, HollowBrushesAndUnknownStylesThroughCreateBrushIndirect) {
+  LOGBRUSH hatched{BS_HATCHED, RGB(1, 1, 1), 42};
   EXPECT_EQ(CreateBrushIndirect(&hatched), nullptr);
   EXPECT_EQ(CreateBrushIndirect(nullptr), nullptr);
   LOGBRUSH hollow{BS_NULL, RGB(1, 1, 1), 0};
