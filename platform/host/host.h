@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -60,6 +62,7 @@ enum class EventKind : uint8_t {
   Exposed,      // the host lost the pixels of a rectangle and asks for them again
   FocusGained,
   FocusLost,
+  DisplayChanged,  // the screen is now width x height pixels (surface 0)
 };
 
 struct Event {
@@ -126,6 +129,13 @@ class Host {
 
   // The screen's size in pixels (1024 x 768 where the host has no real screen).
   virtual void ScreenSize(int* width, int* height) = 0;
+
+  // The display's clipboard, as text in the ANSI code page with CR LF line ends. A
+  // host without a clipboard keeps nothing: SetClipboardText fails and
+  // GetClipboardText finds no text.
+  virtual bool SetClipboardText(std::string_view ansi) { return (void)ansi, false; }
+  // False when the clipboard holds no text.
+  virtual bool GetClipboardText(std::string* ansi) { return (void)ansi, false; }
 };
 
 // The host that the process uses: the one installed with SetHost, otherwise the SDL

@@ -83,8 +83,9 @@ DcRecord* FindRecord(HDC hdc) {
 
 Region VisibleRegion(Window* w, bool whole_window) {
   if (w->desktop) {
-    const System& sys = Sys();
-    return Region(RECT{0, 0, sys.screen_w, sys.screen_h});
+    // The desktop's pixels keep their size when the screen changes (display_change.cpp).
+    const Surface* pixels = DesktopSurface();
+    return Region(RECT{0, 0, pixels->width, pixels->height});
   }
   Window* top = TopLevelOf(w);
   if (!top || !top->surface || !VisibleInTree(w) || top->state == ShowState::Minimized) return Region{};

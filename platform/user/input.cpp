@@ -364,6 +364,7 @@ void TranslateNext() {
     case host::EventKind::Exposed: Exposed(e); break;
     case host::EventKind::FocusGained: FocusGained(e); break;
     case host::EventKind::FocusLost: FocusLost(e); break;
+    case host::EventKind::DisplayChanged: DisplayChanged(e); break;
   }
 }
 

@@ -352,6 +352,8 @@ void DestroySurface(Window* top);
 void PresentRect(Window* top, const RECT& surface_rect);
 Window* TopLevelFromSurface(host::SurfaceId id);
 Surface* DesktopSurface();
+// The host's screen changed size (display_change.cpp).
+void DisplayChanged(const host::Event& e);
 
 // Painting (paint.cpp). Which children an invalidation reaches: none, those under the
 // area unless the window has WS_CLIPCHILDREN, or all of them.

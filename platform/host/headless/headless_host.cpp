@@ -32,6 +32,8 @@ struct HeadlessHost::State final : kernel::ClockListener {
   std::vector<SurfaceId> stack;  // topmost first
   SurfaceId focused = 0;
   SurfaceId lastId = 0;
+  std::string clipboard;
+  int screenWidth = 1024, screenHeight = 768;
 
   // Shared with the injecting and waking threads.
   mutable std::mutex mutex;
@@ -234,8 +236,31 @@ void HeadlessHost::Wake() {
 }
 
 void HeadlessHost::ScreenSize(int* width, int* height) {
-  *width = 1024;
-  *height = 768;
+  *width = state_->screenWidth;
+  *height = state_->screenHeight;
+}
+
+void HeadlessHost::SetScreenSize(int width, int height) {
+  state_->screenWidth = width;
+  state_->screenHeight = height;
+  Event e;
+  e.kind = EventKind::DisplayChanged;
+  e.width = width;
+  e.height = height;
+  state_->Queue(e);
+}
+
+bool HeadlessHost::SetClipboardText(std::string_view ansi) try {
+  state_->clipboard.assign(ansi.substr(0, ansi.find('\0')));
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+bool HeadlessHost::GetClipboardText(std::string* ansi) {
+  if (state_->clipboard.empty()) return false;
+  *ansi = state_->clipboard;
+  return true;
 }
 
 const HeadlessSurface* HeadlessHost::FindSurface(SurfaceId id) const {

@@ -76,6 +76,8 @@ class SdlHost final : public Host {
   void Wait(int timeout_ms) override;
   void Wake() override;
   void ScreenSize(int* width, int* height) override;
+  bool SetClipboardText(std::string_view ansi) override;  // sdl_clipboard.cpp
+  bool GetClipboardText(std::string* ansi) override;
 
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
@@ -116,6 +118,8 @@ class SdlHost final : public Host {
   void PumpIfReadable();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
+  // Queues DisplayChanged when the screen's size is not the one last reported.
+  void NoteScreenSize();
   // The whole factor surfaces are shown at: the environment's, else the desktop's.
   int ChooseScale() const;
   // On Wayland, the scale of the output `window` is on: SDL 2.26 lists the output's
@@ -145,6 +149,7 @@ class SdlHost final : public Host {
   void ConcealOnWayland(Surface& surface, bool concealed);
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
+  int reportedWidth_ = 0, reportedHeight_ = 0;  // the screen size the window system has
   // The connection may have brought events SDL has not taken: at start, after a wait
   // that saw it readable, and after calls that talk to the server.
   bool mayHaveEvents_ = true;

@@ -1442,6 +1442,18 @@ SHORT GetAsyncKeyState(int vKey);
 HCURSOR SetCursor(HCURSOR hCursor);
 BOOL MessageBeep(UINT uType);
 
+// The clipboard. CF_TEXT is ANSI text with CR LF line ends, ending in a NUL.
+#define CF_TEXT 1
+BOOL OpenClipboard(HWND hWndNewOwner);
+BOOL CloseClipboard(void);
+BOOL EmptyClipboard(void);
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE GetClipboardData(UINT uFormat);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats(void);
+UINT EnumClipboardFormats(UINT format);
+HWND GetClipboardOwner(void);
+
 // Messages.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -587,3 +587,54 @@ TEST_F(SdlDisplayTest, WakeFromAnotherThreadEndsAWaitWithAndWithoutWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlDisplayTest, ClipboardTextIsAnsiWithCrLfOnOurSideAndUtf8WithLfOnTheDisplays) {
+  SdlHost host;
+  ASSERT_TRUE(host.SetClipboardText("caf\xE9\r\nline\rend"));
+  char* display = SDL_GetClipboardText();
+  ASSERT_NE(display, nullptr);
+  EXPECT_STREQ(display, "caf\xC3\xA9\nline\nend");
+  SDL_free(display);
+
+  ASSERT_EQ(SDL_SetClipboardText("\xE2\x82\xAC one\ntwo\r\nthree \xE4\xB8\x80"), 0);
+  std::string text;
+  ASSERT_TRUE(host.GetClipboardText(&text));
+  EXPECT_EQ(text, "\x80 one\r\ntwo\r\nthree ?") << "the euro sign is 0x80; no ANSI form gives '?'";
+
+  ASSERT_TRUE(host.SetClipboardText(""));
+  EXPECT_FALSE(host.GetClipboardText(&text)) << "empty text is no text";
+}
+
+TEST_F(SdlDisplayTest, ADisplayEventReportsTheScreenSizeWhenItChanged) {
+  SdlHost host;
+  ASSERT_NE(host.CreateSurface("display", 0, 0, 16, 16, 0), 0u);
+  int width = 0, height = 0;
+  host.ScreenSize(&width, &height);
+  auto displayEvents = [&] {
+    std::vector<Event> found;
+    Event event;
+    while (host.PollEvent(&event)) {
+      if (event.kind == EventKind::DisplayChanged) found.push_back(event);
+    }
+    return found;
+  };
+  displayEvents();
+  SDL_Event e{};
+  e.type = SDL_DISPLAYEVENT;
+  e.display.event = SDL_DISPLAYEVENT_CONNECTED;
+  SDL_PushEvent(&e);
+  std::vector<Event> first = displayEvents();
+  // The first look reports the size, unless a display event of the server's own came
+  // before and reported it already.
+  ASSERT_LE(first.size(), 1u);
+  for (const Event& event : first) {
+    EXPECT_EQ(event.width, width);
+    EXPECT_EQ(event.height, height);
+  }
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(displayEvents().empty()) << "the same size again";
+}
+
+}  // namespace

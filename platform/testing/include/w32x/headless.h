@@ -65,7 +65,10 @@ class HeadlessHost final : public host::Host {
   // that polls must not run the steps after it from inside itself) or idle time is
   // held.
   void Idle() override;
-  void ScreenSize(int* width, int* height) override;  // 1024 x 768
+  void ScreenSize(int* width, int* height) override;  // 1024 x 768 unless SetScreenSize
+  // An in-memory clipboard, kept as given; empty text counts as no text.
+  bool SetClipboardText(std::string_view ansi) override;
+  bool GetClipboardText(std::string* ansi) override;
 
   // Surfaces, on the GUI thread. Null for an id that does not (or no longer) exist.
   const HeadlessSurface* FindSurface(host::SurfaceId id) const;
@@ -88,6 +91,9 @@ class HeadlessHost final : public host::Host {
   // stamp; its own modifiers are added to those held.
   void Inject(host::Event event);
   size_t PendingEvents() const;
+  // On the GUI thread: the screen changes to width x height; ScreenSize reports it, and a
+  // DisplayChanged event is queued as a display would send one.
+  void SetScreenSize(int width, int height);
 
   // The handler Wait runs on the GUI thread when the program is idle; an empty one
   // makes Wait block again.
