@@ -42,6 +42,14 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A pointer image: width * height pixels, 0xAARRGGBB with straight alpha, top row
+// first, rows width apart; the hotspot is the pixel that points.
+struct PointerImage {
+  const uint32_t* argb = nullptr;
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+};
+
 enum SurfaceFlags : uint32_t {
   kSurfaceResizable = 1u << 0,  // the frame can be dragged to a new size
   kSurfaceTopmost = 1u << 1,    // stays above the other surfaces (system-modal boxes)
@@ -129,6 +137,15 @@ class Host {
 
   // The screen's size in pixels (1024 x 768 where the host has no real screen).
   virtual void ScreenSize(int* width, int* height) = 0;
+
+  // The pointer over the surfaces: the image of the cursor named `key`, or no pointer
+  // at all for key 0. A host may keep what it makes of a key's image and reuse it the
+  // next time the key comes, until ForgetPointer.
+  virtual void SetPointer(uintptr_t key, const PointerImage& image) { (void)key, (void)image; }
+  virtual void ForgetPointer(uintptr_t key) { (void)key; }
+  // Moves the pointer to a point of the screen; the host reports the move as a
+  // MouseMove where the point lies over a surface.
+  virtual void WarpPointer(int x, int y) { (void)x, (void)y; }
 
   // The display's clipboard, as text in the ANSI code page with CR LF line ends. A
   // host without a clipboard keeps nothing: SetClipboardText fails and

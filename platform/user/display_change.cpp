@@ -3,7 +3,7 @@
 // the bits per pixel and the new size.
 //
 // Choice: the desktop's own pixels, which only a DC of the desktop draws on, keep the
-// size they were made with; such a DC is clipped to them.
+// size they were made with; such a DC is clipped to them and to the screen.
 #include <vector>
 
 #include "gdi/surface_dc.h"
@@ -17,6 +17,11 @@ void DisplayChanged(const host::Event& e) {
   System& sys = Sys();
   if (e.width <= 0 || e.height <= 0) return;
   if (e.width == sys.screen_w && e.height == sys.screen_h) return;
+  // Asked before the size changes, so that the desktop's pixels, if this makes them,
+  // have the size the display had.
+  const HDC screen = GetDC(nullptr);
+  const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) : 32;
+  if (screen) ReleaseDC(nullptr, screen);
   sys.screen_w = e.width;
   sys.screen_h = e.height;
   gdi::SetDisplaySize(e.width, e.height);
@@ -27,9 +32,6 @@ void DisplayChanged(const host::Event& e) {
   // window checked before it is sent to.
   std::vector<HWND> tops;
   for (Window* w : desktop->children) tops.push_back(w->handle);
-  const HDC screen = GetDC(nullptr);
-  const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) : 32;
-  if (screen) ReleaseDC(nullptr, screen);
   for (HWND hwnd : tops) {
     if (Window* w = FromHandle(hwnd)) {
       Send(w, WM_DISPLAYCHANGE, static_cast<WPARAM>(bits), MAKELPARAM(e.width, e.height));

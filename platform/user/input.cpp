@@ -149,6 +149,7 @@ void MouseMove(const host::Event& e) {
   POINT screen{};
   Window* top = TopLevelAt(e, &screen);
   if (!top) return;
+  screen = ConfineCursor(screen);
   SetCursorPosInternal(screen);
   int hit = HTNOWHERE;
   Window* target = MouseTarget(top, screen, &hit);
@@ -167,7 +168,7 @@ void MouseButton(const host::Event& e) {
   if (!b) return;
   POINT screen{};
   Window* top = TopLevelAt(e, &screen);
-  if (top) SetCursorPosInternal(screen);
+  if (top) SetCursorPosInternal(screen = ConfineCursor(screen));
   else screen = CursorPos();
   SetKey(sys.async_keys, b->vk, e.down);
   int hit = HTNOWHERE;

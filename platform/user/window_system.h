@@ -193,6 +193,8 @@ SharedState& Shared();
 
 POINT CursorPos();
 void SetCursorPosInternal(POINT p);
+// The point inside ClipCursor's rectangle nearest to p (cursor.cpp).
+POINT ConfineCursor(POINT p);
 bool OnGuiThread();
 // Wakes the GUI thread if it waits in the host (any thread).
 void WakeGui();

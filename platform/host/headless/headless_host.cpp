@@ -33,6 +33,7 @@ struct HeadlessHost::State final : kernel::ClockListener {
   SurfaceId focused = 0;
   SurfaceId lastId = 0;
   std::string clipboard;
+  w32x::HeadlessPointer pointer;
   int screenWidth = 1024, screenHeight = 768;
 
   // Shared with the injecting and waking threads.
@@ -256,6 +257,36 @@ bool HeadlessHost::SetClipboardText(std::string_view ansi) try {
 } catch (const std::bad_alloc&) {
   return false;
 }
+
+void HeadlessHost::SetPointer(uintptr_t key, const host::PointerImage& image) {
+  HeadlessPointer& p = state_->pointer;
+  ++p.changes;
+  p.key = key;
+  p.width = p.height = p.hotX = p.hotY = 0;
+  p.argb.clear();
+  if (!key || !image.argb || image.width <= 0 || image.height <= 0) return;
+  try {
+    p.argb.assign(image.argb, image.argb + static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  p.width = image.width;
+  p.height = image.height;
+  p.hotX = image.hotX;
+  p.hotY = image.hotY;
+}
+
+void HeadlessHost::WarpPointer(int x, int y) {
+  for (SurfaceId id : state_->stack) {
+    const HeadlessSurface* s = state_->Find(id);
+    if (s && s->visible && x >= s->x && y >= s->y && x < s->x + s->width && y < s->y + s->height) {
+      InjectMouseMove(id, x - s->x, y - s->y);
+      return;
+    }
+  }
+}
+
+const HeadlessPointer& HeadlessHost::Pointer() const { return state_->pointer; }
 
 bool HeadlessHost::GetClipboardText(std::string* ansi) {
   if (state_->clipboard.empty()) return false;

@@ -78,7 +78,12 @@ class SdlHost final : public Host {
   void ScreenSize(int* width, int* height) override;
   bool SetClipboardText(std::string_view ansi) override;  // sdl_clipboard.cpp
   bool GetClipboardText(std::string* ansi) override;
+  void SetPointer(uintptr_t key, const PointerImage& image) override;  // sdl_pointer.cpp
+  void ForgetPointer(uintptr_t key) override;
+  void WarpPointer(int x, int y) override;
 
+  // The SDL cursor made for a pointer key (for tests), or null.
+  SDL_Cursor* CursorOf(uintptr_t key) const;
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
   // Whether a surface's presents go straight to its X11 window or Wayland surface (for
@@ -149,6 +154,7 @@ class SdlHost final : public Host {
   void ConcealOnWayland(Surface& surface, bool concealed);
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
+  std::map<uintptr_t, SDL_Cursor*> cursors_;  // SetPointer's, by key
   int reportedWidth_ = 0, reportedHeight_ = 0;  // the screen size the window system has
   // The connection may have brought events SDL has not taken: at start, after a wait
   // that saw it readable, and after calls that talk to the server.

@@ -1440,6 +1440,11 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 HCURSOR SetCursor(HCURSOR hCursor);
+// The cursor shows while its display count, which starts at 0, is 0 or more.
+int ShowCursor(BOOL bShow);
+BOOL SetCursorPos(int X, int Y);
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
 BOOL MessageBeep(UINT uType);
 
 // The clipboard. CF_TEXT is ANSI text with CR LF line ends, ending in a NUL.

@@ -638,3 +638,26 @@ TEST_F(SdlDisplayTest, ADisplayEventReportsTheScreenSizeWhenItChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlDisplayTest, APointerImageBecomesOneSdlCursorPerKey) {
+  SdlHost host;
+  ASSERT_NE(host.CreateSurface("pointer", 0, 0, 16, 16, 0), 0u);
+  std::vector<uint32_t> argb(8 * 8, 0xFF00FF00u);
+  const host::PointerImage image{argb.data(), 8, 8, 2, 3};
+  host.SetPointer(7, image);
+  SDL_Cursor* made = host.CursorOf(7);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(SDL_GetCursor(), made);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  host.SetPointer(0, {});
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  host.SetPointer(7, image);
+  EXPECT_EQ(host.CursorOf(7), made) << "made once";
+  host.ForgetPointer(7);
+  EXPECT_EQ(host.CursorOf(7), nullptr);
+  EXPECT_NE(SDL_GetCursor(), nullptr) << "SDL's own cursor is back";
+}
+
+}  // namespace

@@ -38,6 +38,15 @@ struct HeadlessSurface {
   uint32_t ScreenPixel(int px, int py) const;
 };
 
+// The pointer the window system last asked the headless host to show.
+struct HeadlessPointer {
+  uintptr_t key = 0;  // 0: no pointer shown
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint32_t> argb;  // a copy of the image
+  int changes = 0;             // SetPointer calls
+};
+
 class HeadlessHost final : public host::Host {
  public:
   HeadlessHost();
@@ -69,6 +78,10 @@ class HeadlessHost final : public host::Host {
   // An in-memory clipboard, kept as given; empty text counts as no text.
   bool SetClipboardText(std::string_view ansi) override;
   bool GetClipboardText(std::string* ansi) override;
+  void SetPointer(uintptr_t key, const host::PointerImage& image) override;
+  // Queues a MouseMove to the topmost visible surface under the point, if any.
+  void WarpPointer(int x, int y) override;
+  const HeadlessPointer& Pointer() const;  // GUI thread
 
   // Surfaces, on the GUI thread. Null for an id that does not (or no longer) exist.
   const HeadlessSurface* FindSurface(host::SurfaceId id) const;
