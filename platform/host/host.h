@@ -147,6 +147,17 @@ class Host {
   // MouseMove where the point lies over a surface.
   virtual void WarpPointer(int x, int y) { (void)x, (void)y; }
 
+  // Sound: the bytes of a RIFF WAVE file (PCM), played after whatever plays now is
+  // stopped, once or in a loop until StopWave. With `wait` it returns when the sound
+  // has ended. False where the host cannot decode the file; a host without an audio
+  // device plays nothing and succeeds.
+  virtual bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) {
+    return (void)bytes, (void)size, (void)loop, (void)wait, true;
+  }
+  virtual void StopWave() {}
+  // Whether a sound is playing now.
+  virtual bool WavePlaying() { return false; }
+
   // The display's clipboard, as text in the ANSI code page with CR LF line ends. A
   // host without a clipboard keeps nothing: SetClipboardText fails and
   // GetClipboardText finds no text.

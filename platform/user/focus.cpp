@@ -202,4 +202,6 @@ BOOL ReleaseCapture(void) try {
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
+// Choice: the beep is silent (no system sounds ship with the stand-in), and succeeds
+// as it does on a machine whose sound scheme has none.
 BOOL MessageBeep(UINT /*uType*/) { return TRUE; }

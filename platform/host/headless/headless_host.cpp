@@ -34,6 +34,8 @@ struct HeadlessHost::State final : kernel::ClockListener {
   SurfaceId lastId = 0;
   std::string clipboard;
   w32x::HeadlessPointer pointer;
+  std::vector<w32x::HeadlessSound> sounds;
+  bool looping = false;
   int screenWidth = 1024, screenHeight = 768;
 
   // Shared with the injecting and waking threads.
@@ -285,6 +287,23 @@ void HeadlessHost::WarpPointer(int x, int y) {
     }
   }
 }
+
+bool HeadlessHost::PlayWave(const void* bytes, size_t size, bool loop, bool wait) try {
+  const auto* first = static_cast<const unsigned char*>(bytes);
+  state_->sounds.push_back(HeadlessSound{std::vector<unsigned char>(first, first + size), loop, wait});
+  state_->looping = loop;
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+void HeadlessHost::StopWave() { state_->looping = false; }
+
+bool HeadlessHost::WavePlaying() { return state_->looping; }
+
+const std::vector<HeadlessSound>& HeadlessHost::Sounds() const { return state_->sounds; }
+
+void HeadlessHost::ClearSounds() { state_->sounds.clear(); }
 
 const HeadlessPointer& HeadlessHost::Pointer() const { return state_->pointer; }
 

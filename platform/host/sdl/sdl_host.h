@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_wayland_present.h"
 #include "host/sdl/sdl_x11_present.h"
@@ -81,6 +82,11 @@ class SdlHost final : public Host {
   void SetPointer(uintptr_t key, const PointerImage& image) override;  // sdl_pointer.cpp
   void ForgetPointer(uintptr_t key) override;
   void WarpPointer(int x, int y) override;
+  bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) override;  // sdl_audio.cpp
+  void StopWave() override;
+  bool WavePlaying() override;
+  // The sound's player (for tests).
+  WavePlayer& audio() { return audio_; }
 
   // The SDL cursor made for a pointer key (for tests), or null.
   SDL_Cursor* CursorOf(uintptr_t key) const;
@@ -155,6 +161,7 @@ class SdlHost final : public Host {
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
   std::map<uintptr_t, SDL_Cursor*> cursors_;  // SetPointer's, by key
+  WavePlayer audio_;
   int reportedWidth_ = 0, reportedHeight_ = 0;  // the screen size the window system has
   // The connection may have brought events SDL has not taken: at start, after a wait
   // that saw it readable, and after calls that talk to the server.

@@ -661,3 +661,58 @@ TEST_F(SdlDisplayTest, APointerImageBecomesOneSdlCursorPerKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PCM WAV file: 8-bit mono at 8000 Hz, `samples` bytes of data.
+std::vector<unsigned char> TestWave(uint32_t samples) {
+  std::vector<unsigned char> v;
+  v.reserve(44 + samples);
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(s[i]));
+  };
+  auto le32 = [&](uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(x >> (8 * i)));
+  };
+  text("RIFF");
+  le32(36 + samples);
+  text("WAVE");
+  text("fmt ");
+  le32(16);
+  for (unsigned char b : {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0}) v.push_back(b);
+  text("data");
+  le32(samples);
+  for (uint32_t i = 0; i < samples; ++i) v.push_back(128);
+  return v;
+}
+
+// SDL's audio drivers need no display: "dummy" consumes the samples at the real rate.
+TEST(SdlAudioTest, WavesPlayOnTheDummyDriverAndSyncPlaysWaitForTheEnd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlHost host;
+  const std::vector<unsigned char> wave = TestWave(80);  // 10 ms
+  ASSERT_TRUE(host.PlayWave(wave.data(), wave.size(), false, true));
+  ASSERT_NE(host.audio().device(), 0u) << "the dummy driver opened";
+  EXPECT_FALSE(host.WavePlaying()) << "a sync play returns once the sound has ended";
+  ASSERT_TRUE(host.PlayWave(wave.data(), wave.size(), true, false));
+  EXPECT_TRUE(host.WavePlaying()) << "a loop plays until stopped";
+  host.StopWave();
+  EXPECT_FALSE(host.WavePlaying());
+  EXPECT_EQ(host.audio().device(), 0u);
+  std::vector<unsigned char> broken = wave;
+  broken[8] = 'X';
+  EXPECT_FALSE(host.PlayWave(broken.data(), broken.size(), false, false));
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlAudioTest, WithoutAnAudioDeviceASoundIsSilentAndSucceeds) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlHost host;
+  const std::vector<unsigned char> wave = TestWave(80);
+  EXPECT_TRUE(host.PlayWave(wave.data(), wave.size(), false, true));
+  EXPECT_EQ(host.audio().device(), 0u);
+  EXPECT_FALSE(host.WavePlaying());
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

@@ -47,6 +47,13 @@ struct HeadlessPointer {
   int changes = 0;             // SetPointer calls
 };
 
+// A sound the window system asked the headless host to play.
+struct HeadlessSound {
+  std::vector<unsigned char> wave;  // the WAV file's bytes
+  bool loop = false;
+  bool wait = false;
+};
+
 class HeadlessHost final : public host::Host {
  public:
   HeadlessHost();
@@ -82,6 +89,13 @@ class HeadlessHost final : public host::Host {
   // Queues a MouseMove to the topmost visible surface under the point, if any.
   void WarpPointer(int x, int y) override;
   const HeadlessPointer& Pointer() const;  // GUI thread
+  // Sounds are recorded, not heard. A looping sound plays until StopWave or the next
+  // sound; any other ends at once.
+  bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) override;
+  void StopWave() override;
+  bool WavePlaying() override;
+  const std::vector<HeadlessSound>& Sounds() const;  // every sound played, in order
+  void ClearSounds();
 
   // Surfaces, on the GUI thread. Null for an id that does not (or no longer) exist.
   const HeadlessSurface* FindSurface(host::SurfaceId id) const;
