@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -40,6 +42,14 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// A pointer image: width * height pixels, 0xAARRGGBB with straight alpha, top row
+// first, rows width apart; the hotspot is the pixel that points.
+struct PointerImage {
+  const uint32_t* argb = nullptr;
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+};
+
 enum SurfaceFlags : uint32_t {
   kSurfaceResizable = 1u << 0,  // the frame can be dragged to a new size
   kSurfaceTopmost = 1u << 1,    // stays above the other surfaces (system-modal boxes)
@@ -60,6 +70,7 @@ enum class EventKind : uint8_t {
   Exposed,      // the host lost the pixels of a rectangle and asks for them again
   FocusGained,
   FocusLost,
+  DisplayChanged,  // the screen is now width x height pixels (surface 0)
 };
 
 struct Event {
@@ -126,6 +137,33 @@ class Host {
 
   // The screen's size in pixels (1024 x 768 where the host has no real screen).
   virtual void ScreenSize(int* width, int* height) = 0;
+
+  // The pointer over the surfaces: the image of the cursor named `key`, or no pointer
+  // at all for key 0. A host may keep what it makes of a key's image and reuse it the
+  // next time the key comes, until ForgetPointer.
+  virtual void SetPointer(uintptr_t key, const PointerImage& image) { (void)key, (void)image; }
+  virtual void ForgetPointer(uintptr_t key) { (void)key; }
+  // Moves the pointer to a point of the screen; the host reports the move as a
+  // MouseMove where the point lies over a surface.
+  virtual void WarpPointer(int x, int y) { (void)x, (void)y; }
+
+  // Sound: the bytes of a RIFF WAVE file (PCM), played after whatever plays now is
+  // stopped, once or in a loop until StopWave. With `wait` it returns when the sound
+  // has ended. False where the host cannot decode the file; a host without an audio
+  // device plays nothing and succeeds.
+  virtual bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) {
+    return (void)bytes, (void)size, (void)loop, (void)wait, true;
+  }
+  virtual void StopWave() {}
+  // Whether a sound is playing now.
+  virtual bool WavePlaying() { return false; }
+
+  // The display's clipboard, as text in the ANSI code page with CR LF line ends. A
+  // host without a clipboard keeps nothing: SetClipboardText fails and
+  // GetClipboardText finds no text.
+  virtual bool SetClipboardText(std::string_view ansi) { return (void)ansi, false; }
+  // False when the clipboard holds no text.
+  virtual bool GetClipboardText(std::string* ansi) { return (void)ansi, false; }
 };
 
 // The host that the process uses: the one installed with SetHost, otherwise the SDL

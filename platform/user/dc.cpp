@@ -96,8 +96,10 @@ DcRecord* FindRecord(HDC hdc) {
 
 Region VisibleRegion(Window* w, bool whole_window) {
   if (w->desktop) {
+    // The desktop's pixels keep their size when the screen changes (display_change.cpp).
     const System& sys = Sys();
-    return Region(RECT{0, 0, sys.screen_w, sys.screen_h});
+    const Surface* pixels = DesktopSurface();
+    return Region(RECT{0, 0, std::min(sys.screen_w, pixels->width), std::min(sys.screen_h, pixels->height)});
   }
   Window* top = TopLevelOf(w);
   if (!top || !top->surface || !VisibleInTree(w) || top->state == ShowState::Minimized) return Region{};

@@ -202,12 +202,6 @@ BOOL ReleaseCapture(void) try {
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-// The host shows its own pointer; the window system only keeps what was asked for.
-HCURSOR SetCursor(HCURSOR hCursor) {
-  System& sys = Sys();
-  const HCURSOR previous = sys.cursor;
-  sys.cursor = hCursor;
-  return previous;
-}
-
+// Choice: the beep is silent (no system sounds ship with the stand-in), and succeeds
+// as it does on a machine whose sound scheme has none.
 BOOL MessageBeep(UINT /*uType*/) { return TRUE; }

@@ -33,6 +33,11 @@ HICON CreateIconFromPixels(IconPixels pixels, bool is_icon, POINT hotspot, bool 
 
 // The icon's own size; false for a handle that names no icon.
 bool GetIconSize(HICON icon, SIZE* size);
+// The icon's pixels (valid until it is destroyed) and hotspot; null for a handle that
+// names no icon.
+const IconPixels* GetIconPixels(HICON icon, POINT* hotspot);
+// The icon is about to be destroyed: the pointer lets go of it (cursor.cpp).
+void ForgetCursorImage(HICON icon);
 
 // A 32-bit display bitmap (a DDB) with the given 0x00RRGGBB pixels, top row first.
 HBITMAP CreateDisplayBitmap(int width, int height, const uint32_t* xrgb);

@@ -230,6 +230,13 @@ bool GetIconSize(HICON handle, SIZE* size) {
   return true;
 }
 
+const IconPixels* GetIconPixels(HICON handle, POINT* hotspot) {
+  const Icon* icon = Table().Find(handle);
+  if (!icon) return nullptr;
+  *hotspot = icon->hotspot;
+  return &icon->pixels;
+}
+
 }  // namespace user::image
 
 using namespace user::image;
@@ -314,6 +321,7 @@ BOOL DestroyIcon(HICON handle) {
   }
   // Shared icons belong to the system and stay valid.
   if (icon->shared) return TRUE;
+  ForgetCursorImage(handle);
   DeleteObject(icon->color);
   DeleteObject(icon->mask);
   Table().Remove(handle);

@@ -150,6 +150,7 @@ void MouseMove(const host::Event& e) {
   POINT screen{};
   Window* top = TopLevelAt(e, &screen);
   if (!top) return;
+  screen = ConfineCursor(screen);
   SetCursorPosInternal(screen);
   int hit = HTNOWHERE;
   Window* target = MouseTarget(top, screen, &hit);
@@ -168,7 +169,7 @@ void MouseButton(const host::Event& e) {
   if (!b) return;
   POINT screen{};
   Window* top = TopLevelAt(e, &screen);
-  if (top) SetCursorPosInternal(screen);
+  if (top) SetCursorPosInternal(screen = ConfineCursor(screen));
   else screen = CursorPos();
   SetKey(sys.async_keys, b->vk, e.down);
   int hit = HTNOWHERE;
@@ -365,6 +366,7 @@ void TranslateNext() {
     case host::EventKind::Exposed: Exposed(e); break;
     case host::EventKind::FocusGained: FocusGained(e); break;
     case host::EventKind::FocusLost: FocusLost(e); break;
+    case host::EventKind::DisplayChanged: DisplayChanged(e); break;
   }
 }
 

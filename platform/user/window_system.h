@@ -198,6 +198,8 @@ SharedState& Shared();
 
 POINT CursorPos();
 void SetCursorPosInternal(POINT p);
+// The point inside ClipCursor's rectangle nearest to p (cursor.cpp).
+POINT ConfineCursor(POINT p);
 bool OnGuiThread();
 // Wakes the GUI thread if it waits in the host (any thread).
 void WakeGui();
@@ -357,6 +359,8 @@ void DestroySurface(Window* top);
 void PresentRect(Window* top, const RECT& surface_rect);
 Window* TopLevelFromSurface(host::SurfaceId id);
 Surface* DesktopSurface();
+// The host's screen changed size (display_change.cpp).
+void DisplayChanged(const host::Event& e);
 
 // Painting (paint.cpp). Which children an invalidation reaches: none, those under the
 // area unless the window has WS_CLIPCHILDREN, or all of them.

@@ -32,6 +32,11 @@ struct HeadlessHost::State final : kernel::ClockListener {
   std::vector<SurfaceId> stack;  // topmost first
   SurfaceId focused = 0;
   SurfaceId lastId = 0;
+  std::string clipboard;
+  w32x::HeadlessPointer pointer;
+  std::vector<w32x::HeadlessSound> sounds;
+  bool looping = false;
+  int screenWidth = 1024, screenHeight = 768;
 
   // Shared with the injecting and waking threads.
   mutable std::mutex mutex;
@@ -234,8 +239,78 @@ void HeadlessHost::Wake() {
 }
 
 void HeadlessHost::ScreenSize(int* width, int* height) {
-  *width = 1024;
-  *height = 768;
+  *width = state_->screenWidth;
+  *height = state_->screenHeight;
+}
+
+void HeadlessHost::SetScreenSize(int width, int height) {
+  state_->screenWidth = width;
+  state_->screenHeight = height;
+  Event e;
+  e.kind = EventKind::DisplayChanged;
+  e.width = width;
+  e.height = height;
+  state_->Queue(e);
+}
+
+bool HeadlessHost::SetClipboardText(std::string_view ansi) try {
+  state_->clipboard.assign(ansi.substr(0, ansi.find('\0')));
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+void HeadlessHost::SetPointer(uintptr_t key, const host::PointerImage& image) {
+  HeadlessPointer& p = state_->pointer;
+  ++p.changes;
+  p.key = key;
+  p.width = p.height = p.hotX = p.hotY = 0;
+  p.argb.clear();
+  if (!key || !image.argb || image.width <= 0 || image.height <= 0) return;
+  try {
+    p.argb.assign(image.argb, image.argb + static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  p.width = image.width;
+  p.height = image.height;
+  p.hotX = image.hotX;
+  p.hotY = image.hotY;
+}
+
+void HeadlessHost::WarpPointer(int x, int y) {
+  for (SurfaceId id : state_->stack) {
+    const HeadlessSurface* s = state_->Find(id);
+    if (s && s->visible && x >= s->x && y >= s->y && x < s->x + s->width && y < s->y + s->height) {
+      InjectMouseMove(id, x - s->x, y - s->y);
+      return;
+    }
+  }
+}
+
+bool HeadlessHost::PlayWave(const void* bytes, size_t size, bool loop, bool wait) try {
+  const auto* first = static_cast<const unsigned char*>(bytes);
+  state_->sounds.push_back(HeadlessSound{std::vector<unsigned char>(first, first + size), loop, wait});
+  state_->looping = loop;
+  return true;
+} catch (const std::bad_alloc&) {
+  return false;
+}
+
+void HeadlessHost::StopWave() { state_->looping = false; }
+
+bool HeadlessHost::WavePlaying() { return state_->looping; }
+
+const std::vector<HeadlessSound>& HeadlessHost::Sounds() const { return state_->sounds; }
+
+void HeadlessHost::ClearSounds() { state_->sounds.clear(); }
+
+const HeadlessPointer& HeadlessHost::Pointer() const { return state_->pointer; }
+
+bool HeadlessHost::GetClipboardText(std::string* ansi) {
+  if (state_->clipboard.empty()) return false;
+  *ansi = state_->clipboard;
+  return true;
 }
 
 const HeadlessSurface* HeadlessHost::FindSurface(SurfaceId id) const {

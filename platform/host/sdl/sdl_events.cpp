@@ -119,6 +119,9 @@ void SdlHost::Translate(const SDL_Event& e) {
       }
       return;
     }
+    case SDL_DISPLAYEVENT:
+      NoteScreenSize();
+      return;
     case SDL_WINDOWEVENT:
       break;
     default:
@@ -166,6 +169,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       pending_.push_back(Make(EventKind::FocusLost, id, 0));
       return;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+      NoteScreenSize();
       // On an output of another scale the Wayland buffer is drawn again, from all of
       // the pixels, which the window system presents when asked to repaint.
       if (!surface->wayland) return;
@@ -181,6 +185,21 @@ void SdlHost::Translate(const SDL_Event& e) {
     default:
       return;
   }
+}
+
+// SDL 2.26 reports displays coming and going and windows moving to another display,
+// but no new mode of a display; the size is looked at again on each of those events.
+// It reports no change of a setting either.
+void SdlHost::NoteScreenSize() {
+  int width = 0, height = 0;
+  ScreenSize(&width, &height);
+  if (width == reportedWidth_ && height == reportedHeight_) return;
+  reportedWidth_ = width;
+  reportedHeight_ = height;
+  Event event = Make(EventKind::DisplayChanged, 0, 0);
+  event.width = width;
+  event.height = height;
+  pending_.push_back(event);
 }
 
 }  // namespace host::sdl

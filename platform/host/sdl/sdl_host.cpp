@@ -36,6 +36,7 @@ SdlHost::~SdlHost() {
     parked.wayland.reset();
     SDL_DestroyWindow(parked.window);
   }
+  for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
 }

@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_display.h"
 #include "host/sdl/sdl_wayland_present.h"
 #include "host/sdl/sdl_x11_present.h"
@@ -76,7 +77,19 @@ class SdlHost final : public Host {
   void Wait(int timeout_ms) override;
   void Wake() override;
   void ScreenSize(int* width, int* height) override;
+  bool SetClipboardText(std::string_view ansi) override;  // sdl_clipboard.cpp
+  bool GetClipboardText(std::string* ansi) override;
+  void SetPointer(uintptr_t key, const PointerImage& image) override;  // sdl_pointer.cpp
+  void ForgetPointer(uintptr_t key) override;
+  void WarpPointer(int x, int y) override;
+  bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) override;  // sdl_audio.cpp
+  void StopWave() override;
+  bool WavePlaying() override;
+  // The sound's player (for tests).
+  WavePlayer& audio() { return audio_; }
 
+  // The SDL cursor made for a pointer key (for tests), or null.
+  SDL_Cursor* CursorOf(uintptr_t key) const;
   // The SDL window of a surface (for tests), or null.
   SDL_Window* WindowOf(SurfaceId id) const;
   // Whether a surface's presents go straight to its X11 window or Wayland surface (for
@@ -116,6 +129,8 @@ class SdlHost final : public Host {
   void PumpIfReadable();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
+  // Queues DisplayChanged when the screen's size is not the one last reported.
+  void NoteScreenSize();
   // The whole factor surfaces are shown at: the environment's, else the desktop's.
   int ChooseScale() const;
   // On Wayland, the scale of the output `window` is on: SDL 2.26 lists the output's
@@ -145,6 +160,9 @@ class SdlHost final : public Host {
   void ConcealOnWayland(Surface& surface, bool concealed);
   SurfaceId lastId_ = 0;
   std::deque<Event> pending_;
+  std::map<uintptr_t, SDL_Cursor*> cursors_;  // SetPointer's, by key
+  WavePlayer audio_;
+  int reportedWidth_ = 0, reportedHeight_ = 0;  // the screen size the window system has
   // The connection may have brought events SDL has not taken: at start, after a wait
   // that saw it readable, and after calls that talk to the server.
   bool mayHaveEvents_ = true;

@@ -135,6 +135,7 @@
 #define PNONCLIENTMETRICS PNONCLIENTMETRICSA
 #define PROGRESS_CLASS PROGRESS_CLASSA
 #define PeekMessage PeekMessageA
+#define PlaySound PlaySoundA
 #define PostMessage PostMessageA
 #define RICHEDIT_CLASS RICHEDIT_CLASSA
 #define RegisterClass RegisterClassA

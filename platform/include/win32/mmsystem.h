@@ -31,4 +31,17 @@ MMRESULT timeKillEvent(UINT uTimerID);
 MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 DWORD timeGetTime(void);
 
+// PlaySoundA's flags.
+#define SND_SYNC 0x0000
+#define SND_ASYNC 0x0001
+#define SND_NODEFAULT 0x0002
+#define SND_MEMORY 0x0004
+#define SND_LOOP 0x0008
+#define SND_NOSTOP 0x0010
+#define SND_PURGE 0x0040
+#define SND_NOWAIT 0x00002000L
+#define SND_FILENAME 0x00020000L
+#define SND_RESOURCE 0x00040004L
+BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
+
 W32_END_EXTERN_C

@@ -1485,7 +1485,24 @@ BOOL GetCursorPos(LPPOINT lpPoint);
 SHORT GetKeyState(int nVirtKey);
 SHORT GetAsyncKeyState(int vKey);
 HCURSOR SetCursor(HCURSOR hCursor);
+// The cursor shows while its display count, which starts at 0, is 0 or more.
+int ShowCursor(BOOL bShow);
+BOOL SetCursorPos(int X, int Y);
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
 BOOL MessageBeep(UINT uType);
+
+// The clipboard. CF_TEXT is ANSI text with CR LF line ends, ending in a NUL.
+#define CF_TEXT 1
+BOOL OpenClipboard(HWND hWndNewOwner);
+BOOL CloseClipboard(void);
+BOOL EmptyClipboard(void);
+HANDLE SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE GetClipboardData(UINT uFormat);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats(void);
+UINT EnumClipboardFormats(UINT format);
+HWND GetClipboardOwner(void);
 
 // Messages.
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

@@ -10,7 +10,7 @@
 // WS_VSCROLL scrolls in that direction as if ES_AUTOHSCROLL or ES_AUTOVSCROLL were
 // set; the text sits one pixel inside the client area on the left and right (and at
 // the top of a single-line edit that has room for it); tab stops are eight average
-// character widths apart; the clipboard is private to the process.
+// character widths apart.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -32,8 +32,34 @@ constexpr int kMargin = 1;
 constexpr int kTabChars = 8;
 constexpr char kPasswordChar = '*';
 
-std::string& Clipboard() {
-  static std::string text;
+// Puts text on the clipboard as CF_TEXT; the clipboard may be open elsewhere.
+void CopyToClipboard(HWND window, const std::string& text) {
+  if (!OpenClipboard(window)) return;
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  char* bytes = memory ? static_cast<char*>(GlobalLock(memory)) : nullptr;
+  if (bytes) {
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EmptyClipboard();
+    if (SetClipboardData(CF_TEXT, memory)) memory = nullptr;
+  }
+  GlobalFree(memory);
+  CloseClipboard();
+}
+
+// The clipboard's CF_TEXT, up to its NUL and never past its memory object.
+std::string ClipboardText(HWND window) {
+  std::string text;
+  if (!OpenClipboard(window)) return text;
+  if (HANDLE memory = GetClipboardData(CF_TEXT)) {
+    if (const char* bytes = static_cast<const char*>(GlobalLock(memory))) {
+      const SIZE_T size = GlobalSize(memory);
+      const char* end = static_cast<const char*>(std::memchr(bytes, '\0', size));
+      text.assign(bytes, end ? end : bytes + size);
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
   return text;
 }
 
@@ -684,8 +710,8 @@ void EditControl::OnScroll(int bar, int code) {
 void EditControl::Copy() const {
   // A password edit keeps its text to itself.
   if (Password() || !buffer_.HasSelection()) return;
-  Clipboard() = buffer_.Outward(
-      std::string_view(buffer_.Text()).substr(buffer_.SelStart(), buffer_.SelEnd() - buffer_.SelStart()));
+  CopyToClipboard(window(), buffer_.Outward(std::string_view(buffer_.Text())
+                                                .substr(buffer_.SelStart(), buffer_.SelEnd() - buffer_.SelStart())));
 }
 
 void EditControl::Cut() {
@@ -696,7 +722,9 @@ void EditControl::Cut() {
 
 void EditControl::Paste() {
   if (ReadOnly()) return;
-  std::string text = Clipboard();
+  std::string text = ClipboardText(window());
+  // Nothing to paste (no text, or the clipboard open elsewhere) keeps the selection.
+  if (text.empty()) return;
   const DWORD style = Style();
   if (style & ES_UPPERCASE) std::transform(text.begin(), text.end(), text.begin(), AnsiUpper);
   if (style & ES_LOWERCASE) std::transform(text.begin(), text.end(), text.begin(), AnsiLower);

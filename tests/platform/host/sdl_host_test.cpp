@@ -587,3 +587,132 @@ TEST_F(SdlDisplayTest, WakeFromAnotherThreadEndsAWaitWithAndWithoutWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlDisplayTest, ClipboardTextIsAnsiWithCrLfOnOurSideAndUtf8WithLfOnTheDisplays) {
+  SdlHost host;
+  ASSERT_TRUE(host.SetClipboardText("caf\xE9\r\nline\rend"));
+  char* display = SDL_GetClipboardText();
+  ASSERT_NE(display, nullptr);
+  EXPECT_STREQ(display, "caf\xC3\xA9\nline\nend");
+  SDL_free(display);
+
+  ASSERT_EQ(SDL_SetClipboardText("\xE2\x82\xAC one\ntwo\r\nthree \xE4\xB8\x80"), 0);
+  std::string text;
+  ASSERT_TRUE(host.GetClipboardText(&text));
+  EXPECT_EQ(text, "\x80 one\r\ntwo\r\nthree ?") << "the euro sign is 0x80; no ANSI form gives '?'";
+
+  ASSERT_TRUE(host.SetClipboardText(""));
+  EXPECT_FALSE(host.GetClipboardText(&text)) << "empty text is no text";
+}
+
+TEST_F(SdlDisplayTest, ADisplayEventReportsTheScreenSizeWhenItChanged) {
+  SdlHost host;
+  ASSERT_NE(host.CreateSurface("display", 0, 0, 16, 16, 0), 0u);
+  int width = 0, height = 0;
+  host.ScreenSize(&width, &height);
+  auto displayEvents = [&] {
+    std::vector<Event> found;
+    Event event;
+    while (host.PollEvent(&event)) {
+      if (event.kind == EventKind::DisplayChanged) found.push_back(event);
+    }
+    return found;
+  };
+  displayEvents();
+  SDL_Event e{};
+  e.type = SDL_DISPLAYEVENT;
+  e.display.event = SDL_DISPLAYEVENT_CONNECTED;
+  SDL_PushEvent(&e);
+  std::vector<Event> first = displayEvents();
+  // The first look reports the size, unless a display event of the server's own came
+  // before and reported it already.
+  ASSERT_LE(first.size(), 1u);
+  for (const Event& event : first) {
+    EXPECT_EQ(event.width, width);
+    EXPECT_EQ(event.height, height);
+  }
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(displayEvents().empty()) << "the same size again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlDisplayTest, APointerImageBecomesOneSdlCursorPerKey) {
+  SdlHost host;
+  ASSERT_NE(host.CreateSurface("pointer", 0, 0, 16, 16, 0), 0u);
+  std::vector<uint32_t> argb(8 * 8, 0xFF00FF00u);
+  const host::PointerImage image{argb.data(), 8, 8, 2, 3};
+  host.SetPointer(7, image);
+  SDL_Cursor* made = host.CursorOf(7);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(SDL_GetCursor(), made);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  host.SetPointer(0, {});
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  host.SetPointer(7, image);
+  EXPECT_EQ(host.CursorOf(7), made) << "made once";
+  host.ForgetPointer(7);
+  EXPECT_EQ(host.CursorOf(7), nullptr);
+  EXPECT_NE(SDL_GetCursor(), nullptr) << "SDL's own cursor is back";
+}
+
+}  // namespace
+
+namespace {
+
+// A PCM WAV file: 8-bit mono at 8000 Hz, `samples` bytes of data.
+std::vector<unsigned char> TestWave(uint32_t samples) {
+  std::vector<unsigned char> v;
+  v.reserve(44 + samples);
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(s[i]));
+  };
+  auto le32 = [&](uint32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<unsigned char>(x >> (8 * i)));
+  };
+  text("RIFF");
+  le32(36 + samples);
+  text("WAVE");
+  text("fmt ");
+  le32(16);
+  for (unsigned char b : {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0}) v.push_back(b);
+  text("data");
+  le32(samples);
+  for (uint32_t i = 0; i < samples; ++i) v.push_back(128);
+  return v;
+}
+
+// SDL's audio drivers need no display: "dummy" consumes the samples at the real rate.
+TEST(SdlAudioTest, WavesPlayOnTheDummyDriverAndSyncPlaysWaitForTheEnd) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlHost host;
+  const std::vector<unsigned char> wave = TestWave(80);  // 10 ms
+  ASSERT_TRUE(host.PlayWave(wave.data(), wave.size(), false, true));
+  ASSERT_NE(host.audio().device(), 0u) << "the dummy driver opened";
+  EXPECT_FALSE(host.WavePlaying()) << "a sync play returns once the sound has ended";
+  ASSERT_TRUE(host.PlayWave(wave.data(), wave.size(), true, false));
+  EXPECT_TRUE(host.WavePlaying()) << "a loop plays until stopped";
+  host.StopWave();
+  EXPECT_FALSE(host.WavePlaying());
+  EXPECT_EQ(host.audio().device(), 0u);
+  std::vector<unsigned char> broken = wave;
+  broken[8] = 'X';
+  EXPECT_FALSE(host.PlayWave(broken.data(), broken.size(), false, false));
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlAudioTest, WithoutAnAudioDeviceASoundIsSilentAndSucceeds) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlHost host;
+  const std::vector<unsigned char> wave = TestWave(80);
+  EXPECT_TRUE(host.PlayWave(wave.data(), wave.size(), false, true));
+  EXPECT_EQ(host.audio().device(), 0u);
+  EXPECT_FALSE(host.WavePlaying());
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

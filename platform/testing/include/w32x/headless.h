@@ -38,6 +38,22 @@ struct HeadlessSurface {
   uint32_t ScreenPixel(int px, int py) const;
 };
 
+// The pointer the window system last asked the headless host to show.
+struct HeadlessPointer {
+  uintptr_t key = 0;  // 0: no pointer shown
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint32_t> argb;  // a copy of the image
+  int changes = 0;             // SetPointer calls
+};
+
+// A sound the window system asked the headless host to play.
+struct HeadlessSound {
+  std::vector<unsigned char> wave;  // the WAV file's bytes
+  bool loop = false;
+  bool wait = false;
+};
+
 class HeadlessHost final : public host::Host {
  public:
   HeadlessHost();
@@ -65,7 +81,21 @@ class HeadlessHost final : public host::Host {
   // that polls must not run the steps after it from inside itself) or idle time is
   // held.
   void Idle() override;
-  void ScreenSize(int* width, int* height) override;  // 1024 x 768
+  void ScreenSize(int* width, int* height) override;  // 1024 x 768 unless SetScreenSize
+  // An in-memory clipboard, kept as given; empty text counts as no text.
+  bool SetClipboardText(std::string_view ansi) override;
+  bool GetClipboardText(std::string* ansi) override;
+  void SetPointer(uintptr_t key, const host::PointerImage& image) override;
+  // Queues a MouseMove to the topmost visible surface under the point, if any.
+  void WarpPointer(int x, int y) override;
+  const HeadlessPointer& Pointer() const;  // GUI thread
+  // Sounds are recorded, not heard. A looping sound plays until StopWave or the next
+  // sound; any other ends at once.
+  bool PlayWave(const void* bytes, size_t size, bool loop, bool wait) override;
+  void StopWave() override;
+  bool WavePlaying() override;
+  const std::vector<HeadlessSound>& Sounds() const;  // every sound played, in order
+  void ClearSounds();
 
   // Surfaces, on the GUI thread. Null for an id that does not (or no longer) exist.
   const HeadlessSurface* FindSurface(host::SurfaceId id) const;
@@ -88,6 +118,9 @@ class HeadlessHost final : public host::Host {
   // stamp; its own modifiers are added to those held.
   void Inject(host::Event event);
   size_t PendingEvents() const;
+  // On the GUI thread: the screen changes to width x height; ScreenSize reports it, and a
+  // DisplayChanged event is queued as a display would send one.
+  void SetScreenSize(int width, int height);
 
   // The handler Wait runs on the GUI thread when the program is idle; an empty one
   // makes Wait block again.
