@@ -158,6 +158,16 @@ wait_for() {
   done
   return 1
 }
+# Waits up to 20 s until the message box's picture is nowhere on the screen.
+wait_box_gone() {
+  for _ in $(seq 100); do
+    shot seen
+    "$here/locate.py" "$work/seen.png" "$work/box.png" >/dev/null || return 0
+    ended && return 1
+    sleep 0.2
+  done
+  return 1
+}
 # Clicks at a point of weston's output. Weston takes the pointer's place from the motion
 # events of its X window, which may come after a click sent at once.
 click_at() {
@@ -188,8 +198,10 @@ start_wayland() {
     "$veldraw" 2>"$work/veldraw.err" &
   pid=$!
   wait_for box >/dev/null || fail "the message box did not appear on Wayland"
-  # Weston gives the newest window the keyboard.
+  # Weston gives the newest window the keyboard. The main window shows its scene
+  # already behind the box, wherever weston placed the two: the box must go first.
   xdotool key Return
+  wait_box_gone || fail "Return did not dismiss the message box on Wayland"
   local at
   at="$(wait_for headless_shown "$scene")" || fail "after Return, the scene did not appear on Wayland"
   read -r main_x main_y <<<"$at"
