@@ -91,6 +91,29 @@ button=100x30+100+10
 # The colour of one pixel, as ImageMagick names it (for the log).
 pixel() { convert "$work/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
 
+# Whether the screenshot $1 shows the scene and the button as the headless picture of
+# the same state does.
+like_headless() {
+  local region
+  for region in $scene $button; do
+    [ "$(differing "$1" "headless_$1" "$region")" = 0 ] || return 1
+  done
+}
+
+# Takes the screenshot $1 again every 0.1 s, for up to 10 s, until the command that
+# follows holds: a repaint comes when the X server and the program get to it.
+shot_until() {
+  local name="$1"
+  shift
+  for _ in $(seq 100); do
+    shot "$name"
+    "$@" && return 0
+    ended && return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 "$snapshot" "$work/headless_shown.png" || fail "veldraw-snapshot failed"
 "$snapshot" --clicks 1 "$work/headless_hidden.png" || fail "veldraw-snapshot --clicks 1 failed"
 
@@ -110,18 +133,19 @@ wait_gone "$box_title" || fail "Return did not dismiss the message box"
 # Nothing here moves the keyboard focus but the program (a bare X server has no window
 # manager): once the box is gone the main window, active again, has taken it back, so
 # typing reaches it and Alt+F4 at the end closes it without help.
-sleep 0.2
-focused="$(xdotool getwindowfocus 2>/dev/null)"
+for _ in $(seq 100); do
+  focused="$(xdotool getwindowfocus 2>/dev/null)"
+  [ "$focused" = "$main" ] && break
+  sleep 0.1
+done
 [ "$focused" = "$main" ] || fail "after the box closed the keyboard focus is on window $focused, not on the main window"
 
 # The button lies at (100, 10), 100 x 30 in the client area, which is the whole X
 # window. Canvas 1 covers x 0 to 219 of the client area; the region below the logo and
 # the button holds its ellipses, boxes and texts.
-sleep 0.5
-shot shown
+shot_until shown like_headless shown
 xdotool mousemove --window "$main" $((150 * scale)) $((25 * scale)) click 1
-sleep 0.5
-shot hidden
+shot_until hidden like_headless hidden
 scene_changed="$(differing shown hidden $scene)"
 caption_changed="$(differing shown hidden $button)"
 echo "after the click: $scene_changed pixels of canvas 1's scene and $caption_changed of the button changed"
@@ -137,14 +161,16 @@ for state in shown hidden; do
 done
 echo "where the scene was, (100, 195) is now $(pixel hidden 100 195)"
 
-# The ball and the banner move every 100 ms: two screenshots 600 ms apart differ in
-# canvas 2 (210, 10, 190 wide) and in canvas 3 (410, 10, 80 x 80).
+# The ball and the banner move every 100 ms: a later screenshot differs from an early
+# one in canvas 2 (210, 10, 190 wide) and in canvas 3 (410, 10, 80 x 80).
+moved() {
+  ball_moved="$(differing early late 190x200+210+10)"
+  banner_moved="$(differing early late 80x80+410+10)"
+  [ "$ball_moved" -gt 0 ] 2>/dev/null && [ "$banner_moved" -gt 0 ] 2>/dev/null
+}
 shot early
-sleep 0.6
-shot late
-ball_moved="$(differing early late 190x200+210+10)"
-banner_moved="$(differing early late 80x80+410+10)"
-echo "in 600 ms: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 changed"
+shot_until late moved
+echo "since the early screenshot: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 changed"
 [ "$ball_moved" -gt 0 ] 2>/dev/null || fail "the ball did not move"
 [ "$banner_moved" -gt 0 ] 2>/dev/null || fail "the banner did not slide"
 

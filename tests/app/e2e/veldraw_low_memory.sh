@@ -116,15 +116,19 @@ run() {
     [ "$how" = "signal TERM" ] || fail "$mib MiB: veldraw died of a $how before it was ended"
     return
   fi
-  # The ball (canvas 2) and the banner (canvas 3) move every 100 ms.
-  sleep 0.3
+  # The ball (canvas 2) and the banner (canvas 3) move every 100 ms: later screenshots,
+  # taken every 0.1 s for up to 10 s, come to differ from an early one in both.
   import -window "$main" "$work/early_$mib.png" || fail "$mib MiB: no screenshot"
-  sleep 0.6
-  import -window "$main" "$work/late_$mib.png" || fail "$mib MiB: no screenshot"
   local ball banner
-  ball="$(differing "early_$mib" "late_$mib" 190x200+210+10)"
-  banner="$(differing "early_$mib" "late_$mib" 80x80+410+10)"
-  echo "$mib MiB: in 600 ms $ball pixels of canvas 2 and $banner of canvas 3 changed"
+  for _ in $(seq 100); do
+    sleep 0.1
+    import -window "$main" "$work/late_$mib.png" || fail "$mib MiB: no screenshot"
+    ball="$(differing "early_$mib" "late_$mib" 190x200+210+10)"
+    banner="$(differing "early_$mib" "late_$mib" 80x80+410+10)"
+    [ "$ball" -gt 0 ] 2>/dev/null && [ "$banner" -gt 0 ] 2>/dev/null && break
+    ended && break
+  done
+  echo "$mib MiB: since the early screenshot $ball pixels of canvas 2 and $banner of canvas 3 changed"
   if [ "$must_animate" = yes ]; then
     [ "$ball" -gt 0 ] 2>/dev/null || fail "$mib MiB: the ball did not move"
     [ "$banner" -gt 0 ] 2>/dev/null || fail "$mib MiB: the banner did not slide"

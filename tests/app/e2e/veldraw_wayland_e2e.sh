@@ -66,8 +66,20 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$box_x11" ] || fail "the message box did not appear on X11"
-sleep 0.3
-import -window "$box_x11" "$work/box.png" || fail "no picture of the message box"
+# The box's picture once it is painted: more than one colour, and the same in two
+# pictures 0.1 s apart.
+box_painted=no
+for _ in $(seq 100); do
+  import -window "$box_x11" "$work/box_next.png" || fail "no picture of the message box"
+  if [ -e "$work/box.png" ] && [ "$(convert "$work/box_next.png" -format %k info:)" -gt 1 ] &&
+    [ "$(compare -metric AE "$work/box.png" "$work/box_next.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]; then
+    box_painted=yes
+    break
+  fi
+  mv "$work/box_next.png" "$work/box.png"
+  sleep 0.1
+done
+[ "$box_painted" = yes ] || fail "the message box was not painted on X11"
 xdotool windowfocus --sync "$box_x11" 2>/dev/null
 xdotool key Return
 sleep 1
@@ -146,6 +158,16 @@ wait_for() {
   done
   return 1
 }
+# Waits up to 20 s until the message box's picture is nowhere on the screen.
+wait_box_gone() {
+  for _ in $(seq 100); do
+    shot seen
+    "$here/locate.py" "$work/seen.png" "$work/box.png" >/dev/null || return 0
+    ended && return 1
+    sleep 0.2
+  done
+  return 1
+}
 # Clicks at a point of weston's output. Weston takes the pointer's place from the motion
 # events of its X window, which may come after a click sent at once.
 click_at() {
@@ -176,8 +198,10 @@ start_wayland() {
     "$veldraw" 2>"$work/veldraw.err" &
   pid=$!
   wait_for box >/dev/null || fail "the message box did not appear on Wayland"
-  # Weston gives the newest window the keyboard.
+  # Weston gives the newest window the keyboard. The main window shows its scene
+  # already behind the box, wherever weston placed the two: the box must go first.
   xdotool key Return
+  wait_box_gone || fail "Return did not dismiss the message box on Wayland"
   local at
   at="$(wait_for headless_shown "$scene")" || fail "after Return, the scene did not appear on Wayland"
   read -r main_x main_y <<<"$at"
@@ -206,12 +230,18 @@ convert "$work/hidden.png" -crop "502x229+$main_x+$main_y" +repage "$work/client
 off="$(differing client_hidden headless_hidden "$button")"
 [ "$off" = 0 ] || fail "$off pixels of the button differ from the headless picture after the click"
 
+# The ball and the banner move every 100 ms: a later screenshot, taken every 0.1 s for
+# up to 10 s, comes to differ from an early one in both.
 shot early
-sleep 0.6
-shot late
-ball_moved="$(differing early late "190x200+$((main_x + 210))+$((main_y + 10))")"
-banner_moved="$(differing early late "80x80+$((main_x + 410))+$((main_y + 10))")"
-echo "in 600 ms: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 changed"
+for _ in $(seq 100); do
+  sleep 0.1
+  shot late
+  ball_moved="$(differing early late "190x200+$((main_x + 210))+$((main_y + 10))")"
+  banner_moved="$(differing early late "80x80+$((main_x + 410))+$((main_y + 10))")"
+  [ "$ball_moved" -gt 0 ] 2>/dev/null && [ "$banner_moved" -gt 0 ] 2>/dev/null && break
+  ended && break
+done
+echo "since the early screenshot: $ball_moved pixels of canvas 2 and $banner_moved of canvas 3 changed"
 [ "$ball_moved" -gt 0 ] 2>/dev/null || fail "the ball did not move"
 [ "$banner_moved" -gt 0 ] 2>/dev/null || fail "the banner did not slide"
 

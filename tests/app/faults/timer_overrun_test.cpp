@@ -93,6 +93,13 @@ int g_freshPaints = 0;     // of them, those that drew a new tick
 bool g_halfTick = false;   // a paint found sets no finished tick leaves
 BallSnapshot g_bad{};
 
+// Whether the pending set is the painted one: the last tick's set was painted, or it
+// left the ball where it was.
+bool BallPainted() {
+  const std::lock_guard<std::mutex> lock(BallLock);
+  return PrevBallX == BallX && PrevBallY == BallY && PrevBallRadius == BallRadius;
+}
+
 void CheckedPaintBall() {
   BallSnapshot b{};
   {
@@ -100,34 +107,42 @@ void CheckedPaintBall() {
     b = {{PrevBallX, PrevBallY, PrevBallRadius}, {BallX, BallY, BallRadius}, BallMargin};
   }
   const int32_t offset = std::atomic_ref<int32_t>(Banner.SourceX).load(std::memory_order_relaxed);
+  // Only this thread's paints change the painted set, so the one before the paint is
+  // b.painted; a tick may still replace the pending set before the painter takes it.
+  PaintBall();
+  int32_t drawn[3];
+  {
+    const std::lock_guard<std::mutex> lock(BallLock);
+    drawn[0] = PrevBallX;
+    drawn[1] = PrevBallY;
+    drawn[2] = PrevBallRadius;
+  }
   {
     const std::lock_guard<std::mutex> lock(g_paintMutex);
     if (!FromOneTick(b) || offset < 0 || offset > LastBannerOffset) {
       if (!g_halfTick) g_bad = b;
       g_halfTick = true;
     }
-    g_freshPaints += !std::equal(b.painted, b.painted + 3, b.pending);
+    g_freshPaints += !std::equal(b.painted, b.painted + 3, drawn);
     ++g_paints;
   }
   g_painted.notify_all();
-  PaintBall();
 }
 
 // Moves virtual time in uneven steps. After every other step that ran a tick it waits
-// for the ball to be painted, so that some ticks are painted one by one while others
-// come as the GUI thread paints, or pile up unpainted.
+// until the ball's pending set is painted, so that some ticks are painted one by one
+// while others come as the GUI thread paints, or pile up unpainted. (A paint that
+// merely follows the step may be one an earlier tick asked for and read the sets
+// before this step's tick.)
 void RunClock(uint32_t until) {
   const uint32_t steps[] = {100, 37, 250, 63, 100, 500, 13, 87, 300, 50};
   for (size_t i = 0; GetTickCount() < until; ++i) {
-    std::unique_lock<std::mutex> lock(g_paintMutex);
-    const int paints = g_paints;
-    lock.unlock();
     const size_t calls = g_entries.size();
     w32x::AdvanceVirtualClock(std::min(steps[i % std::size(steps)], until - GetTickCount()));
-    // A tick invalidated the ball's canvas: a paint will come.
+    // A tick invalidated the ball's canvas: a paint will come and take its set.
     if (i % 2 == 0 && g_entries.size() > calls) {
-      lock.lock();
-      g_painted.wait(lock, [paints] { return g_paints > paints; });
+      std::unique_lock<std::mutex> lock(g_paintMutex);
+      g_painted.wait(lock, BallPainted);
     }
   }
   PostMessageA(MainForm.Handle, WM_CLOSE, 0, 0);
@@ -161,7 +176,7 @@ TEST(TimerOverrun, NextTickRunsAtOnceMissedPeriodsAreDroppedAndThePainterSeesOnl
   EXPECT_FALSE(g_halfTick) << "painted (" << g_bad.painted[0] << ", " << g_bad.painted[1] << ", r "
                            << g_bad.painted[2] << "), pending (" << g_bad.pending[0] << ", " << g_bad.pending[1]
                            << ", r " << g_bad.pending[2] << "), margin " << g_bad.margin;
-  EXPECT_GT(g_freshPaints, 10);
+  EXPECT_GT(g_freshPaints, 10) << "of " << g_paints << " paints";
 }
 
 }  // namespace
