@@ -22,53 +22,9 @@ if [ "$kind" = sanitized ]; then
   echo "skipped: a sanitized program reserves more address space than any of the limits"
   exit 77
 fi
-for tool in xdotool import compare convert; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "skipped: no DISPLAY"; exit 77; }
-xdotool getmouselocation >/dev/null 2>&1 || { echo "skipped: cannot reach the X server at $DISPLAY"; exit 77; }
-
-rm -rf "$work"
-mkdir -p "$work"
-pid=""
-cleanup() { if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; fi; }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-ended() { [ ! -e "/proc/$pid" ] || [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" = Z ]; }
-
-# The id of the one visible window whose title is exactly $1, waiting up to 20 s; fails
-# at once when the program has ended.
-wait_window() {
-  local id=""
-  for _ in $(seq 200); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    ended && return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-    ended && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# How many pixels differ between two screenshots inside a region WxH+X+Y.
-differing() {
-  convert "$work/$1.png" -crop "$3" +repage "$work/crop_a.png"
-  convert "$work/$2.png" -crop "$3" +repage "$work/crop_b.png"
-  compare -metric AE "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | cut -d' ' -f1
-}
+here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=x11_session.sh
+. "$here/x11_session.sh"
 
 # Waits for the program to end and describes how: "exit N" or "signal NAME".
 finish() {
