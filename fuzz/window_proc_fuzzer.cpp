@@ -350,9 +350,22 @@ ValueMessage MakeValueMessage(FuzzedDataProvider& in, Params& p) {
   m.lparam = static_cast<LPARAM>(p.Word());
   switch (m.message) {
     case WM_TIMER: m.lparam = 0; break;  // an lParam here is a callback to call
+    // Alt+Space opens the system menu, a loop of its own (see WM_SYSCOMMAND).
+    case WM_SYSCHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (m.wparam == ' ') m.wparam = 'X';
+      break;
     case WM_SYSCOMMAND:
       m.wparam = in.PickValueInArray<WPARAM>({SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_KEYMENU, SC_RESTORE,
                                               in.ConsumeIntegral<uint16_t>()});
+      // Moving and sizing from the keyboard, and the system menu that Alt+Space opens,
+      // are loops of their own that wait for keys, as on the platform: an input may
+      // not start one (see main).
+      if ((m.wparam & 0xFFF0) == SC_MOVE || (m.wparam & 0xFFF0) == SC_SIZE ||
+          ((m.wparam & 0xFFF0) == SC_KEYMENU && LOWORD(m.lparam) == ' ')) {
+        m.wparam = SC_RESTORE;
+      }
       break;
     case WM_MOUSEWHEEL: m.wparam = MAKEWPARAM(0, in.PickValueInArray<int16_t>({120, -120, 1, -1})); break;
     case WM_PARENTNOTIFY:

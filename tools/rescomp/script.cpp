@@ -312,6 +312,14 @@ class ScriptParser {
 
   std::u16string Text(const Token& t) const { return ToUtf16(t.text, t.utf8); }
 
+  // Text that the binary layout ends with a zero (menu items, dialog strings, version
+  // keys and values) cannot hold a zero of its own: a loader would stop there and read
+  // the rest of the template as the next field.
+  std::u16string TerminatedText(const Token& t) const {
+    if (t.text.find('\0') != std::string::npos) FailAt(t, "this text cannot contain a zero character");
+    return Text(t);
+  }
+
   // The memory options of old scripts, which mean nothing here.
   void SkipMemoryOptions() {
     static const char* const kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED",  "MOVEABLE", "DISCARDABLE",
@@ -544,7 +552,7 @@ class ScriptParser {
           items.push_back(std::move(node));
           continue;
         }
-        node.text = Text(ExpectString("the item's text"));
+        node.text = TerminatedText(ExpectString("the item's text"));
         if (ex) {
           MenuExArguments(&node, 3);
         } else {
@@ -554,7 +562,7 @@ class ScriptParser {
         }
       } else if (AcceptWord("POPUP")) {
         node.popup = true;
-        node.text = Text(ExpectString("the popup's text"));
+        node.text = TerminatedText(ExpectString("the popup's text"));
         if (ex) {
           MenuExArguments(&node, 4);
         } else {
@@ -771,11 +779,11 @@ class ScriptParser {
     while (!AcceptEnd()) {
       VersionNode node;
       if (AcceptWord("BLOCK")) {
-        node.key = Text(ExpectString("the block's name"));
+        node.key = TerminatedText(ExpectString("the block's name"));
         ExpectBegin();
         node.children = VersionChildren();
       } else if (AcceptWord("VALUE")) {
-        node.key = Text(ExpectString("the value's name"));
+        node.key = TerminatedText(ExpectString("the value's name"));
         VersionValue(&node);
       } else {
         Fail("expected BLOCK, VALUE or END " + Found());
@@ -797,7 +805,7 @@ class ScriptParser {
     while (AcceptPunct(",") || (Peek() && Peek()->kind == TokenKind::kString && anyString)) {
       const Token& t = *Peek();
       if (t.kind == TokenKind::kString) {
-        text += Text(Next());
+        text += TerminatedText(Next());
         anyString = true;
       } else {
         const Value v = Expression();
@@ -878,7 +886,7 @@ class ScriptParser {
     std::u16string typeface;
     for (;;) {
       if (AcceptWord("CAPTION")) {
-        caption = Text(ExpectString("the caption"));
+        caption = TerminatedText(ExpectString("the caption"));
       } else if (AcceptWord("STYLE")) {
         style = Expression();
       } else if (AcceptWord("EXSTYLE")) {
@@ -887,7 +895,7 @@ class ScriptParser {
         menu = NameReference(ResourceName());
       } else if (AcceptWord("CLASS")) {
         if (Peek() && Peek()->kind == TokenKind::kString) {
-          cls.text = Text(Next());
+          cls.text = TerminatedText(Next());
         } else {
           cls.ordinal = true;
           cls.value = static_cast<uint16_t>(Number());
@@ -896,7 +904,7 @@ class ScriptParser {
         font = true;
         pointSize = static_cast<uint16_t>(Number());
         ExpectComma();
-        typeface = Text(ExpectString("the font's name"));
+        typeface = TerminatedText(ExpectString("the font's name"));
         if (ex && AcceptPunct(",")) {
           weight = static_cast<uint16_t>(Number());
           if (AcceptPunct(",")) {
@@ -993,7 +1001,7 @@ class ScriptParser {
     const Token* t = Peek();
     if (t && t->kind == TokenKind::kString) {
       TextOrOrdinal out;
-      out.text = Text(Next());
+      out.text = TerminatedText(Next());
       return out;
     }
     if (t && t->kind == TokenKind::kIdentifier && !IsWord(t, "NOT")) {
@@ -1087,7 +1095,7 @@ class ScriptParser {
         if (const std::optional<uint16_t> atom = ClassAtom(upper)) {
           c.cls = Atom(*atom);
         } else if (clsToken.kind == TokenKind::kString) {
-          c.cls.text = Text(clsToken);
+          c.cls.text = TerminatedText(clsToken);
         } else {
           FailAt(clsToken, "\"" + clsToken.text + "\" is not a control class (give other classes as strings)");
         }

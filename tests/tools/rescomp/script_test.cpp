@@ -389,8 +389,8 @@ END
 
 TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
   struct Case {
-    const char* script;
-    const char* error;
+    std::string script;
+    std::string error;
   };
   const Case cases[] = {
       {"1 MENU\nBEGIN\n  MENUITEM \"x\" 5\nEND\n", "src/app.rc:3: expected ',' but found \"5\""},
@@ -424,6 +424,9 @@ TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
       {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1, 0, 0, 5\nEND\n", "src/app.rc:3: a help id needs DIALOGEX"},
       {"1 VERSIONINFO BEGIN VALUE \"a\", \"b\", 1 END\n", "src/app.rc:1: a VALUE holds strings or numbers, not both"},
       {"#define F(a, b) a\n1 RCDATA { F(1) }\n", "src/app.rc:2: F takes 2 arguments"},
+      {std::string("1 MENU\nBEGIN\n  MENUITEM \"a") + '\0' + "b\", 5\nEND\n",
+       "src/app.rc:3: this text cannot contain a zero character"},
+      {"1 DIALOG 0, 0, 10, 10\nCAPTION \"x\\0y\"\nBEGIN END\n", "src/app.rc:2: this text cannot contain a zero character"},
   };
   for (const Case& c : cases) {
     const rescomp::Compiled out = Compile(c.script, {{"src/bad.h", "#define A 1\n#ifdef A\n"}, {"src/bad.bmp", "BM"}});
