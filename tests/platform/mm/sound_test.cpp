@@ -2,6 +2,8 @@
 // "WAVE" resources and memory, the flags, and malformed files refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,10 +44,18 @@ class SoundTest : public ::testing::Test {
     PlaySoundA(nullptr, nullptr, 0);
     kernel::RegisterResources(kSounds, std::size(kSounds));
   }
-  void TearDown() override { kernel::UnregisterResources(kSounds); }
+  void TearDown() override {
+    kernel::UnregisterResources(kSounds);
+    std::remove(Path().c_str());
+  }
   static w32x::HeadlessHost& Host() { return w32x::InstallHeadlessHost(); }
+  // ctest runs each test in a process of its own, side by side: each writes a file of its own.
+  static std::string Path() {
+    return ::testing::TempDir() + "sound_test_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+           "_" + std::to_string(getpid()) + ".wav";
+  }
   static std::string WriteFile(const std::vector<unsigned char>& bytes) {
-    const std::string path = ::testing::TempDir() + "sound_test.wav";
+    const std::string path = Path();
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
