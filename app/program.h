@@ -53,7 +53,7 @@ inline constexpr char ProbeMessage[] = "CANVAS is transparent";
 inline constexpr long double DirectionThreshold = 0.5045L;
 inline constexpr int32_t MinBallRadius = 4;
 inline constexpr int32_t MaxBallRadius = 20;
-inline constexpr int32_t LastBannerOffset = 310;  // then 0 again
+inline constexpr int32_t LastBannerOffset = 310;     // then 0 again
 inline constexpr COLORREF BallColour = 0x0088FFFF;   // light yellow
 inline constexpr COLORREF FrameColour = 0x00000000;  // black
 

@@ -21,8 +21,6 @@ bool DismissProbeBox() {
   return true;
 }
 
-bool ClickToggle() {
-  return w32x::Click(ToggleButton.Handle, ToggleButton.Width / 2, ToggleButton.Height / 2);
-}
+bool ClickToggle() { return w32x::Click(ToggleButton.Handle, ToggleButton.Width / 2, ToggleButton.Height / 2); }
 
 }  // namespace drawtest

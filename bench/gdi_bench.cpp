@@ -338,8 +338,7 @@ void BM_Pixman_TextOut10(benchmark::State& state) {
         for (int y = 0; y < g.height; y++) {
           for (int x = 0; x < g.width; x++) bits[y * stride + x] = g.bits[y * g.pitch + x] ? 0xFF : 0;
         }
-        key = pixman_glyph_cache_insert(cache, reinterpret_cast<void*>(uintptr_t{ch}), nullptr, -g.left, -g.top,
-                                        image);
+        key = pixman_glyph_cache_insert(cache, reinterpret_cast<void*>(uintptr_t{ch}), nullptr, -g.left, -g.top, image);
         images.push_back(image);
       }
       glyphs.push_back(pixman_glyph_t{penX, 0, key});
@@ -354,8 +353,8 @@ void BM_Pixman_TextOut10(benchmark::State& state) {
   for (auto _ : state) {
     pixman_image_fill_boxes(PIXMAN_OP_SRC, s.image, &background, 1, &cell);
     pixman_composite_glyphs(PIXMAN_OP_OVER, solid, s.image, PIXMAN_a8, 0, 0, 0, 0, 110, 118,
-                            static_cast<int>(cell.x2 - cell.x1), metrics.height, cache,
-                            static_cast<int>(glyphs.size()), glyphs.data());
+                            static_cast<int>(cell.x2 - cell.x1), metrics.height, cache, static_cast<int>(glyphs.size()),
+                            glyphs.data());
     benchmark::DoNotOptimize(s.pixels.data());
   }
   Keep(__func__, s.pixels);
@@ -421,7 +420,8 @@ void BM_Pixman_RegionOps(benchmark::State& state) {
       pixman_region32_init_rects(region, boxes.data(), static_cast<int>(boxes.size()));
       return;
     }
-    for (const pixman_box32_t& b : boxes) pixman_region32_union_rect(region, region, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+    for (const pixman_box32_t& b : boxes)
+      pixman_region32_union_rect(region, region, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
   };
   HRGN ellipseRgn = CreateEllipticRgn(100, 20, 400, 200);
   pixman_region32_t windows, ellipse, both, common, rest;
@@ -479,8 +479,11 @@ void BM_Pixman_Polygon24(benchmark::State& state) {
   PixmanSurface s;
   const std::vector<POINT> points = PolygonPoints();
   std::vector<pixman_triangle_t> fan;
-  const auto fixed = [](const POINT& p) { return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)}; };
-  for (size_t i = 1; i + 1 < points.size(); i++) fan.push_back(pixman_triangle_t{fixed(points[0]), fixed(points[i]), fixed(points[i + 1])});
+  const auto fixed = [](const POINT& p) {
+    return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)};
+  };
+  for (size_t i = 1; i + 1 < points.size(); i++)
+    fan.push_back(pixman_triangle_t{fixed(points[0]), fixed(points[i]), fixed(points[i + 1])});
   const pixman_color_t green = PixmanColour(0x00A000);
   pixman_image_t* solid = pixman_image_create_solid_fill(&green);
   for (auto _ : state) {

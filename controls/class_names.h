@@ -39,7 +39,8 @@ inline constexpr StandardClassNameGroup StandardClassNames = {
 };
 
 inline constexpr ExtendedClassNameGroup ExtendedClassNames = {
-    "BUTTON",          "SysDateTimePick32", "SysHeader32",       "LISTBOX",         "SysListView32",
-    "msctls_progress32", "SCROLLBAR",       "STATIC",            "SysTabControl32", "ToolbarWindow32",
-    "tooltips_class32", "msctls_trackbar32", "SysTreeView32",    "msctls_updown32",
+    "BUTTON",          "SysDateTimePick32", "SysHeader32",      "LISTBOX",
+    "SysListView32",   "msctls_progress32", "SCROLLBAR",        "STATIC",
+    "SysTabControl32", "ToolbarWindow32",   "tooltips_class32", "msctls_trackbar32",
+    "SysTreeView32",   "msctls_updown32",
 };

@@ -14,24 +14,24 @@
 // field is 0 ("not set"). Application code fills fields before and after creation.
 struct ControlRecord {
   uint32_t ExStyle = 0;
-  LPCSTR ClassName = nullptr;     // null at creation: the program's own class
-  LPCSTR Caption = nullptr;       // not owned: must outlive every creation from it
+  LPCSTR ClassName = nullptr;  // null at creation: the program's own class
+  LPCSTR Caption = nullptr;    // not owned: must outlive every creation from it
   uint32_t Style = WS_OVERLAPPEDWINDOW;
-  int32_t X = 80;                 // a child's in the parent's client area, a form's on the screen
+  int32_t X = 80;  // a child's in the parent's client area, a form's on the screen
   int32_t Y = 80;
-  int32_t Width = 480;            // outer size
+  int32_t Width = 480;  // outer size
   int32_t Height = 320;
-  HWND Parent = nullptr;          // a control's parent, a form's owner
-  int32_t ControlId = 0;          // index in ControlTable and child-window id
+  HWND Parent = nullptr;  // a control's parent, a form's owner
+  int32_t ControlId = 0;  // index in ControlTable and child-window id
 
   HWND Handle = nullptr;
-  LPCSTR IconName = nullptr;      // a resource name, or a small integer id
+  LPCSTR IconName = nullptr;  // a resource name, or a small integer id
   LPCSTR BitmapName = nullptr;
-  HFONT Font = nullptr;           // the font last given with WM_SETFONT
-  HWND StatusBar = nullptr;       // re-laid out on every WM_SIZE of this form
-  HMENU Menu = nullptr;           // the form's menu bar
-  HBRUSH BackBrush = nullptr;     // answered to WM_CTLCOLOR* for this control
-  COLORREF TextColor = 0;         // set on WM_CTLCOLOR*; 0 means none
+  HFONT Font = nullptr;        // the font last given with WM_SETFONT
+  HWND StatusBar = nullptr;    // re-laid out on every WM_SIZE of this form
+  HMENU Menu = nullptr;        // the form's menu bar
+  HBRUSH BackBrush = nullptr;  // answered to WM_CTLCOLOR* for this control
+  COLORREF TextColor = 0;      // set on WM_CTLCOLOR*; 0 means none
 
   Handler OnClick = nullptr;
   Handler OnClose = nullptr;

@@ -24,9 +24,7 @@ int32_t RegisterTableEntry(TableEntryKind kind, void* record) {
   return LastControlId;
 }
 
-ControlRecord* ControlAt(uint32_t id) {
-  return static_cast<ControlRecord*>(RecordOfKind(id, TableEntryKind::Control));
-}
+ControlRecord* ControlAt(uint32_t id) { return static_cast<ControlRecord*>(RecordOfKind(id, TableEntryKind::Control)); }
 
 MenuItemRecord* MenuItemAt(uint32_t id) {
   return static_cast<MenuItemRecord*>(RecordOfKind(id, TableEntryKind::MenuItem));

@@ -7,11 +7,11 @@
 #include "win32.h"
 
 // Styles of these kinds: WS_CHILD | WS_VISIBLE plus
-inline constexpr uint32_t PushButtonStyle = 0x50010000;    // WS_TABSTOP, BS_PUSHBUTTON
-inline constexpr uint32_t TextLabelStyle = 0x50000100;     // SS_NOTIFY, SS_LEFT
-inline constexpr uint32_t IconLabelStyle = 0x50000103;     // SS_NOTIFY, SS_ICON
-inline constexpr uint32_t BitmapLabelStyle = 0x5000010E;   // SS_NOTIFY, SS_BITMAP
-inline constexpr uint32_t CanvasStyle = 0x5000010D;        // SS_NOTIFY, SS_OWNERDRAW
+inline constexpr uint32_t PushButtonStyle = 0x50010000;   // WS_TABSTOP, BS_PUSHBUTTON
+inline constexpr uint32_t TextLabelStyle = 0x50000100;    // SS_NOTIFY, SS_LEFT
+inline constexpr uint32_t IconLabelStyle = 0x50000103;    // SS_NOTIFY, SS_ICON
+inline constexpr uint32_t BitmapLabelStyle = 0x5000010E;  // SS_NOTIFY, SS_BITMAP
+inline constexpr uint32_t CanvasStyle = 0x5000010D;       // SS_NOTIFY, SS_OWNERDRAW
 
 // On the record of CurrentObject: sets its class and style, gives it LastForm as parent
 // unless it has one, and creates a new window (always, whether or not it has one).

@@ -15,14 +15,14 @@ struct MenuItemRecord {
   UINT fMask = 0;
   UINT fType = 0;
   UINT fState = 0;
-  UINT wID = 0;                  // the item's control id + 1000
+  UINT wID = 0;  // the item's control id + 1000
   HMENU hSubMenu = nullptr;
   HBITMAP hbmpChecked = nullptr;
   HBITMAP hbmpUnchecked = nullptr;
-  ULONG_PTR dwItemData = 0;      // the click handler, 0 for none
+  ULONG_PTR dwItemData = 0;  // the click handler, 0 for none
   LPSTR dwTypeData = nullptr;
   UINT cch = 0;
-  HMENU TargetMenu = nullptr;    // the menu that the item goes into
+  HMENU TargetMenu = nullptr;  // the menu that the item goes into
 };
 
 static_assert(offsetof(MenuItemRecord, cbSize) == offsetof(MENUITEMINFOA, cbSize));
@@ -40,6 +40,4 @@ static_assert(offsetof(MenuItemRecord, TargetMenu) == offsetof(MENUITEMINFOA, hb
 static_assert(sizeof(MenuItemRecord) == sizeof(MENUITEMINFOA));
 
 // The item's click handler, or null.
-inline Handler MenuItemHandler(const MenuItemRecord& item) {
-  return reinterpret_cast<Handler>(item.dwItemData);
-}
+inline Handler MenuItemHandler(const MenuItemRecord& item) { return reinterpret_cast<Handler>(item.dwItemData); }

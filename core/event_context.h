@@ -11,11 +11,11 @@ struct ControlRecord;
 // WParam and LParam are native-sized because LParam carries pointers (a DRAWITEMSTRUCT,
 // an NMHDR); Message and NotifyCode stay 32-bit.
 struct EventContextRecord {
-  HWND Sender;          // Handle of the record whose handler runs
-  uint32_t Message;     // the message number
-  WPARAM WParam;        // for keyboard and mouse input only the low word
-  LPARAM LParam;        // unchanged
-  int32_t NotifyCode;   // WM_COMMAND's high word, -2 for NM_CLICK, 0 for WM_PARENTNOTIFY
+  HWND Sender;         // Handle of the record whose handler runs
+  uint32_t Message;    // the message number
+  WPARAM WParam;       // for keyboard and mouse input only the low word
+  LPARAM LParam;       // unchanged
+  int32_t NotifyCode;  // WM_COMMAND's high word, -2 for NM_CLICK, 0 for WM_PARENTNOTIFY
 };
 
 // Written immediately before a handler is called; not saved around it, so after a

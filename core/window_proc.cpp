@@ -56,24 +56,31 @@ LRESULT ColourRoute(const WindowMessage& m) {
   return reinterpret_cast<LRESULT>(record->BackBrush);
 }
 
-Handler ControlRecord::* InputSlot(uint32_t message) {
+Handler ControlRecord::*InputSlot(uint32_t message) {
   switch (message) {
-    case WM_MOUSEMOVE: return &ControlRecord::OnMouseMove;
+    case WM_MOUSEMOVE:
+      return &ControlRecord::OnMouseMove;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: return &ControlRecord::OnMouseDown;
+    case WM_RBUTTONDOWN:
+      return &ControlRecord::OnMouseDown;
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP: return &ControlRecord::OnMouseUp;
-    case WM_KEYDOWN: return &ControlRecord::OnKeyDown;
-    case WM_KEYUP: return &ControlRecord::OnKeyUp;
+    case WM_RBUTTONUP:
+      return &ControlRecord::OnMouseUp;
+    case WM_KEYDOWN:
+      return &ControlRecord::OnKeyDown;
+    case WM_KEYUP:
+      return &ControlRecord::OnKeyUp;
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: return &ControlRecord::OnDblClick;
-    default: return nullptr;
+    case WM_RBUTTONDBLCLK:
+      return &ControlRecord::OnDblClick;
+    default:
+      return nullptr;
   }
 }
 
 // Keyboard and mouse input, the form's own (high word 0: the main form, id 0) and the
 // copies of controls' input (high word: the control's id). Never default processing.
-LRESULT InputRoute(const WindowMessage& m, Handler ControlRecord::* slot) {
+LRESULT InputRoute(const WindowMessage& m, Handler ControlRecord::*slot) {
   const ControlRecord* record = ControlAt(HIWORD(m.wParam));
   if (record && record->*slot) Call(record->*slot, *record, m.message, LOWORD(m.wParam), m.lParam);
   return kHandled;
@@ -210,16 +217,26 @@ LRESULT AppWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       // Whichever window of the class it is, the loop ends.
       PostQuitMessage(0);
       return kHandled;
-    case WM_SIZE: return SizeRoute(m);
-    case WM_PAINT: return PaintRoute(m);
-    case WM_CLOSE: return CloseRoute(m);
-    case WM_SHOWWINDOW: return ShowRoute(m);
-    case WM_DRAWITEM: return DrawItemRoute(m);
-    case WM_NOTIFY: return NotifyRoute(m);
-    case WM_COMMAND: return CommandRoute(m);
+    case WM_SIZE:
+      return SizeRoute(m);
+    case WM_PAINT:
+      return PaintRoute(m);
+    case WM_CLOSE:
+      return CloseRoute(m);
+    case WM_SHOWWINDOW:
+      return ShowRoute(m);
+    case WM_DRAWITEM:
+      return DrawItemRoute(m);
+    case WM_NOTIFY:
+      return NotifyRoute(m);
+    case WM_COMMAND:
+      return CommandRoute(m);
     case WM_HSCROLL:
-    case WM_VSCROLL: return ScrollRoute(m);
-    case WM_PARENTNOTIFY: return ParentNotifyRoute(m);
-    default: return DefaultRoute(m);
+    case WM_VSCROLL:
+      return ScrollRoute(m);
+    case WM_PARENTNOTIFY:
+      return ParentNotifyRoute(m);
+    default:
+      return DefaultRoute(m);
   }
 }

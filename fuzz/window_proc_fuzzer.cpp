@@ -197,8 +197,8 @@ void Bound(WINDOWPOS& pos) {
   pos.cy = Coordinate(pos.cy);
 }
 void Bound(MINMAXINFO& info) {
-  for (POINT* p : {&info.ptReserved, &info.ptMaxSize, &info.ptMaxPosition, &info.ptMinTrackSize,
-                   &info.ptMaxTrackSize}) {
+  for (POINT* p :
+       {&info.ptReserved, &info.ptMaxSize, &info.ptMaxPosition, &info.ptMinTrackSize, &info.ptMaxTrackSize}) {
     Bound(*p);
   }
 }
@@ -241,10 +241,14 @@ class Params {
 
   uint32_t Word() {
     switch (in_.ConsumeIntegralInRange(0, 3)) {
-      case 0: return 0;
-      case 1: return in_.ConsumeIntegralInRange<uint32_t>(1, 16);
-      case 2: return static_cast<uint32_t>(Point());
-      default: return in_.ConsumeIntegral<uint32_t>();
+      case 0:
+        return 0;
+      case 1:
+        return in_.ConsumeIntegralInRange<uint32_t>(1, 16);
+      case 2:
+        return static_cast<uint32_t>(Point());
+      default:
+        return in_.ConsumeIntegral<uint32_t>();
     }
   }
   // A point in or near the form's client area, as an lParam.
@@ -257,29 +261,43 @@ class Params {
   // One of the program's windows, no window, or a handle that names none.
   HWND AnyWindow() {
     switch (in_.ConsumeIntegralInRange(0, 5)) {
-      case 0: return nullptr;
-      case 1: return reinterpret_cast<HWND>(static_cast<uintptr_t>(in_.ConsumeIntegral<uint32_t>()));
-      default: return Window(WindowIndex());
+      case 0:
+        return nullptr;
+      case 1:
+        return reinterpret_cast<HWND>(static_cast<uintptr_t>(in_.ConsumeIntegral<uint32_t>()));
+      default:
+        return Window(WindowIndex());
     }
   }
   // A control id: one of the table's, just past it, a menu command, or any.
   uint32_t ControlId() {
     switch (in_.ConsumeIntegralInRange(0, 3)) {
-      case 0: return in_.ConsumeIntegralInRange<uint32_t>(0, 7);
-      case 1: return 1000 + in_.ConsumeIntegralInRange<uint32_t>(0, 7);
-      case 2: return in_.ConsumeIntegralInRange<uint32_t>(0xFF0, 0x1010);
-      default: return in_.ConsumeIntegral<uint16_t>();
+      case 0:
+        return in_.ConsumeIntegralInRange<uint32_t>(0, 7);
+      case 1:
+        return 1000 + in_.ConsumeIntegralInRange<uint32_t>(0, 7);
+      case 2:
+        return in_.ConsumeIntegralInRange<uint32_t>(0xFF0, 0x1010);
+      default:
+        return in_.ConsumeIntegral<uint16_t>();
     }
   }
   HGDIOBJ GdiObject() {
     switch (in_.ConsumeIntegralInRange(0, 6)) {
-      case 0: return nullptr;
-      case 1: return GetStockObject(ANSI_VAR_FONT);
-      case 2: return GetStockObject(SYSTEM_FONT);
-      case 3: return CanvasFont.FontHandle;
-      case 4: return g_base.windows[1].images[2];
-      case 5: return GetStockObject(WHITE_BRUSH);
-      default: return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(in_.ConsumeIntegral<uint32_t>()));
+      case 0:
+        return nullptr;
+      case 1:
+        return GetStockObject(ANSI_VAR_FONT);
+      case 2:
+        return GetStockObject(SYSTEM_FONT);
+      case 3:
+        return CanvasFont.FontHandle;
+      case 4:
+        return g_base.windows[1].images[2];
+      case 5:
+        return GetStockObject(WHITE_BRUSH);
+      default:
+        return reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(in_.ConsumeIntegral<uint32_t>()));
     }
   }
   HANDLE Picture() {
@@ -303,22 +321,27 @@ bool Closes(UINT message, WPARAM wparam) {
     case WM_NCDESTROY:
     case WM_QUIT:
       return true;
-    case WM_SYSCOMMAND: return (wparam & 0xFFF0) == SC_CLOSE;
-    case WM_SYSKEYDOWN: return wparam == VK_F4;
-    default: return false;
+    case WM_SYSCOMMAND:
+      return (wparam & 0xFFF0) == SC_CLOSE;
+    case WM_SYSKEYDOWN:
+      return wparam == VK_F4;
+    default:
+      return false;
   }
 }
 
 // Messages that take plain values.
 constexpr UINT kValueMessages[] = {
-    WM_NULL, WM_MOVE, WM_SIZE, WM_ENABLE, WM_SETREDRAW, WM_GETTEXTLENGTH, WM_PAINT, WM_SYSCOLORCHANGE,
-    WM_SHOWWINDOW, WM_ACTIVATEAPP, WM_CANCELMODE, WM_CHILDACTIVATE, WM_GETFONT, WM_NCHITTEST, WM_NCPAINT,
-    WM_NCACTIVATE, WM_NCMOUSEMOVE, WM_NCLBUTTONUP, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_DEADCHAR, WM_SYSKEYDOWN,
-    WM_SYSKEYUP, WM_SYSCHAR, WM_SYSCOMMAND, WM_TIMER, WM_INITMENU, WM_MENUSELECT, WM_MOUSEMOVE, WM_LBUTTONDOWN,
-    WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP,
-    WM_MBUTTONDBLCLK, WM_MOUSEWHEEL, WM_PARENTNOTIFY, WM_ENTERMENULOOP, WM_EXITMENULOOP, WM_ENTERSIZEMOVE,
-    WM_EXITSIZEMOVE, WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_UNDO, WM_GETICON, STM_GETICON, STM_GETIMAGE,
-    BM_GETCHECK, BM_SETCHECK, BM_GETSTATE, BM_SETSTATE, BM_SETSTYLE, BM_CLICK, BM_GETIMAGE,
+    WM_NULL,         WM_MOVE,           WM_SIZE,          WM_ENABLE,      WM_SETREDRAW,    WM_GETTEXTLENGTH,
+    WM_PAINT,        WM_SYSCOLORCHANGE, WM_SHOWWINDOW,    WM_ACTIVATEAPP, WM_CANCELMODE,   WM_CHILDACTIVATE,
+    WM_GETFONT,      WM_NCHITTEST,      WM_NCPAINT,       WM_NCACTIVATE,  WM_NCMOUSEMOVE,  WM_NCLBUTTONUP,
+    WM_KEYDOWN,      WM_KEYUP,          WM_CHAR,          WM_DEADCHAR,    WM_SYSKEYDOWN,   WM_SYSKEYUP,
+    WM_SYSCHAR,      WM_SYSCOMMAND,     WM_TIMER,         WM_INITMENU,    WM_MENUSELECT,   WM_MOUSEMOVE,
+    WM_LBUTTONDOWN,  WM_LBUTTONUP,      WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,    WM_RBUTTONDBLCLK,
+    WM_MBUTTONDOWN,  WM_MBUTTONUP,      WM_MBUTTONDBLCLK, WM_MOUSEWHEEL,  WM_PARENTNOTIFY, WM_ENTERMENULOOP,
+    WM_EXITMENULOOP, WM_ENTERSIZEMOVE,  WM_EXITSIZEMOVE,  WM_CUT,         WM_COPY,         WM_PASTE,
+    WM_CLEAR,        WM_UNDO,           WM_GETICON,       STM_GETICON,    STM_GETIMAGE,    BM_GETCHECK,
+    BM_SETCHECK,     BM_GETSTATE,       BM_SETSTATE,      BM_SETSTYLE,    BM_CLICK,        BM_GETIMAGE,
 };
 
 // A value message; its wParam and lParam as given, or shaped where the message says
@@ -344,12 +367,16 @@ ValueMessage MakeValueMessage(FuzzedDataProvider& in, Params& p) {
       // meaning, so nothing may read their parameters as pointers.
       m.message = in.ConsumeIntegralInRange<UINT>(WM_USER, 0xFFFF);
       break;
-    default: m.message = in.PickValueInArray(kValueMessages); break;
+    default:
+      m.message = in.PickValueInArray(kValueMessages);
+      break;
   }
   m.wparam = p.Word();
   m.lparam = static_cast<LPARAM>(p.Word());
   switch (m.message) {
-    case WM_TIMER: m.lparam = 0; break;  // an lParam here is a callback to call
+    case WM_TIMER:
+      m.lparam = 0;
+      break;  // an lParam here is a callback to call
     // Alt+Space opens the system menu, a loop of its own (see WM_SYSCOMMAND).
     case WM_SYSCHAR:
     case WM_SYSKEYDOWN:
@@ -357,8 +384,8 @@ ValueMessage MakeValueMessage(FuzzedDataProvider& in, Params& p) {
       if (m.wparam == ' ') m.wparam = 'X';
       break;
     case WM_SYSCOMMAND:
-      m.wparam = in.PickValueInArray<WPARAM>({SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_KEYMENU, SC_RESTORE,
-                                              in.ConsumeIntegral<uint16_t>()});
+      m.wparam = in.PickValueInArray<WPARAM>(
+          {SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_KEYMENU, SC_RESTORE, in.ConsumeIntegral<uint16_t>()});
       // Moving and sizing from the keyboard, and the system menu that Alt+Space opens,
       // are loops of their own that wait for keys, as on the platform: an input may
       // not start one (see main).
@@ -367,13 +394,16 @@ ValueMessage MakeValueMessage(FuzzedDataProvider& in, Params& p) {
         m.wparam = SC_RESTORE;
       }
       break;
-    case WM_MOUSEWHEEL: m.wparam = MAKEWPARAM(0, in.PickValueInArray<int16_t>({120, -120, 1, -1})); break;
+    case WM_MOUSEWHEEL:
+      m.wparam = MAKEWPARAM(0, in.PickValueInArray<int16_t>({120, -120, 1, -1}));
+      break;
     case WM_PARENTNOTIFY:
       m.wparam = MAKEWPARAM(in.PickValueInArray<UINT>({WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, 0x2FF}),
                             in.ConsumeIntegral<uint16_t>());
       m.lparam = p.Point();
       break;
-    default: break;
+    default:
+      break;
   }
   return m;
 }
@@ -469,8 +499,7 @@ void SendShaped(FuzzedDataProvider& in, Params& p, HWND target) {
     case 6: {
       auto style = Exact<STYLESTRUCT>(in);
       const WPARAM which = static_cast<WPARAM>(static_cast<LONG_PTR>(in.ConsumeBool() ? GWL_STYLE : GWL_EXSTYLE));
-      Send(target, in.ConsumeBool() ? WM_STYLECHANGING : WM_STYLECHANGED, which,
-                   reinterpret_cast<LPARAM>(style.get()));
+      Send(target, in.ConsumeBool() ? WM_STYLECHANGING : WM_STYLECHANGED, which, reinterpret_cast<LPARAM>(style.get()));
       break;
     }
     case 7: {
@@ -505,8 +534,7 @@ void SendShaped(FuzzedDataProvider& in, Params& p, HWND target) {
       create->hwndParent = nullptr;
       create->lpszName = in.ConsumeBool() ? name.c_str() : nullptr;
       create->lpszClass = "Velnorix5743";
-      Send(MainForm.Handle, in.ConsumeBool() ? WM_NCCREATE : WM_CREATE, 0,
-                   reinterpret_cast<LPARAM>(create.get()));
+      Send(MainForm.Handle, in.ConsumeBool() ? WM_NCCREATE : WM_CREATE, 0, reinterpret_cast<LPARAM>(create.get()));
       break;
     }
     case 10: {  // a control's colours, asked of its parent
@@ -537,8 +565,8 @@ void SendShaped(FuzzedDataProvider& in, Params& p, HWND target) {
       break;
     }
     case 14: {  // window handles in the parameters
-      const UINT message = in.PickValueInArray<UINT>({WM_SETFOCUS, WM_KILLFOCUS, WM_SETCURSOR, WM_MOUSEACTIVATE,
-                                                      WM_ACTIVATE, WM_CAPTURECHANGED, WM_ENTERIDLE});
+      const UINT message = in.PickValueInArray<UINT>(
+          {WM_SETFOCUS, WM_KILLFOCUS, WM_SETCURSOR, WM_MOUSEACTIVATE, WM_ACTIVATE, WM_CAPTURECHANGED, WM_ENTERIDLE});
       const HWND other = p.AnyWindow();
       if (message == WM_ACTIVATE || message == WM_CAPTURECHANGED || message == WM_ENTERIDLE) {
         Send(target, message, p.Word(), reinterpret_cast<LPARAM>(other));
@@ -596,8 +624,12 @@ void HostInput(FuzzedDataProvider& in, Params& p) {
   const int x = in.ConsumeIntegralInRange<int>(0, std::max<int>(0, client.right - 1));
   const int y = in.ConsumeIntegralInRange<int>(0, std::max<int>(0, client.bottom - 1));
   switch (in.ConsumeIntegralInRange(0, 3)) {
-    case 0: w32x::MouseMove(window, x, y); break;
-    case 1: w32x::Click(window, x, y, in.ConsumeIntegralInRange(1, 3)); break;
+    case 0:
+      w32x::MouseMove(window, x, y);
+      break;
+    case 1:
+      w32x::Click(window, x, y, in.ConsumeIntegralInRange(1, 3));
+      break;
     case 2:
       w32x::Click(window, x, y);
       w32x::Click(window, x, y);
@@ -630,10 +662,18 @@ int RunInput(const uint8_t* data, size_t size) {
         if (!Closes(m.message, m.wparam)) Post(target, m.message, m.wparam, m.lparam);
         break;
       }
-      case 4: HostInput(in, p); break;
-      case 5: w32x::AdvanceVirtualClock(in.ConsumeIntegralInRange<uint32_t>(1, 350)); break;
-      case 6: DoEvents(); break;
-      default: SendShaped(in, p, target); break;
+      case 4:
+        HostInput(in, p);
+        break;
+      case 5:
+        w32x::AdvanceVirtualClock(in.ConsumeIntegralInRange<uint32_t>(1, 350));
+        break;
+      case 6:
+        DoEvents();
+        break;
+      default:
+        SendShaped(in, p, target);
+        break;
     }
   }
   DoEvents();

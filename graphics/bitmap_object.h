@@ -17,8 +17,8 @@
 struct BitmapObject {
   BITMAPINFOHEADER Header = {sizeof(BITMAPINFOHEADER), 64, 64, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
   HDC MemoryDc = nullptr;
-  HBITMAP Bitmap = nullptr;         // the bitmap selected into MemoryDc
-  uint8_t* Pixels = nullptr;        // pixel memory of a DIB section, else null
+  HBITMAP Bitmap = nullptr;   // the bitmap selected into MemoryDc
+  uint8_t* Pixels = nullptr;  // pixel memory of a DIB section, else null
   int32_t SourceX = 0;
   int32_t SourceY = 0;
   int32_t BlitWidth = 64;
@@ -61,9 +61,9 @@ void BlitBitmap(BitmapObject& bitmap, int32_t x, int32_t y);
 // Blits BlitWidth x BlitHeight pixels from (SourceX, SourceY) of the bitmap's MemoryDc
 // to (x, y) of CanvasDc with RasterOp. A drawing statement: it makes the canvas
 // CurrentObject and, when CanvasDc is 0, evaluates neither x nor y.
-#define DrawBitmap(canvas, bitmap, x, y)                                       \
-  VELDRAW_DRAW_STATEMENT_(canvas, {                                            \
-    const int32_t veldraw_blit_x_ = ::drawing_detail::Coordinate(x);           \
-    const int32_t veldraw_blit_y_ = ::drawing_detail::Coordinate(y);           \
-    BlitBitmap((bitmap), veldraw_blit_x_, veldraw_blit_y_);                    \
+#define DrawBitmap(canvas, bitmap, x, y)                             \
+  VELDRAW_DRAW_STATEMENT_(canvas, {                                  \
+    const int32_t veldraw_blit_x_ = ::drawing_detail::Coordinate(x); \
+    const int32_t veldraw_blit_y_ = ::drawing_detail::Coordinate(y); \
+    BlitBitmap((bitmap), veldraw_blit_x_, veldraw_blit_y_);          \
   })

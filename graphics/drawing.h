@@ -60,8 +60,8 @@ void PaintText(const char* text, int32_t length, COLORREF textColour, COLORREF b
 
 // SetPixelV(dc, x, y, colour).
 #define DrawPixel(canvas, x, y, colour) \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) \
-                                      PaintPixel(::drawing_detail::Colour(colour));)
+  VELDRAW_DRAW_STATEMENT_(canvas,       \
+                          VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) PaintPixel(::drawing_detail::Colour(colour));)
 
 // A one-pixel pen; MoveToEx(x1, y1); LineTo(x2, y2): the end point is not drawn and
 // becomes the current position.
@@ -81,23 +81,24 @@ void PaintText(const char* text, int32_t length, COLORREF textColour, COLORREF b
   VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) PaintEllipse(::drawing_detail::Colour(colour));)
 
 // A brush of the colour and the null pen; Ellipse(x1 + 1, y1 + 1, x2, y2).
-#define DrawFilledEllipse(canvas, x1, y1, x2, y2, colour)       \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_CORNERS_(x1, y1, x2, y2) \
-                                      PaintFilledEllipse(::drawing_detail::Colour(colour));)
+#define DrawFilledEllipse(canvas, x1, y1, x2, y2, colour) \
+  VELDRAW_DRAW_STATEMENT_(canvas,                         \
+                          VELDRAW_CORNERS_(x1, y1, x2, y2) PaintFilledEllipse(::drawing_detail::Colour(colour));)
 
 // A brush of the colour and the null pen; Ellipse(x - r + 1, y - r + 1, x + r, y + r).
-#define DrawFilledCircle(canvas, x, y, r, colour)                                                        \
+#define DrawFilledCircle(canvas, x, y, r, colour)                                                      \
   VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) VELDRAW_SCRATCH_(2, r) \
                                       PaintFilledCircle(::drawing_detail::Colour(colour));)
 
 // SetBkColor(background); SetTextColor(text colour); TextOutA(x, y, text, length), with
 // (x, y) the top-left corner of the text. No background mode or font is set: the DC's
 // own are used.
-#define DrawTextAt(canvas, x, y, text, length, textColour, backColour)                      \
-  VELDRAW_DRAW_STATEMENT_(canvas, VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) {            \
-    const char* const veldraw_text_ = (text);                                                \
-    const int32_t veldraw_length_ = ::drawing_detail::Coordinate(length);                    \
-    const COLORREF veldraw_text_colour_ = ::drawing_detail::Colour(textColour);              \
-    const COLORREF veldraw_back_colour_ = ::drawing_detail::Colour(backColour);              \
-    PaintText(veldraw_text_, veldraw_length_, veldraw_text_colour_, veldraw_back_colour_);   \
-  })
+#define DrawTextAt(canvas, x, y, text, length, textColour, backColour)                         \
+  VELDRAW_DRAW_STATEMENT_(                                                                     \
+      canvas, VELDRAW_SCRATCH_(0, x) VELDRAW_SCRATCH_(1, y) {                                  \
+        const char* const veldraw_text_ = (text);                                              \
+        const int32_t veldraw_length_ = ::drawing_detail::Coordinate(length);                  \
+        const COLORREF veldraw_text_colour_ = ::drawing_detail::Colour(textColour);            \
+        const COLORREF veldraw_back_colour_ = ::drawing_detail::Colour(backColour);            \
+        PaintText(veldraw_text_, veldraw_length_, veldraw_text_colour_, veldraw_back_colour_); \
+      })

@@ -8,8 +8,8 @@ void SetTimerEnabled(int32_t enabled) {
   // The timer's own handler may read these fields: store them whole.
   std::atomic_ref<int32_t>(t.Enabled).store(enabled, std::memory_order_relaxed);
   if (enabled != 0) {
-    const MMRESULT id = timeSetEvent(t.Interval, t.Resolution, t.Callback, reinterpret_cast<DWORD_PTR>(AppInstance),
-                                     t.EventType);
+    const MMRESULT id =
+        timeSetEvent(t.Interval, t.Resolution, t.Callback, reinterpret_cast<DWORD_PTR>(AppInstance), t.EventType);
     std::atomic_ref<uint32_t>(t.TimerId).store(id, std::memory_order_relaxed);
   } else {
     timeKillEvent(t.TimerId);

@@ -13,11 +13,11 @@
 // take effect at the next start. Callback must be TimerEntry<&this object>.
 struct TimerObject {
   int32_t Enabled = 0;
-  uint32_t Interval = 0;            // ms: the period, or the delay of a single event
-  uint32_t EventType = 0;           // TIME_ONESHOT (0) or TIME_PERIODIC (1)
-  uint32_t Resolution = 50;         // ms
-  uint32_t TimerId = 0;             // what the last start returned; a stop keeps it
-  DWORD_PTR UserData = 0;           // the user data of the latest event (AppInstance)
+  uint32_t Interval = 0;     // ms: the period, or the delay of a single event
+  uint32_t EventType = 0;    // TIME_ONESHOT (0) or TIME_PERIODIC (1)
+  uint32_t Resolution = 50;  // ms
+  uint32_t TimerId = 0;      // what the last start returned; a stop keeps it
+  DWORD_PTR UserData = 0;    // the user data of the latest event (AppInstance)
   Handler OnTimer = nullptr;
   LPTIMECALLBACK Callback = nullptr;
 };

@@ -112,8 +112,7 @@ void RescanLength(StringDescriptor& string) {
   int32_t count = 0;
   if (string.Chars != nullptr && string.Capacity > 0) {
     const void* zero = std::memchr(string.Chars, 0, static_cast<size_t>(string.Capacity));
-    count = zero != nullptr ? static_cast<int32_t>(static_cast<const char*>(zero) - string.Chars)
-                            : string.Capacity;
+    count = zero != nullptr ? static_cast<int32_t>(static_cast<const char*>(zero) - string.Chars) : string.Capacity;
   }
   string.Length = count;
   string.HighWater = count;
@@ -151,8 +150,7 @@ int32_t TextLength(const char* text) {
 
 void ScrambleString(StringDescriptor& string, uint32_t key) {
   const int32_t end = string.HighWater;
-  Require(end <= 0 || (string.Chars != nullptr && end <= string.Capacity),
-          "HighWater outside the block");
+  Require(end <= 0 || (string.Chars != nullptr && end <= string.Capacity), "HighWater outside the block");
   const uint32_t saved = RandomSeed;
   RandomSeed = key;
   auto* bytes = reinterpret_cast<unsigned char*>(string.Chars);

@@ -19,11 +19,11 @@
 #include "win32.h"
 
 struct StringDescriptor {
-  char* Chars;         // the characters in the locked block; null without a block
-  int32_t Length;      // characters; the next append writes at Chars + Length
-  int32_t HighWater;   // the largest Length since the string was last emptied
-  int32_t Capacity;    // the block's size as GlobalSize reports it
-  HGLOBAL Block;       // null without a block
+  char* Chars;        // the characters in the locked block; null without a block
+  int32_t Length;     // characters; the next append writes at Chars + Length
+  int32_t HighWater;  // the largest Length since the string was last emptied
+  int32_t Capacity;   // the block's size as GlobalSize reports it
+  HGLOBAL Block;      // null without a block
 };
 
 inline constexpr int kTempStringCount = 8;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
+  build-essential cmake pkg-config clang libclang-rt-14-dev clang-format clang-tidy
   libsdl2-dev libx11-dev libxext-dev libwayland-dev libfreetype-dev libfontconfig-dev libpng-dev libpixman-1-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation xfonts-base
   googletest libgtest-dev libbenchmark-dev

@@ -16,13 +16,13 @@
 #include <time.h>
 #include <unistd.h>
 
-static long long now_ns(void) {
+static long long NowNs(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-static int title_matches(Display* dpy, Window w, const char* want) {
+static int TitleMatches(Display* dpy, Window w, const char* want) {
   char* name = NULL;
   int match = 0;
   if (XFetchName(dpy, w, &name) && name) {
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* want = argv[1];
-  long long timeout_ns = atoll(argv[2]) * 1000000000LL;
+  long long timeoutNs = atoll(argv[2]) * 1000000000LL;
   Display* dpy = XOpenDisplay(NULL);
   if (!dpy) {
     fprintf(stderr, "launch_mapped: cannot open display\n");
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
 
-  long long start = now_ns();
+  long long start = NowNs();
   pid_t pid = fork();
   if (pid == 0) {
     close(ConnectionNumber(dpy));
@@ -63,13 +63,13 @@ int main(int argc, char** argv) {
     while (XPending(dpy)) {
       XEvent ev;
       XNextEvent(dpy, &ev);
-      if (ev.type == MapNotify && title_matches(dpy, ev.xmap.window, want)) {
-        printf("%.1f\n0x%lx\n%d\n", (now_ns() - start) / 1e6, ev.xmap.window, (int)pid);
+      if (ev.type == MapNotify && TitleMatches(dpy, ev.xmap.window, want)) {
+        printf("%.1f\n0x%lx\n%d\n", (NowNs() - start) / 1e6, ev.xmap.window, (int)pid);
         XCloseDisplay(dpy);
         return 0;
       }
     }
-    long long left = start + timeout_ns - now_ns();
+    long long left = start + timeoutNs - NowNs();
     if (left <= 0) {
       fprintf(stderr, "launch_mapped: no window titled '%s' was mapped\n", want);
       printf("-1\n0\n%d\n", (int)pid);

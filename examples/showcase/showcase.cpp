@@ -20,13 +20,19 @@ ControlRecord Toolbar{.OnClick = ToolbarClicked};
 ControlRecord NameLabel{.Caption = "Name:", .X = 8, .Y = 48, .Width = 48, .Height = 24};
 ControlRecord NameEdit{.X = 60, .Y = 48, .Width = 198, .Height = 24, .OnClick = NameChanged};
 ControlRecord NotesEdit{.Caption = "A multi-line edit box:\r\nReturn starts a new line,\r\nand it scrolls.",
-                        .X = 8, .Y = 80, .Width = 250, .Height = 64};
+                        .X = 8,
+                        .Y = 80,
+                        .Width = 250,
+                        .Height = 64};
 ControlRecord RichNotes{.Caption = "A rich edit box, of the class\r\nthat RICHED20.DLL brings.",
-                        .X = 8, .Y = 150, .Width = 250, .Height = 64};
-ControlRecord FruitList{.X = 8, .Y = 220, .Width = 122, .Height = 104, .OnKeyUp = ListEntryPicked,
-                        .OnMouseUp = ListEntryPicked};
-ControlRecord VegetableList{.X = 136, .Y = 220, .Width = 122, .Height = 104, .OnKeyUp = ListEntryPicked,
-                            .OnMouseUp = ListEntryPicked};
+                        .X = 8,
+                        .Y = 150,
+                        .Width = 250,
+                        .Height = 64};
+ControlRecord FruitList{
+    .X = 8, .Y = 220, .Width = 122, .Height = 104, .OnKeyUp = ListEntryPicked, .OnMouseUp = ListEntryPicked};
+ControlRecord VegetableList{
+    .X = 136, .Y = 220, .Width = 122, .Height = 104, .OnKeyUp = ListEntryPicked, .OnMouseUp = ListEntryPicked};
 ControlRecord ColourCombo{.X = 8, .Y = 330, .Width = 250, .Height = 120, .OnClick = ColourPicked};
 ControlRecord ScrollBar{.X = 8, .Y = 362, .Width = 250, .Height = 17};
 ControlRecord Slider{.X = 8, .Y = 386, .Width = 250, .Height = 30};
@@ -36,12 +42,12 @@ ControlRecord CountUpDown{.X = 88, .Y = 448, .Width = 16, .Height = 22};
 
 // Middle column: buttons, a panel and the smaller common controls.
 ControlRecord OptionsGroup{.Caption = "Options", .X = 268, .Y = 44, .Width = 250, .Height = 96};
-ControlRecord ShowPanelCheck{.Caption = "Show the panel", .X = 280, .Y = 62, .Width = 200, .Height = 20,
-                             .OnClick = ShowPanelClicked};
+ControlRecord ShowPanelCheck{
+    .Caption = "Show the panel", .X = 280, .Y = 62, .Width = 200, .Height = 20, .OnClick = ShowPanelClicked};
 ControlRecord SmallRadio{.Caption = "Small", .X = 280, .Y = 86, .Width = 100, .Height = 20, .OnClick = SizeClicked};
 ControlRecord LargeRadio{.Caption = "Large", .X = 280, .Y = 110, .Width = 100, .Height = 20, .OnClick = SizeClicked};
-ControlRecord Panel{.Caption = "A panel: View > Toggle panel hides it.", .X = 268, .Y = 148, .Width = 250,
-                    .Height = 60};
+ControlRecord Panel{
+    .Caption = "A panel: View > Toggle panel hides it.", .X = 268, .Y = 148, .Width = 250, .Height = 60};
 ControlRecord DatePicker{.X = 268, .Y = 216, .Width = 250, .Height = 24};
 ControlRecord Header{.X = 268, .Y = 248, .Width = 250, .Height = 24};
 ControlRecord Tabs{.X = 268, .Y = 280, .Width = 250, .Height = 190};

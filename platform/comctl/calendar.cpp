@@ -92,9 +92,7 @@ class Calendar final : public Control {
     DestroyWindow(window());
   }
 
-  RECT TitleRect() const {
-    return RECT{kMargin, kMargin, Client().right - kMargin, kMargin + metrics_.title_height};
-  }
+  RECT TitleRect() const { return RECT{kMargin, kMargin, Client().right - kMargin, kMargin + metrics_.title_height}; }
   RECT ArrowRect(bool next) const {
     const RECT title = TitleRect();
     const int size = title.bottom - title.top - 4;
@@ -194,11 +192,11 @@ class Calendar final : public Control {
     DrawFrameControl(dc, &next, DFC_SCROLL, DFCS_SCROLLRIGHT);
 
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    const int weekday_top = kMargin + metrics_.title_height;
+    const int weekdayTop = kMargin + metrics_.title_height;
     for (int c = 0; c < kColumns; ++c) {
       RECT cell = CellRect(c);
-      cell.top = weekday_top;
-      cell.bottom = weekday_top + metrics_.weekday_height;
+      cell.top = weekdayTop;
+      cell.bottom = weekdayTop + metrics_.weekday_height;
       DrawTextA(dc, kWeekdays[c], -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     const int rule = metrics_.GridTop() - 1;
@@ -207,13 +205,14 @@ class Calendar final : public Control {
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
       const SYSTEMTIME date = CellDate(cell);
       RECT box = CellRect(cell);
-      const bool in_month = date.wMonth == month_;
-      const bool selected = date.wYear == selected_.wYear && date.wMonth == selected_.wMonth && date.wDay == selected_.wDay;
+      const bool inMonth = date.wMonth == month_;
+      const bool selected =
+          date.wYear == selected_.wYear && date.wMonth == selected_.wMonth && date.wDay == selected_.wDay;
       if (selected) {
         FillSys(dc, box, COLOR_HIGHLIGHT);
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       } else {
-        SetTextColor(dc, GetSysColor(in_month ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+        SetTextColor(dc, GetSysColor(inMonth ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
       }
       std::snprintf(text, sizeof(text), "%d", date.wDay);
       DrawTextA(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -233,12 +232,12 @@ class Calendar final : public Control {
 
 bool RegisterCalendarClass() { return RegisterControlClass(kClassName, ControlProc<Calendar>, CS_SAVEBITS); }
 
-HWND OpenDropDownCalendar(HWND picker, const SYSTEMTIME& date, const RECT& anchor, bool right_align, HFONT font) {
+HWND OpenDropDownCalendar(HWND picker, const SYSTEMTIME& date, const RECT& anchor, bool rightAlign, HFONT font) {
   if (!RegisterCalendarClass()) return nullptr;
   const Metrics metrics = Metrics::For(font);
   const int width = metrics.Width();
   const int height = metrics.Height();
-  int x = right_align ? anchor.right - width : anchor.left;
+  int x = rightAlign ? anchor.right - width : anchor.left;
   int y = anchor.bottom;
   // Above the picker when there is no room below it.
   if (y + height > GetSystemMetrics(SM_CYSCREEN)) y = anchor.top - height;

@@ -78,9 +78,7 @@ class Control : public w32x::ControlState {
 };
 
 // The font a control draws with: its WM_SETFONT font, or DEFAULT_GUI_FONT.
-inline HFONT FontOrDefault(HFONT font) {
-  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+inline HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 // The height of the font's character cell, measured on a screen DC.
 int FontHeight(HFONT font);
@@ -154,9 +152,7 @@ inline COLORREF ColorOr(COLORREF custom, int system_index) {
 // Fills a rectangle with a colour through a temporary brush (system colours use
 // their cached brushes).
 void FillColor(HDC dc, const RECT& rect, COLORREF color);
-inline void FillSys(HDC dc, const RECT& rect, int system_index) {
-  FillRect(dc, &rect, GetSysColorBrush(system_index));
-}
+inline void FillSys(HDC dc, const RECT& rect, int system_index) { FillRect(dc, &rect, GetSysColorBrush(system_index)); }
 // A one-pixel line from (x0, y0) to (x1, y1), the end point excluded.
 void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color);
 
@@ -218,7 +214,9 @@ void RemoveMessageHooksOf(HWND owner);
 // Mouse coordinates of a mouse message's lParam.
 inline POINT PointFrom(LPARAM lparam) { return POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
-inline bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+inline bool Contains(const RECT& r, POINT p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 // The key flags of list-like controls' notifications: Shift, Ctrl and Alt held now.
 inline bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }

@@ -89,7 +89,7 @@ RECT RectInParent(HWND window) {
   return r;
 }
 
-RECT DockedRect(HWND window, DWORD style, int height, bool bottom_by_default, const RECT& requested) {
+RECT DockedRect(HWND window, DWORD style, int height, bool bottomByDefault, const RECT& requested) {
   if (style & CCS_NORESIZE) return requested;
   RECT r = requested;
   r.bottom = r.top + height;
@@ -100,16 +100,24 @@ RECT DockedRect(HWND window, DWORD style, int height, bool bottom_by_default, co
   r.left = 0;
   r.right = area.right;
   switch (style & (CCS_TOP | CCS_NOMOVEY)) {
-    case CCS_TOP: r.top = 0; break;
-    case CCS_NOMOVEY: r.top = requested.top; break;
-    case CCS_BOTTOM: r.top = area.bottom - height; break;
-    default: r.top = bottom_by_default ? area.bottom - height : 0; break;
+    case CCS_TOP:
+      r.top = 0;
+      break;
+    case CCS_NOMOVEY:
+      r.top = requested.top;
+      break;
+    case CCS_BOTTOM:
+      r.top = area.bottom - height;
+      break;
+    default:
+      r.top = bottomByDefault ? area.bottom - height : 0;
+      break;
   }
   r.bottom = r.top + height;
   return r;
 }
 
-void DockWindowPos(HWND window, DWORD style, int height, bool bottom_by_default, WINDOWPOS* pos) {
+void DockWindowPos(HWND window, DWORD style, int height, bool bottomByDefault, WINDOWPOS* pos) {
   if ((pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE)) return;
   RECT requested = RectInParent(window);
   if (!(pos->flags & SWP_NOMOVE)) OffsetRect(&requested, pos->x - requested.left, pos->y - requested.top);
@@ -117,7 +125,7 @@ void DockWindowPos(HWND window, DWORD style, int height, bool bottom_by_default,
     requested.right = requested.left + pos->cx;
     requested.bottom = requested.top + pos->cy;
   }
-  const RECT docked = DockedRect(window, style, height, bottom_by_default, requested);
+  const RECT docked = DockedRect(window, style, height, bottomByDefault, requested);
   pos->x = docked.left;
   pos->y = docked.top;
   pos->cx = docked.right - docked.left;

@@ -42,9 +42,7 @@ inline int CompareTimes(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   return 0;
 }
 
-inline void SetDayOfWeek(SYSTEMTIME& t) {
-  t.wDayOfWeek = static_cast<WORD>(DayOfWeek(t.wYear, t.wMonth, t.wDay));
-}
+inline void SetDayOfWeek(SYSTEMTIME& t) { t.wDayOfWeek = static_cast<WORD>(DayOfWeek(t.wYear, t.wMonth, t.wDay)); }
 
 // English names: the stand-in has no locale settings of its own.
 inline const char* MonthName(int month) {
@@ -53,7 +51,8 @@ inline const char* MonthName(int month) {
   return month >= 1 && month <= 12 ? kNames[month - 1] : "";
 }
 inline const char* DayName(int day_of_week) {
-  static constexpr const char* kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  static constexpr const char* kNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
   return day_of_week >= 0 && day_of_week <= 6 ? kNames[day_of_week] : "";
 }
 

@@ -24,7 +24,7 @@
 namespace comctl {
 namespace {
 
-constexpr int kInset = 2;     // from the sunken border to the first field
+constexpr int kInset = 2;  // from the sunken border to the first field
 constexpr int kCheckBox = 13;
 
 enum class Kind { Literal, Day, DayName, Month, Year, Hour12, Hour24, Minute, Second, AmPm };
@@ -71,15 +71,32 @@ std::vector<Field> ParseFormat(std::string_view format) {
     const int n = static_cast<int>(run);
     Kind kind = Kind::Literal;
     switch (c) {
-      case 'd': kind = n >= 3 ? Kind::DayName : Kind::Day; break;
-      case 'M': kind = Kind::Month; break;
-      case 'y': kind = Kind::Year; break;
-      case 'h': kind = Kind::Hour12; break;
-      case 'H': kind = Kind::Hour24; break;
-      case 'm': kind = Kind::Minute; break;
-      case 's': kind = Kind::Second; break;
-      case 't': kind = Kind::AmPm; break;
-      default: break;
+      case 'd':
+        kind = n >= 3 ? Kind::DayName : Kind::Day;
+        break;
+      case 'M':
+        kind = Kind::Month;
+        break;
+      case 'y':
+        kind = Kind::Year;
+        break;
+      case 'h':
+        kind = Kind::Hour12;
+        break;
+      case 'H':
+        kind = Kind::Hour24;
+        break;
+      case 'm':
+        kind = Kind::Minute;
+        break;
+      case 's':
+        kind = Kind::Second;
+        break;
+      case 't':
+        kind = Kind::AmPm;
+        break;
+      default:
+        break;
     }
     if (kind == Kind::Literal) {
       literal(format.substr(i, run));
@@ -95,14 +112,16 @@ bool Editable(const Field& f) { return f.kind != Kind::Literal && f.kind != Kind
 
 std::string FieldText(const Field& f, const SYSTEMTIME& t) {
   char text[32];
-  auto number = [&](int value, bool two_digits) {
-    std::snprintf(text, sizeof(text), two_digits ? "%02d" : "%d", value);
+  auto number = [&](int value, bool twoDigits) {
+    std::snprintf(text, sizeof(text), twoDigits ? "%02d" : "%d", value);
     return std::string(text);
   };
   const int hour12 = t.wHour % 12 == 0 ? 12 : t.wHour % 12;
   switch (f.kind) {
-    case Kind::Literal: return f.literal;
-    case Kind::Day: return number(t.wDay, f.letters >= 2);
+    case Kind::Literal:
+      return f.literal;
+    case Kind::Day:
+      return number(t.wDay, f.letters >= 2);
     case Kind::DayName: {
       const std::string name = DayName(t.wDayOfWeek);
       return f.letters == 3 ? name.substr(0, 3) : name;
@@ -117,11 +136,16 @@ std::string FieldText(const Field& f, const SYSTEMTIME& t) {
       if (f.letters == 2) return number(t.wYear % 100, true);
       std::snprintf(text, sizeof(text), "%04d", t.wYear);
       return text;
-    case Kind::Hour12: return number(hour12, f.letters >= 2);
-    case Kind::Hour24: return number(t.wHour, f.letters >= 2);
-    case Kind::Minute: return number(t.wMinute, f.letters >= 2);
-    case Kind::Second: return number(t.wSecond, f.letters >= 2);
-    case Kind::AmPm: return f.letters == 1 ? (t.wHour < 12 ? "A" : "P") : (t.wHour < 12 ? "AM" : "PM");
+    case Kind::Hour12:
+      return number(hour12, f.letters >= 2);
+    case Kind::Hour24:
+      return number(t.wHour, f.letters >= 2);
+    case Kind::Minute:
+      return number(t.wMinute, f.letters >= 2);
+    case Kind::Second:
+      return number(t.wSecond, f.letters >= 2);
+    case Kind::AmPm:
+      return f.letters == 1 ? (t.wHour < 12 ? "A" : "P") : (t.wHour < 12 ? "AM" : "PM");
   }
   return {};
 }
@@ -307,7 +331,8 @@ class DateTimePicker final : public Control {
     for (int i = from + step; i >= 0 && i < static_cast<int>(fields_.size()); i += step) {
       if (Editable(fields_[static_cast<size_t>(i)])) return i;
     }
-    return from >= 0 && from < static_cast<int>(fields_.size()) && Editable(fields_[static_cast<size_t>(from)]) ? from : -1;
+    return from >= 0 && from < static_cast<int>(fields_.size()) && Editable(fields_[static_cast<size_t>(from)]) ? from
+                                                                                                                : -1;
   }
 
   // ---------------------------------------------------------------------------
@@ -353,7 +378,8 @@ class DateTimePicker final : public Control {
 
   // A change made by the user: kept within the range, shown and reported.
   void UserChange(SYSTEMTIME next) {
-    if (next.wDay > DaysInMonth(next.wYear, next.wMonth)) next.wDay = static_cast<WORD>(DaysInMonth(next.wYear, next.wMonth));
+    if (next.wDay > DaysInMonth(next.wYear, next.wMonth))
+      next.wDay = static_cast<WORD>(DaysInMonth(next.wYear, next.wMonth));
     ClampToRange(next);
     const bool changed = CompareTimes(next, time_) != 0 || !checked_;
     time_ = next;
@@ -382,15 +408,32 @@ class DateTimePicker final : public Control {
     const Field& f = fields_[static_cast<size_t>(index)];
     SYSTEMTIME t = time_;
     switch (f.kind) {
-      case Kind::Day: t.wDay = static_cast<WORD>(Wrap(t.wDay + delta, 1, DaysInMonth(t.wYear, t.wMonth))); break;
-      case Kind::Month: t.wMonth = static_cast<WORD>(Wrap(t.wMonth + delta, 1, 12)); break;
-      case Kind::Year: t.wYear = static_cast<WORD>(std::clamp(t.wYear + delta, kMinYear, kMaxYear)); break;
-      case Kind::Hour12: t.wHour = static_cast<WORD>((t.wHour / 12) * 12 + Wrap(t.wHour % 12 + delta, 0, 11)); break;
-      case Kind::Hour24: t.wHour = static_cast<WORD>(Wrap(t.wHour + delta, 0, 23)); break;
-      case Kind::Minute: t.wMinute = static_cast<WORD>(Wrap(t.wMinute + delta, 0, 59)); break;
-      case Kind::Second: t.wSecond = static_cast<WORD>(Wrap(t.wSecond + delta, 0, 59)); break;
-      case Kind::AmPm: t.wHour = static_cast<WORD>((t.wHour + 12) % 24); break;
-      default: return;
+      case Kind::Day:
+        t.wDay = static_cast<WORD>(Wrap(t.wDay + delta, 1, DaysInMonth(t.wYear, t.wMonth)));
+        break;
+      case Kind::Month:
+        t.wMonth = static_cast<WORD>(Wrap(t.wMonth + delta, 1, 12));
+        break;
+      case Kind::Year:
+        t.wYear = static_cast<WORD>(std::clamp(t.wYear + delta, kMinYear, kMaxYear));
+        break;
+      case Kind::Hour12:
+        t.wHour = static_cast<WORD>((t.wHour / 12) * 12 + Wrap(t.wHour % 12 + delta, 0, 11));
+        break;
+      case Kind::Hour24:
+        t.wHour = static_cast<WORD>(Wrap(t.wHour + delta, 0, 23));
+        break;
+      case Kind::Minute:
+        t.wMinute = static_cast<WORD>(Wrap(t.wMinute + delta, 0, 59));
+        break;
+      case Kind::Second:
+        t.wSecond = static_cast<WORD>(Wrap(t.wSecond + delta, 0, 59));
+        break;
+      case Kind::AmPm:
+        t.wHour = static_cast<WORD>((t.wHour + 12) % 24);
+        break;
+      default:
+        return;
     }
     UserChange(t);
   }
@@ -401,15 +444,32 @@ class DateTimePicker final : public Control {
     const Field& f = fields_[static_cast<size_t>(index)];
     SYSTEMTIME t = time_;
     switch (f.kind) {
-      case Kind::Day: t.wDay = static_cast<WORD>(high ? DaysInMonth(t.wYear, t.wMonth) : 1); break;
-      case Kind::Month: t.wMonth = static_cast<WORD>(high ? 12 : 1); break;
-      case Kind::Year: t.wYear = static_cast<WORD>(high ? kMaxYear : kMinYear); break;
-      case Kind::Hour12: t.wHour = static_cast<WORD>((t.wHour / 12) * 12 + (high ? 11 : 0)); break;
-      case Kind::Hour24: t.wHour = static_cast<WORD>(high ? 23 : 0); break;
-      case Kind::Minute: t.wMinute = static_cast<WORD>(high ? 59 : 0); break;
-      case Kind::Second: t.wSecond = static_cast<WORD>(high ? 59 : 0); break;
-      case Kind::AmPm: t.wHour = static_cast<WORD>(t.wHour % 12 + (high ? 12 : 0)); break;
-      default: return;
+      case Kind::Day:
+        t.wDay = static_cast<WORD>(high ? DaysInMonth(t.wYear, t.wMonth) : 1);
+        break;
+      case Kind::Month:
+        t.wMonth = static_cast<WORD>(high ? 12 : 1);
+        break;
+      case Kind::Year:
+        t.wYear = static_cast<WORD>(high ? kMaxYear : kMinYear);
+        break;
+      case Kind::Hour12:
+        t.wHour = static_cast<WORD>((t.wHour / 12) * 12 + (high ? 11 : 0));
+        break;
+      case Kind::Hour24:
+        t.wHour = static_cast<WORD>(high ? 23 : 0);
+        break;
+      case Kind::Minute:
+        t.wMinute = static_cast<WORD>(high ? 59 : 0);
+        break;
+      case Kind::Second:
+        t.wSecond = static_cast<WORD>(high ? 59 : 0);
+        break;
+      case Kind::AmPm:
+        t.wHour = static_cast<WORD>(t.wHour % 12 + (high ? 12 : 0));
+        break;
+      default:
+        return;
     }
     UserChange(t);
   }
@@ -543,8 +603,12 @@ class DateTimePicker final : public Control {
 
   void Key(UINT vk) {
     switch (vk) {
-      case VK_LEFT: Select(NextEditable(selected_, -1)); return;
-      case VK_RIGHT: Select(NextEditable(selected_, 1)); return;
+      case VK_LEFT:
+        Select(NextEditable(selected_, -1));
+        return;
+      case VK_RIGHT:
+        Select(NextEditable(selected_, 1));
+        return;
       case VK_UP:
       case VK_DOWN:
         ResetTyping();
@@ -555,14 +619,17 @@ class DateTimePicker final : public Control {
         ResetTyping();
         ToEnd(selected_, vk == VK_END);
         return;
-      case VK_F4: DropDown(); return;
+      case VK_F4:
+        DropDown();
+        return;
       case VK_ESCAPE:
         if (popup_) DestroyWindow(popup_);
         return;
       case VK_SPACE:
         if (Style() & DTS_SHOWNONE) ToggleCheck();
         return;
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -594,7 +661,8 @@ class DateTimePicker final : public Control {
     SetBkMode(dc, TRANSPARENT);
     if (Style() & DTS_SHOWNONE) {
       RECT box = CheckRect();
-      DrawFrameControl(dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | (checked_ ? DFCS_CHECKED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+      DrawFrameControl(dc, &box, DFC_BUTTON,
+                       DFCS_BUTTONCHECK | (checked_ ? DFCS_CHECKED : 0) | (enabled ? 0 : DFCS_INACTIVE));
     }
     const bool grey = !enabled || !checked_;
     const std::vector<RECT> rects = FieldRects();
@@ -607,7 +675,8 @@ class DateTimePicker final : public Control {
       if (highlighted) FillSys(dc, box, COLOR_HIGHLIGHT);
       SetTextColor(dc, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : grey ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
       const std::string text = FieldText(fields_[i], time_);
-      DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     const UINT inactive = enabled ? 0 : DFCS_INACTIVE;
     if (UpDownLook()) {

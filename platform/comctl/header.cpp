@@ -325,19 +325,19 @@ class Header final : public Control {
     Invalidate(&r);
   }
 
-  void PaintBitmap(HDC dc, HBITMAP bitmap, RECT& text_box) const {
+  void PaintBitmap(HDC dc, HBITMAP bitmap, RECT& textBox) const {
     BITMAP bm{};
     if (!GetObjectA(bitmap, sizeof(bm), &bm)) return;
     const HDC source = CreateCompatibleDC(dc);
     if (!source) return;
     const HGDIOBJ old = SelectObject(source, bitmap);
     if (old) {
-      const int height = std::min<int>(bm.bmHeight, text_box.bottom - text_box.top);
-      const int width = std::min<int>(bm.bmWidth, std::max<int>(0, text_box.right - text_box.left));
-      const int top = text_box.top + (text_box.bottom - text_box.top - height) / 2;
-      BitBlt(dc, text_box.left, top, width, height, source, 0, 0, SRCCOPY);
+      const int height = std::min<int>(bm.bmHeight, textBox.bottom - textBox.top);
+      const int width = std::min<int>(bm.bmWidth, std::max<int>(0, textBox.right - textBox.left));
+      const int top = textBox.top + (textBox.bottom - textBox.top - height) / 2;
+      BitBlt(dc, textBox.left, top, width, height, source, 0, 0, SRCCOPY);
       SelectObject(source, old);
-      text_box.left += width + kTextInset / 2;
+      textBox.left += width + kTextInset / 2;
     }
     DeleteDC(source);
   }
@@ -352,15 +352,15 @@ class Header final : public Control {
       RECT edge = box;
       DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
     }
-    RECT text_box = box;
-    InflateRect(&text_box, -kTextInset, -2);
-    if (down) OffsetRect(&text_box, 1, 1);
-    if ((item.format & HDF_BITMAP) && item.bitmap) PaintBitmap(dc, item.bitmap, text_box);
-    if (item.text.empty() || text_box.right <= text_box.left) return;
+    RECT textBox = box;
+    InflateRect(&textBox, -kTextInset, -2);
+    if (down) OffsetRect(&textBox, 1, 1);
+    if ((item.format & HDF_BITMAP) && item.bitmap) PaintBitmap(dc, item.bitmap, textBox);
+    if (item.text.empty() || textBox.right <= textBox.left) return;
     UINT align = DT_LEFT;
     if ((item.format & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;
     if ((item.format & HDF_JUSTIFYMASK) == HDF_RIGHT) align = DT_RIGHT;
-    DrawTextA(dc, item.text.data(), static_cast<int>(item.text.size()), &text_box,
+    DrawTextA(dc, item.text.data(), static_cast<int>(item.text.size()), &textBox,
               align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
 

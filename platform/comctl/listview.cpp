@@ -30,7 +30,8 @@ void MergeSort(std::vector<T>& values, Less less) {
       const size_t mid = std::min(left + width, values.size());
       const size_t end = std::min(left + 2 * width, values.size());
       size_t a = left, b = mid, out = left;
-      while (a < mid && b < end) scratch[out++] = less(values[b], values[a]) ? std::move(values[b++]) : std::move(values[a++]);
+      while (a < mid && b < end)
+        scratch[out++] = less(values[b], values[a]) ? std::move(values[b++]) : std::move(values[a++]);
       while (a < mid) scratch[out++] = std::move(values[a++]);
       while (b < end) scratch[out++] = std::move(values[b++]);
     }
@@ -105,19 +106,38 @@ LRESULT ListView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NOTIFY:
       return HeaderNotify(reinterpret_cast<NMHDR*>(lparam), lparam);
 
-    case LVM_GETBKCOLOR: return static_cast<LRESULT>(ColorOr(back_, COLOR_WINDOW));
-    case LVM_SETBKCOLOR: back_ = static_cast<COLORREF>(lparam); Invalidate(); return TRUE;
-    case LVM_GETTEXTCOLOR: return static_cast<LRESULT>(ColorOr(text_color_, COLOR_WINDOWTEXT));
-    case LVM_SETTEXTCOLOR: text_color_ = static_cast<COLORREF>(lparam); Invalidate(); return TRUE;
-    case LVM_GETTEXTBKCOLOR: return static_cast<LRESULT>(ColorOr(text_back_, COLOR_WINDOW));
-    case LVM_SETTEXTBKCOLOR: text_back_ = static_cast<COLORREF>(lparam); Invalidate(); return TRUE;
-    case LVM_GETITEMCOUNT: return static_cast<LRESULT>(items_.size());
-    case LVM_GETITEMA: return GetItem(reinterpret_cast<LVITEMA*>(lparam));
-    case LVM_SETITEMA: return SetItem(reinterpret_cast<const LVITEMA*>(lparam));
-    case LVM_INSERTITEMA: return InsertItem(reinterpret_cast<const LVITEMA*>(lparam));
-    case LVM_DELETEITEM: return DeleteItem(static_cast<int>(wparam));
-    case LVM_DELETEALLITEMS: return DeleteAllItems();
-    case LVM_GETNEXTITEM: return NextItem(static_cast<int>(wparam), static_cast<UINT>(LOWORD(lparam)));
+    case LVM_GETBKCOLOR:
+      return static_cast<LRESULT>(ColorOr(back_, COLOR_WINDOW));
+    case LVM_SETBKCOLOR:
+      back_ = static_cast<COLORREF>(lparam);
+      Invalidate();
+      return TRUE;
+    case LVM_GETTEXTCOLOR:
+      return static_cast<LRESULT>(ColorOr(text_color_, COLOR_WINDOWTEXT));
+    case LVM_SETTEXTCOLOR:
+      text_color_ = static_cast<COLORREF>(lparam);
+      Invalidate();
+      return TRUE;
+    case LVM_GETTEXTBKCOLOR:
+      return static_cast<LRESULT>(ColorOr(text_back_, COLOR_WINDOW));
+    case LVM_SETTEXTBKCOLOR:
+      text_back_ = static_cast<COLORREF>(lparam);
+      Invalidate();
+      return TRUE;
+    case LVM_GETITEMCOUNT:
+      return static_cast<LRESULT>(items_.size());
+    case LVM_GETITEMA:
+      return GetItem(reinterpret_cast<LVITEMA*>(lparam));
+    case LVM_SETITEMA:
+      return SetItem(reinterpret_cast<const LVITEMA*>(lparam));
+    case LVM_INSERTITEMA:
+      return InsertItem(reinterpret_cast<const LVITEMA*>(lparam));
+    case LVM_DELETEITEM:
+      return DeleteItem(static_cast<int>(wparam));
+    case LVM_DELETEALLITEMS:
+      return DeleteAllItems();
+    case LVM_GETNEXTITEM:
+      return NextItem(static_cast<int>(wparam), static_cast<UINT>(LOWORD(lparam)));
     case LVM_GETITEMRECT: {
       auto* out = reinterpret_cast<RECT*>(lparam);
       if (!out || !Valid(static_cast<int>(wparam))) return FALSE;
@@ -139,24 +159,39 @@ LRESULT ListView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       info->iItem = HitTest(info->pt, &info->flags, &info->iSubItem);
       return info->iItem;
     }
-    case LVM_ENSUREVISIBLE: return EnsureVisible(static_cast<int>(wparam));
-    case LVM_GETCOLUMNA: return GetColumn(static_cast<int>(wparam), reinterpret_cast<LVCOLUMNA*>(lparam));
-    case LVM_SETCOLUMNA: return SetColumn(static_cast<int>(wparam), reinterpret_cast<const LVCOLUMNA*>(lparam));
-    case LVM_INSERTCOLUMNA: return InsertColumn(static_cast<int>(wparam), reinterpret_cast<const LVCOLUMNA*>(lparam));
-    case LVM_DELETECOLUMN: return DeleteColumn(static_cast<int>(wparam));
-    case LVM_GETCOLUMNWIDTH: return ColumnWidth(static_cast<int>(wparam));
-    case LVM_SETCOLUMNWIDTH: return SetColumnWidth(static_cast<int>(wparam), static_cast<int>(static_cast<short>(LOWORD(lparam))));
-    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(header_);
-    case LVM_GETTOPINDEX: return TopIndex();
-    case LVM_GETCOUNTPERPAGE: return CountPerPage();
-    case LVM_SETITEMSTATE: return SetItemState(static_cast<int>(wparam), reinterpret_cast<const LVITEMA*>(lparam));
+    case LVM_ENSUREVISIBLE:
+      return EnsureVisible(static_cast<int>(wparam));
+    case LVM_GETCOLUMNA:
+      return GetColumn(static_cast<int>(wparam), reinterpret_cast<LVCOLUMNA*>(lparam));
+    case LVM_SETCOLUMNA:
+      return SetColumn(static_cast<int>(wparam), reinterpret_cast<const LVCOLUMNA*>(lparam));
+    case LVM_INSERTCOLUMNA:
+      return InsertColumn(static_cast<int>(wparam), reinterpret_cast<const LVCOLUMNA*>(lparam));
+    case LVM_DELETECOLUMN:
+      return DeleteColumn(static_cast<int>(wparam));
+    case LVM_GETCOLUMNWIDTH:
+      return ColumnWidth(static_cast<int>(wparam));
+    case LVM_SETCOLUMNWIDTH:
+      return SetColumnWidth(static_cast<int>(wparam), static_cast<int>(static_cast<short>(LOWORD(lparam))));
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(header_);
+    case LVM_GETTOPINDEX:
+      return TopIndex();
+    case LVM_GETCOUNTPERPAGE:
+      return CountPerPage();
+    case LVM_SETITEMSTATE:
+      return SetItemState(static_cast<int>(wparam), reinterpret_cast<const LVITEMA*>(lparam));
     case LVM_GETITEMSTATE: {
       const int index = static_cast<int>(wparam);
-      return Valid(index) ? static_cast<LRESULT>(items_[static_cast<size_t>(index)].state & static_cast<UINT>(lparam)) : 0;
+      return Valid(index) ? static_cast<LRESULT>(items_[static_cast<size_t>(index)].state & static_cast<UINT>(lparam))
+                          : 0;
     }
-    case LVM_GETITEMTEXTA: return GetItemText(static_cast<int>(wparam), reinterpret_cast<LVITEMA*>(lparam));
-    case LVM_SETITEMTEXTA: return SetItemText(static_cast<int>(wparam), reinterpret_cast<const LVITEMA*>(lparam));
-    case LVM_SORTITEMS: return SortItems(reinterpret_cast<PFNLVCOMPARE>(lparam), static_cast<LPARAM>(wparam));
+    case LVM_GETITEMTEXTA:
+      return GetItemText(static_cast<int>(wparam), reinterpret_cast<LVITEMA*>(lparam));
+    case LVM_SETITEMTEXTA:
+      return SetItemText(static_cast<int>(wparam), reinterpret_cast<const LVITEMA*>(lparam));
+    case LVM_SORTITEMS:
+      return SortItems(reinterpret_cast<PFNLVCOMPARE>(lparam), static_cast<LPARAM>(wparam));
     case LVM_GETSELECTEDCOUNT: {
       LRESULT n = 0;
       for (const Item& item : items_) n += (item.state & LVIS_SELECTED) != 0;
@@ -169,8 +204,10 @@ LRESULT ListView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       Invalidate();
       return static_cast<LRESULT>(previous);
     }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(extended_);
-    case LVM_GETSELECTIONMARK: return mark_;
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return static_cast<LRESULT>(extended_);
+    case LVM_GETSELECTIONMARK:
+      return mark_;
     case LVM_SETSELECTIONMARK: {
       const int previous = mark_;
       const int mark = static_cast<int>(lparam);
@@ -185,8 +222,8 @@ LRESULT ListView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 LRESULT ListView::Create() {
   text_height_ = FontHeight(font_);
   icon_ = LoadIconA(nullptr, IDI_APPLICATION);
-  const DWORD header_style = WS_CHILD | HDS_HORZ | ((Style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
-  header_ = CreateWindowExA(0, WC_HEADERA, nullptr, header_style, 0, 0, 0, 0, window(),
+  const DWORD headerStyle = WS_CHILD | HDS_HORZ | ((Style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+  header_ = CreateWindowExA(0, WC_HEADERA, nullptr, headerStyle, 0, 0, 0, 0, window(),
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kHeaderId)), nullptr, nullptr);
   if (!header_) return -1;
   ShowHeader();
@@ -437,23 +474,36 @@ int ListView::Neighbour(int from, UINT direction) const {
   }
   const RECT a = Bounds(from);
   int best = -1;
-  long best_distance = 0;
+  long bestDistance = 0;
   for (int i = 0; i < Count(); ++i) {
     if (i == from) continue;
     const RECT b = Bounds(i);
     long along = 0, across = 0;
     switch (direction) {
-      case LVNI_ABOVE: along = a.top - b.top; across = std::abs(a.left - b.left); break;
-      case LVNI_BELOW: along = b.top - a.top; across = std::abs(a.left - b.left); break;
-      case LVNI_TOLEFT: along = a.left - b.left; across = std::abs(a.top - b.top); break;
-      case LVNI_TORIGHT: along = b.left - a.left; across = std::abs(a.top - b.top); break;
-      default: return -1;
+      case LVNI_ABOVE:
+        along = a.top - b.top;
+        across = std::abs(a.left - b.left);
+        break;
+      case LVNI_BELOW:
+        along = b.top - a.top;
+        across = std::abs(a.left - b.left);
+        break;
+      case LVNI_TOLEFT:
+        along = a.left - b.left;
+        across = std::abs(a.top - b.top);
+        break;
+      case LVNI_TORIGHT:
+        along = b.left - a.left;
+        across = std::abs(a.top - b.top);
+        break;
+      default:
+        return -1;
     }
     if (along <= 0) continue;
     const long distance = along + 4 * across;
-    if (best < 0 || distance < best_distance) {
+    if (best < 0 || distance < bestDistance) {
       best = i;
-      best_distance = distance;
+      bestDistance = distance;
     }
   }
   return best;
@@ -485,7 +535,8 @@ void ListView::SyncHeaderItem(int column, bool insert) {
   item.pszText = const_cast<LPSTR>(c.text.c_str());
   item.fmt = HDF_STRING | ((c.format & LVCFMT_RIGHT) ? HDF_RIGHT : (c.format & LVCFMT_CENTER) ? HDF_CENTER : HDF_LEFT);
   syncing_header_ = true;
-  SendMessageA(header_, insert ? HDM_INSERTITEMA : HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+  SendMessageA(header_, insert ? HDM_INSERTITEMA : HDM_SETITEMA, static_cast<WPARAM>(column),
+               reinterpret_cast<LPARAM>(&item));
   syncing_header_ = false;
 }
 
@@ -673,14 +724,30 @@ void ListView::OnKey(UINT vk) {
   const int focus = Focused();
   int target = -1;
   switch (vk) {
-    case VK_UP: target = Valid(focus) ? Neighbour(focus, LVNI_ABOVE) : 0; break;
-    case VK_DOWN: target = Valid(focus) ? Neighbour(focus, LVNI_BELOW) : 0; break;
-    case VK_LEFT: target = Valid(focus) ? Neighbour(focus, LVNI_TOLEFT) : 0; break;
-    case VK_RIGHT: target = Valid(focus) ? Neighbour(focus, LVNI_TORIGHT) : 0; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = Count() - 1; break;
-    case VK_PRIOR: target = std::max(0, (Valid(focus) ? focus : 0) - std::max(1, CountPerPage() - 1)); break;
-    case VK_NEXT: target = std::min(Count() - 1, (Valid(focus) ? focus : 0) + std::max(1, CountPerPage() - 1)); break;
+    case VK_UP:
+      target = Valid(focus) ? Neighbour(focus, LVNI_ABOVE) : 0;
+      break;
+    case VK_DOWN:
+      target = Valid(focus) ? Neighbour(focus, LVNI_BELOW) : 0;
+      break;
+    case VK_LEFT:
+      target = Valid(focus) ? Neighbour(focus, LVNI_TOLEFT) : 0;
+      break;
+    case VK_RIGHT:
+      target = Valid(focus) ? Neighbour(focus, LVNI_TORIGHT) : 0;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = Count() - 1;
+      break;
+    case VK_PRIOR:
+      target = std::max(0, (Valid(focus) ? focus : 0) - std::max(1, CountPerPage() - 1));
+      break;
+    case VK_NEXT:
+      target = std::min(Count() - 1, (Valid(focus) ? focus : 0) + std::max(1, CountPerPage() - 1));
+      break;
     case VK_SPACE:
       if (Valid(focus)) {
         const UINT old = items_[static_cast<size_t>(focus)].state;

@@ -10,11 +10,11 @@
 
 namespace comctl::listview {
 
-constexpr int kIconCell = 75;     // icon view cell, both ways
+constexpr int kIconCell = 75;  // icon view cell, both ways
 constexpr int kIconSize = 32;
 constexpr int kSmallIcon = 16;
-constexpr int kLabelInset = 2;    // from a cell's edge to the label text
-constexpr int kCellGap = 4;       // around the picture in icon cells
+constexpr int kLabelInset = 2;  // from a cell's edge to the label text
+constexpr int kCellGap = 4;     // around the picture in icon cells
 constexpr int kHeaderId = 0;
 
 struct SubItem {
@@ -191,7 +191,7 @@ class ListView final : public Control {
   int scroll_y_ = 0;  // pixels, icon views
   int list_width_ = 0;
   int cell_width_ = 0;  // list and small-icon cells, from the widest label
-  int mark_ = -1;     // the selection mark, where Shift+click ranges start
+  int mark_ = -1;       // the selection mark, where Shift+click ranges start
   bool pending_click_ = false;
   int pressed_item_ = -1;
   int pressed_subitem_ = 0;

@@ -40,17 +40,15 @@ int ListView::IconColumns() const {
   return std::max(1, width / std::max(1, cell));
 }
 
-int ListView::ListRows() const {
-  return std::max(1, static_cast<int>(Client().bottom) / RowHeight());
-}
+int ListView::ListRows() const { return std::max(1, static_cast<int>(Client().bottom) / RowHeight()); }
 
 // The whole cell of an item.
 RECT ListView::Bounds(int index) const {
-  const int row_height = RowHeight();
+  const int rowHeight = RowHeight();
   switch (View()) {
     case LVS_REPORT: {
-      const int top = HeaderHeight() + (index - top_) * row_height;
-      return RECT{-scroll_x_, top, -scroll_x_ + ColumnsWidth(), top + row_height};
+      const int top = HeaderHeight() + (index - top_) * rowHeight;
+      return RECT{-scroll_x_, top, -scroll_x_ + ColumnsWidth(), top + rowHeight};
     }
     case LVS_ICON: {
       const int columns = IconColumns();
@@ -62,15 +60,15 @@ RECT ListView::Bounds(int index) const {
       const int columns = IconColumns();
       const int width = CellWidth();
       const int left = (index % columns) * width;
-      const int top = (index / columns) * row_height - scroll_y_;
-      return RECT{left, top, left + width, top + row_height};
+      const int top = (index / columns) * rowHeight - scroll_y_;
+      return RECT{left, top, left + width, top + rowHeight};
     }
     default: {
       const int rows = ListRows();
       const int width = CellWidth();
       const int left = (index / rows) * width - scroll_x_;
-      const int top = (index % rows) * row_height;
-      return RECT{left, top, left + width, top + row_height};
+      const int top = (index % rows) * rowHeight;
+      return RECT{left, top, left + width, top + rowHeight};
     }
   }
 }
@@ -78,7 +76,8 @@ RECT ListView::Bounds(int index) const {
 RECT ListView::IconRect(int index) const {
   const RECT b = Bounds(index);
   switch (View()) {
-    case LVS_REPORT: return RECT{b.left, b.top, b.left, b.bottom};  // no pictures in rows
+    case LVS_REPORT:
+      return RECT{b.left, b.top, b.left, b.bottom};  // no pictures in rows
     case LVS_ICON: {
       const int left = b.left + (kIconCell - kIconSize) / 2;
       return RECT{left, b.top + kCellGap, left + kIconSize, b.top + kCellGap + kIconSize};
@@ -94,29 +93,31 @@ RECT ListView::IconRect(int index) const {
 // elsewhere the text's width beside the picture (the report view's first column).
 RECT ListView::LabelRect(int index) const {
   const RECT b = Bounds(index);
-  const int text_width = LabelWidth(index) + 2 * kLabelInset;
+  const int textWidth = LabelWidth(index) + 2 * kLabelInset;
   if (View() == LVS_ICON) {
     RECT r{b.left + kLabelInset, b.top + 2 * kCellGap + kIconSize, b.right - kLabelInset, 0};
     const int width = r.right - r.left;
-    const int lines = text_width > width ? 2 : 1;
-    const int used = std::min(width, text_width);
+    const int lines = textWidth > width ? 2 : 1;
+    const int used = std::min(width, textWidth);
     r.left = b.left + (kIconCell - used) / 2;
     r.right = r.left + used;
     r.bottom = r.top + lines * text_height_;
     return r;
   }
   if (View() == LVS_REPORT) {
-    const int column_width = columns_.empty() ? 0 : columns_[0].width;
-    return RECT{b.left, b.top, b.left + std::min(text_width, column_width), b.bottom};
+    const int columnWidth = columns_.empty() ? 0 : columns_[0].width;
+    return RECT{b.left, b.top, b.left + std::min(textWidth, columnWidth), b.bottom};
   }
   const RECT icon = IconRect(index);
-  return RECT{icon.right, b.top, std::min<int>(icon.right + text_width, b.right), b.bottom};
+  return RECT{icon.right, b.top, std::min<int>(icon.right + textWidth, b.right), b.bottom};
 }
 
 RECT ListView::ItemPart(int index, LONG code) const {
   switch (code) {
-    case LVIR_ICON: return IconRect(index);
-    case LVIR_LABEL: return LabelRect(index);
+    case LVIR_ICON:
+      return IconRect(index);
+    case LVIR_LABEL:
+      return LabelRect(index);
     case LVIR_SELECTBOUNDS: {
       if (View() == LVS_REPORT && (extended_ & LVS_EX_FULLROWSELECT)) return Bounds(index);
       RECT icon = IconRect(index), label = LabelRect(index), both;
@@ -216,13 +217,9 @@ int ListView::LineStep(int bar) const {
   return RowHeight();
 }
 
-int& ListView::Offset(int bar) {
-  return bar == SB_VERT ? (Report() ? top_ : scroll_y_) : scroll_x_;
-}
+int& ListView::Offset(int bar) { return bar == SB_VERT ? (Report() ? top_ : scroll_y_) : scroll_x_; }
 
-int ListView::MaxOffset(int bar) const {
-  return std::max(0, ContentSize(bar) - PageSize(bar));
-}
+int ListView::MaxOffset(int bar) const { return std::max(0, ContentSize(bar) - PageSize(bar)); }
 
 void ListView::UpdateScrollBars() {
   if (updating_bars_) return;
@@ -257,12 +254,24 @@ void ListView::Scroll(int bar, WPARAM wparam) {
   const WORD code = LOWORD(wparam);
   const int page = std::max(1, Report() && bar == SB_VERT ? CountPerPage() : PageSize(bar));
   switch (code) {
-    case SB_LINEUP: ScrollBy(bar, -LineStep(bar)); break;
-    case SB_LINEDOWN: ScrollBy(bar, LineStep(bar)); break;
-    case SB_PAGEUP: ScrollBy(bar, -page); break;
-    case SB_PAGEDOWN: ScrollBy(bar, page); break;
-    case SB_TOP: ScrollBy(bar, -Offset(bar)); break;
-    case SB_BOTTOM: ScrollBy(bar, MaxOffset(bar)); break;
+    case SB_LINEUP:
+      ScrollBy(bar, -LineStep(bar));
+      break;
+    case SB_LINEDOWN:
+      ScrollBy(bar, LineStep(bar));
+      break;
+    case SB_PAGEUP:
+      ScrollBy(bar, -page);
+      break;
+    case SB_PAGEDOWN:
+      ScrollBy(bar, page);
+      break;
+    case SB_TOP:
+      ScrollBy(bar, -Offset(bar));
+      break;
+    case SB_BOTTOM:
+      ScrollBy(bar, MaxOffset(bar));
+      break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       SCROLLINFO info{};
@@ -272,7 +281,8 @@ void ListView::Scroll(int bar, WPARAM wparam) {
       ScrollBy(bar, target - Offset(bar));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -280,9 +290,9 @@ BOOL ListView::EnsureVisible(int index) {
   if (!Valid(index)) return FALSE;
   const RECT client = Client();
   if (Report()) {
-    const int per_page = std::max(1, CountPerPage());
+    const int perPage = std::max(1, CountPerPage());
     if (index < top_) ScrollBy(SB_VERT, index - top_);
-    else if (index >= top_ + per_page) ScrollBy(SB_VERT, index - per_page + 1 - top_);
+    else if (index >= top_ + perPage) ScrollBy(SB_VERT, index - perPage + 1 - top_);
     return TRUE;
   }
   const RECT b = Bounds(index);
@@ -358,15 +368,15 @@ void ListView::PaintRow(HDC dc, int index, const RECT& client) const {
   const Item& item = items_[static_cast<size_t>(index)];
   const RECT row = Bounds(index);
   const bool selected = (item.state & LVIS_SELECTED) != 0;
-  const bool full_row = (extended_ & LVS_EX_FULLROWSELECT) != 0;
-  if (full_row) LabelColors(dc, selected, row);
+  const bool fullRow = (extended_ & LVS_EX_FULLROWSELECT) != 0;
+  if (fullRow) LabelColors(dc, selected, row);
   int left = row.left;
   for (size_t c = 0; c < columns_.size(); ++c) {
     const Column& column = columns_[c];
     RECT cell{left, row.top, left + column.width, row.bottom};
     left = cell.right;
     if (cell.right <= 0 || cell.left >= client.right) continue;
-    if (!full_row) {
+    if (!fullRow) {
       if (c == 0) {
         LabelColors(dc, selected, LabelRect(index));
       } else {
@@ -385,7 +395,7 @@ void ListView::PaintRow(HDC dc, int index, const RECT& client) const {
               align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   }
   if ((item.state & LVIS_FOCUSED) && HasFocus()) {
-    RECT focus = full_row ? row : LabelRect(index);
+    RECT focus = fullRow ? row : LabelRect(index);
     DrawFocusRect(dc, &focus);
   }
 }
@@ -393,8 +403,8 @@ void ListView::PaintRow(HDC dc, int index, const RECT& client) const {
 void ListView::PaintGrid(HDC dc, const RECT& client) const {
   const COLORREF color = GetSysColor(COLOR_BTNFACE);
   const int top = HeaderHeight();
-  const int row_height = RowHeight();
-  for (int y = top + row_height - 1; y < client.bottom; y += row_height) Line(dc, 0, y, client.right, y, color);
+  const int rowHeight = RowHeight();
+  for (int y = top + rowHeight - 1; y < client.bottom; y += rowHeight) Line(dc, 0, y, client.right, y, color);
   int x = -scroll_x_;
   for (const Column& c : columns_) {
     x += c.width;

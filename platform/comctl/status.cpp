@@ -19,14 +19,14 @@ namespace comctl {
 namespace {
 
 constexpr int kMaxParts = 256;
-constexpr int kTopGap = 2;      // above the part boxes (SB_GETBORDERS' vertical border)
-constexpr int kSpacing = 2;     // between two part boxes
-constexpr int kTextInset = 3;   // from a box's left and right border to its text
-constexpr int kGripSize = 12;   // the size grip's square
+constexpr int kTopGap = 2;     // above the part boxes (SB_GETBORDERS' vertical border)
+constexpr int kSpacing = 2;    // between two part boxes
+constexpr int kTextInset = 3;  // from a box's left and right border to its text
+constexpr int kGripSize = 12;  // the size grip's square
 
 struct Part {
   std::string text;
-  UINT type = 0;  // the SBT_* bits given with the text
+  UINT type = 0;    // the SBT_* bits given with the text
   LPARAM data = 0;  // an owner-drawn part's value
 };
 

@@ -70,8 +70,8 @@ bool AddMessageHook(HWND target, HWND owner, MessageHook hook) {
   if (!IsWindow(target) || !hook) return false;
   Subclassed* entry = Find(target);
   if (!entry) {
-    const auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedProc)));
+    const auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(target, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookedProc)));
     if (!previous) return false;
     Registry().push_back(Subclassed{target, previous, {}});
     entry = &Registry().back();

@@ -141,11 +141,11 @@ class TabControl final : public Control {
     return tab.text_width + 2 * kTabPadding;
   }
 
-  RECT TabRect(int index, bool as_selected) const {
+  RECT TabRect(int index, bool asSelected) const {
     int left = kLift;
     for (int i = 0; i < index; ++i) left += TabWidth(i);
     RECT r{left, kLift, left + TabWidth(index), PanelTop()};
-    if (as_selected) {
+    if (asSelected) {
       InflateRect(&r, kLift, 0);
       r.top -= kLift;
       r.bottom += 1;
@@ -161,8 +161,8 @@ class TabControl final : public Control {
     return -1;
   }
 
-  void AdjustRect(bool display_to_window, RECT& r) const {
-    if (display_to_window) {
+  void AdjustRect(bool displayToWindow, RECT& r) const {
+    if (displayToWindow) {
       r.left -= kPanelInset;
       r.top -= PanelTop() + kPanelInset;
       r.right += kPanelInset;

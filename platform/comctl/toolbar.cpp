@@ -28,10 +28,10 @@ constexpr int kDefaultButtonHeight = 22;
 constexpr int kDefaultBitmapWidth = 16;
 constexpr int kDefaultBitmapHeight = 15;
 constexpr int kSeparatorWidth = 8;
-constexpr int kDivider = 2;       // the etched line along the top
-constexpr int kTopMargin = 2;     // between the divider and the buttons
+constexpr int kDivider = 2;    // the etched line along the top
+constexpr int kTopMargin = 2;  // between the divider and the buttons
 constexpr int kBottomMargin = 2;
-constexpr int kTextPadding = 6;   // beside a button's text
+constexpr int kTextPadding = 6;  // beside a button's text
 constexpr int kNoCommand = -1;
 
 struct Button {
@@ -122,20 +122,29 @@ class Toolbar final : public Control {
         *out = ButtonRect(static_cast<int>(wparam));
         return TRUE;
       }
-      case TB_ENABLEBUTTON: return SetStateBit(static_cast<int>(wparam), TBSTATE_ENABLED, LOWORD(lparam) != 0);
-      case TB_CHECKBUTTON: return Check(static_cast<int>(wparam), LOWORD(lparam) != 0);
-      case TB_PRESSBUTTON: return SetStateBit(static_cast<int>(wparam), TBSTATE_PRESSED, LOWORD(lparam) != 0);
-      case TB_HIDEBUTTON: return SetStateBit(static_cast<int>(wparam), TBSTATE_HIDDEN, LOWORD(lparam) != 0);
-      case TB_ISBUTTONENABLED: return StateBit(static_cast<int>(wparam), TBSTATE_ENABLED);
-      case TB_ISBUTTONCHECKED: return StateBit(static_cast<int>(wparam), TBSTATE_CHECKED);
-      case TB_ISBUTTONPRESSED: return StateBit(static_cast<int>(wparam), TBSTATE_PRESSED);
-      case TB_ISBUTTONHIDDEN: return StateBit(static_cast<int>(wparam), TBSTATE_HIDDEN);
+      case TB_ENABLEBUTTON:
+        return SetStateBit(static_cast<int>(wparam), TBSTATE_ENABLED, LOWORD(lparam) != 0);
+      case TB_CHECKBUTTON:
+        return Check(static_cast<int>(wparam), LOWORD(lparam) != 0);
+      case TB_PRESSBUTTON:
+        return SetStateBit(static_cast<int>(wparam), TBSTATE_PRESSED, LOWORD(lparam) != 0);
+      case TB_HIDEBUTTON:
+        return SetStateBit(static_cast<int>(wparam), TBSTATE_HIDDEN, LOWORD(lparam) != 0);
+      case TB_ISBUTTONENABLED:
+        return StateBit(static_cast<int>(wparam), TBSTATE_ENABLED);
+      case TB_ISBUTTONCHECKED:
+        return StateBit(static_cast<int>(wparam), TBSTATE_CHECKED);
+      case TB_ISBUTTONPRESSED:
+        return StateBit(static_cast<int>(wparam), TBSTATE_PRESSED);
+      case TB_ISBUTTONHIDDEN:
+        return StateBit(static_cast<int>(wparam), TBSTATE_HIDDEN);
       case TB_SETSTATE: {
         const int index = IndexOf(static_cast<int>(wparam));
         if (index < 0) return FALSE;
         const bool relayout = (buttons_[static_cast<size_t>(index)].state ^ LOWORD(lparam)) & TBSTATE_HIDDEN;
         buttons_[static_cast<size_t>(index)].state = static_cast<BYTE>(LOWORD(lparam));
-        if (relayout) Changed(); else InvalidateButton(index);
+        if (relayout) Changed();
+        else InvalidateButton(index);
         return TRUE;
       }
       case TB_GETSTATE: {
@@ -190,7 +199,8 @@ class Toolbar final : public Control {
 
   std::string_view TextOf(const Button& b) const {
     if (!IsIndex(b.string)) return b.text;
-    if (b.string >= 0 && b.string < static_cast<INT_PTR>(strings_.size())) return strings_[static_cast<size_t>(b.string)];
+    if (b.string >= 0 && b.string < static_cast<INT_PTR>(strings_.size()))
+      return strings_[static_cast<size_t>(b.string)];
     return {};
   }
 
@@ -314,7 +324,8 @@ class Toolbar final : public Control {
     const BYTE next = on ? static_cast<BYTE>(state | bit) : static_cast<BYTE>(state & ~bit);
     if (next == state) return TRUE;
     state = next;
-    if (bit == TBSTATE_HIDDEN) Changed(); else InvalidateButton(index);
+    if (bit == TBSTATE_HIDDEN) Changed();
+    else InvalidateButton(index);
     return TRUE;
   }
 
@@ -399,7 +410,7 @@ class Toolbar final : public Control {
     const bool clicked = Valid(pressed) && Contains(ButtonRect(pressed), p);
     ReleasePress();
     if (GetCapture() == window()) ReleaseCapture();
-    int clicked_index = -1;
+    int clickedIndex = -1;
     if (clicked) {
       Button& b = buttons_[static_cast<size_t>(pressed)];
       if (b.style & TBSTYLE_CHECK) {
@@ -407,11 +418,11 @@ class Toolbar final : public Control {
         const bool group = (b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP;
         Check(b.command, group ? true : !(b.state & TBSTATE_CHECKED));
       }
-      clicked_index = pressed;
+      clickedIndex = pressed;
       Command(static_cast<WORD>(buttons_[static_cast<size_t>(pressed)].command), BN_CLICKED);
       if (!Alive()) return;
     }
-    MouseNotify(NM_CLICK, Valid(clicked_index) ? clicked_index : ButtonAt(p), p);
+    MouseNotify(NM_CLICK, Valid(clickedIndex) ? clickedIndex : ButtonAt(p), p);
   }
 
   // A checked face is dithered: face and highlight in a checkerboard.
@@ -506,8 +517,6 @@ class Toolbar final : public Control {
 
 }  // namespace
 
-bool RegisterToolbarClass() {
-  return RegisterControlClass(TOOLBARCLASSNAMEA, ControlProc<Toolbar>, CS_DBLCLKS);
-}
+bool RegisterToolbarClass() { return RegisterControlClass(TOOLBARCLASSNAMEA, ControlProc<Toolbar>, CS_DBLCLKS); }
 
 }  // namespace comctl

@@ -65,8 +65,7 @@ class Tooltip final : public Control {
         return DefWindowProcA(window(), message, wparam, lparam);
       }
       case WM_CREATE:
-        SetWindowPos(window(), HWND_TOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(window(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return 0;
       case WM_DESTROY:
         RemoveMessageHooksOf(window());
@@ -98,8 +97,11 @@ class Tooltip final : public Control {
         active_ = wparam != 0;
         if (!active_) Hide(false);
         return 0;
-      case TTM_ADDTOOLA: return AddTool(reinterpret_cast<const TOOLINFOA*>(lparam));
-      case TTM_DELTOOLA: DelTool(reinterpret_cast<const TOOLINFOA*>(lparam)); return 0;
+      case TTM_ADDTOOLA:
+        return AddTool(reinterpret_cast<const TOOLINFOA*>(lparam));
+      case TTM_DELTOOLA:
+        DelTool(reinterpret_cast<const TOOLINFOA*>(lparam));
+        return 0;
       case TTM_NEWTOOLRECTA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lparam);
         if (Tool* tool = Find(info)) tool->rect = info->rect;
@@ -115,9 +117,9 @@ class Tooltip final : public Control {
       case TTM_SETTOOLINFOA: {
         const auto* info = reinterpret_cast<const TOOLINFOA*>(lparam);
         if (Tool* tool = Find(info)) {
-          const HWND old_window = tool->Window();
+          const HWND oldWindow = tool->Window();
           *tool = FromInfo(*info);
-          Rehook(old_window);
+          Rehook(oldWindow);
           Refresh();
         }
         return 0;
@@ -139,31 +141,46 @@ class Tooltip final : public Control {
         }
         return 0;
       }
-      case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(tools_.size());
+      case TTM_GETTOOLCOUNT:
+        return static_cast<LRESULT>(tools_.size());
       case TTM_GETCURRENTTOOLA: {
         if (!shown_ || !ValidTool(current_)) return FALSE;
         if (auto* info = reinterpret_cast<TOOLINFOA*>(lparam)) Fill(tools_[static_cast<size_t>(current_)], info);
         return TRUE;
       }
-      case TTM_POP: Hide(false); return 0;
+      case TTM_POP:
+        Hide(false);
+        return 0;
       case TTM_RELAYEVENT:
         if (const auto* msg = reinterpret_cast<const MSG*>(lparam)) Relay(msg->hwnd, msg->message, msg->lParam);
         return 0;
-      case TTM_SETDELAYTIME: SetDelay(static_cast<int>(wparam), static_cast<int>(static_cast<short>(LOWORD(lparam)))); return 0;
+      case TTM_SETDELAYTIME:
+        SetDelay(static_cast<int>(wparam), static_cast<int>(static_cast<short>(LOWORD(lparam))));
+        return 0;
       case TTM_GETDELAYTIME:
         switch (wparam) {
-          case TTDT_RESHOW: return reshow_;
-          case TTDT_AUTOPOP: return autopop_;
-          default: return initial_;
+          case TTDT_RESHOW:
+            return reshow_;
+          case TTDT_AUTOPOP:
+            return autopop_;
+          default:
+            return initial_;
         }
       case TTM_SETMAXTIPWIDTH: {
         const int previous = max_width_;
         max_width_ = static_cast<int>(lparam);
         return previous;
       }
-      case TTM_GETMAXTIPWIDTH: return max_width_;
-      case TTM_SETTIPBKCOLOR: back_ = static_cast<COLORREF>(wparam); Invalidate(); return 0;
-      case TTM_SETTIPTEXTCOLOR: text_color_ = static_cast<COLORREF>(wparam); Invalidate(); return 0;
+      case TTM_GETMAXTIPWIDTH:
+        return max_width_;
+      case TTM_SETTIPBKCOLOR:
+        back_ = static_cast<COLORREF>(wparam);
+        Invalidate();
+        return 0;
+      case TTM_SETTIPTEXTCOLOR:
+        text_color_ = static_cast<COLORREF>(wparam);
+        Invalidate();
+        return 0;
       default:
         return DefWindowProcA(window(), message, wparam, lparam);
     }
@@ -175,12 +192,12 @@ class Tooltip final : public Control {
       case WM_MOUSEMOVE: {
         const int tool = ToolAt(from, PointFrom(lparam));
         if (tool == current_) return;
-        const bool was_shown = shown_;
+        const bool wasShown = shown_;
         Hide(false);
         current_ = tool;
         suppressed_ = false;
         if (tool < 0) return;
-        SetTimer(window(), kShowTimer, was_shown ? reshow_ : initial_, nullptr);
+        SetTimer(window(), kShowTimer, wasShown ? reshow_ : initial_, nullptr);
         SetTimer(window(), kLeaveTimer, kLeaveCheck, nullptr);
         return;
       }
@@ -251,9 +268,9 @@ class Tooltip final : public Control {
     const HWND watched = tool.Window();
     if ((tool.flags & TTF_SUBCLASS) && !AddMessageHook(watched, window(), HookMouse)) return FALSE;
     if (Tool* existing = Find(info)) {
-      const HWND old_window = existing->Window();
+      const HWND oldWindow = existing->Window();
       *existing = std::move(tool);
-      Rehook(old_window);
+      Rehook(oldWindow);
     } else {
       tools_.push_back(std::move(tool));
     }
@@ -443,10 +460,17 @@ class Tooltip final : public Control {
         reshow_ = base / 5;
         break;
       }
-      case TTDT_RESHOW: reshow_ = reset ? kDefaultInitial / 5 : static_cast<UINT>(ms); break;
-      case TTDT_AUTOPOP: autopop_ = reset ? kDefaultInitial * 10 : static_cast<UINT>(ms); break;
-      case TTDT_INITIAL: initial_ = reset ? kDefaultInitial : static_cast<UINT>(ms); break;
-      default: break;
+      case TTDT_RESHOW:
+        reshow_ = reset ? kDefaultInitial / 5 : static_cast<UINT>(ms);
+        break;
+      case TTDT_AUTOPOP:
+        autopop_ = reset ? kDefaultInitial * 10 : static_cast<UINT>(ms);
+        break;
+      case TTDT_INITIAL:
+        initial_ = reset ? kDefaultInitial : static_cast<UINT>(ms);
+        break;
+      default:
+        break;
     }
   }
 
@@ -468,7 +492,7 @@ class Tooltip final : public Control {
 
   std::vector<Tool> tools_;
   HFONT font_ = nullptr;
-  int current_ = -1;        // the tool under the mouse, -1 for none
+  int current_ = -1;  // the tool under the mouse, -1 for none
   bool shown_ = false;
   bool active_ = true;
   bool suppressed_ = false;  // clicked or timed out: no tip until another tool
@@ -496,8 +520,6 @@ bool HookMouse(HWND owner, HWND target, UINT message, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-bool RegisterTooltipClass() {
-  return RegisterControlClass(TOOLTIPS_CLASSA, ControlProc<Tooltip>, CS_SAVEBITS);
-}
+bool RegisterTooltipClass() { return RegisterControlClass(TOOLTIPS_CLASSA, ControlProc<Tooltip>, CS_SAVEBITS); }
 
 }  // namespace comctl

@@ -19,10 +19,10 @@
 namespace comctl {
 namespace {
 
-constexpr int kMargin = 8;         // channel ends from the control's ends
-constexpr int kEdge = 4;           // thumb from the control's side
+constexpr int kMargin = 8;  // channel ends from the control's ends
+constexpr int kEdge = 4;    // thumb from the control's side
 constexpr int kTickLength = 3;
-constexpr int kTickGap = 2;        // between thumb and ticks
+constexpr int kTickGap = 2;  // between thumb and ticks
 constexpr int kChannelWidth = 4;
 constexpr int kDefaultThumb = 21;  // the thumb's length across the channel
 constexpr UINT_PTR kRepeatTimer = 1;
@@ -71,9 +71,12 @@ class Trackbar final : public Control {
         if (KeyCode(static_cast<UINT>(wparam)) >= 0) Report(TB_ENDTRACK);
         return 0;
 
-      case TBM_GETPOS: return position_;
-      case TBM_GETRANGEMIN: return min_;
-      case TBM_GETRANGEMAX: return max_;
+      case TBM_GETPOS:
+        return position_;
+      case TBM_GETRANGEMIN:
+        return min_;
+      case TBM_GETRANGEMAX:
+        return max_;
       case TBM_GETTIC: {
         const size_t index = static_cast<size_t>(wparam);
         if (index >= tics_.size()) return -1;
@@ -114,13 +117,15 @@ class Trackbar final : public Control {
         page_set_ = true;
         return previous;
       }
-      case TBM_GETPAGESIZE: return PageSize();
+      case TBM_GETPAGESIZE:
+        return PageSize();
       case TBM_SETLINESIZE: {
         const int previous = line_;
         line_ = static_cast<int>(lparam);
         return previous;
       }
-      case TBM_GETLINESIZE: return line_;
+      case TBM_GETLINESIZE:
+        return line_;
       case TBM_GETTHUMBRECT:
         if (auto* out = reinterpret_cast<RECT*>(lparam)) *out = ThumbRect();
         return 0;
@@ -138,7 +143,8 @@ class Trackbar final : public Control {
           Invalidate();
         }
         return 0;
-      case TBM_GETTHUMBLENGTH: return ThumbLength();
+      case TBM_GETTHUMBLENGTH:
+        return ThumbLength();
       default:
         return DefWindowProcA(window(), message, wparam, lparam);
     }
@@ -192,9 +198,9 @@ class Trackbar final : public Control {
     if (Span() <= 0) return kMargin;
     return kMargin + static_cast<int>(static_cast<int64_t>(position - min_) * Travel() / Span());
   }
-  int ValueAt(int thumb_left) const {
+  int ValueAt(int thumbLeft) const {
     if (Travel() <= 0 || Span() <= 0) return min_;
-    const int64_t offset = std::clamp(thumb_left - kMargin, 0, Travel());
+    const int64_t offset = std::clamp(thumbLeft - kMargin, 0, Travel());
     return min_ + static_cast<int>((offset * Span() + Travel() / 2) / Travel());
   }
 
@@ -331,14 +337,21 @@ class Trackbar final : public Control {
   static int KeyCode(UINT vk) {
     switch (vk) {
       case VK_LEFT:
-      case VK_UP: return TB_LINEUP;
+      case VK_UP:
+        return TB_LINEUP;
       case VK_RIGHT:
-      case VK_DOWN: return TB_LINEDOWN;
-      case VK_PRIOR: return TB_PAGEUP;
-      case VK_NEXT: return TB_PAGEDOWN;
-      case VK_HOME: return TB_TOP;
-      case VK_END: return TB_BOTTOM;
-      default: return -1;
+      case VK_DOWN:
+        return TB_LINEDOWN;
+      case VK_PRIOR:
+        return TB_PAGEUP;
+      case VK_NEXT:
+        return TB_PAGEDOWN;
+      case VK_HOME:
+        return TB_TOP;
+      case VK_END:
+        return TB_BOTTOM;
+      default:
+        return -1;
     }
   }
 
@@ -346,13 +359,26 @@ class Trackbar final : public Control {
     const int code = KeyCode(vk);
     const int64_t position = position_;
     switch (code) {
-      case TB_LINEUP: Step(TB_LINEUP, position - line_); break;
-      case TB_LINEDOWN: Step(TB_LINEDOWN, position + line_); break;
-      case TB_PAGEUP: Step(TB_PAGEUP, position - PageSize()); break;
-      case TB_PAGEDOWN: Step(TB_PAGEDOWN, position + PageSize()); break;
-      case TB_TOP: Step(TB_TOP, min_); break;
-      case TB_BOTTOM: Step(TB_BOTTOM, std::max(min_, max_)); break;
-      default: break;
+      case TB_LINEUP:
+        Step(TB_LINEUP, position - line_);
+        break;
+      case TB_LINEDOWN:
+        Step(TB_LINEDOWN, position + line_);
+        break;
+      case TB_PAGEUP:
+        Step(TB_PAGEUP, position - PageSize());
+        break;
+      case TB_PAGEDOWN:
+        Step(TB_PAGEDOWN, position + PageSize());
+        break;
+      case TB_TOP:
+        Step(TB_TOP, min_);
+        break;
+      case TB_BOTTOM:
+        Step(TB_BOTTOM, std::max(min_, max_));
+        break;
+      default:
+        break;
     }
   }
 
@@ -402,13 +428,13 @@ class Trackbar final : public Control {
     const int before = ThumbAcross() - kTickGap - kTickLength;
     const int after = ThumbAcross() + ThumbLength() + kTickGap;
     const int high = std::max(min_, max_);
-    int last_along = INT32_MIN;
+    int lastAlong = INT32_MIN;
     ForEachTick([&](int value) {
       const int along = ThumbAt(value) + half;
       // The ends get longer marks; dense ticks fall on one pixel, drawn once.
       const int extra = (value == min_ || value == high) ? 1 : 0;
-      if (along == last_along && !extra) return;
-      last_along = along;
+      if (along == lastAlong && !extra) return;
+      lastAlong = along;
       if (TicksBefore()) {
         const RECT r = Oriented(along, before - extra, along + 1, before + kTickLength);
         FillRect(dc, &r, brush);
@@ -427,8 +453,8 @@ class Trackbar final : public Control {
     const RECT client = Client();
     HBRUSH brush = nullptr;
     if (const HWND parent = GetParent(window())) {
-      brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                    reinterpret_cast<LPARAM>(window())));
+      brush = reinterpret_cast<HBRUSH>(
+          SendMessageA(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window())));
       // The parent may destroy the bar while it answers.
       if (!Alive()) return;
     }
@@ -460,8 +486,6 @@ class Trackbar final : public Control {
 
 }  // namespace
 
-bool RegisterTrackbarClass() {
-  return RegisterControlClass(TRACKBAR_CLASSA, ControlProc<Trackbar>, 0);
-}
+bool RegisterTrackbarClass() { return RegisterControlClass(TRACKBAR_CLASSA, ControlProc<Trackbar>, 0); }
 
 }  // namespace comctl

@@ -132,10 +132,14 @@ LRESULT TreeView::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case TVM_GETITEMHEIGHT:
       return ItemHeight();
-    case TVM_SETBKCOLOR: return SwapColor(back_, static_cast<COLORREF>(lparam));
-    case TVM_GETBKCOLOR: return static_cast<LRESULT>(static_cast<LONG>(back_));
-    case TVM_SETTEXTCOLOR: return SwapColor(text_color_, static_cast<COLORREF>(lparam));
-    case TVM_GETTEXTCOLOR: return static_cast<LRESULT>(static_cast<LONG>(text_color_));
+    case TVM_SETBKCOLOR:
+      return SwapColor(back_, static_cast<COLORREF>(lparam));
+    case TVM_GETBKCOLOR:
+      return static_cast<LRESULT>(static_cast<LONG>(back_));
+    case TVM_SETTEXTCOLOR:
+      return SwapColor(text_color_, static_cast<COLORREF>(lparam));
+    case TVM_GETTEXTCOLOR:
+      return static_cast<LRESULT>(static_cast<LONG>(text_color_));
     default:
       return DefWindowProcA(window(), message, wparam, lparam);
   }
@@ -152,8 +156,8 @@ void TreeView::ButtonDown(POINT p) {
     Expand(hit, TVE_TOGGLE, true);
     return;
   }
-  const bool on_item = hit && (flags == TVHT_ONITEMLABEL || (Style() & TVS_FULLROWSELECT));
-  pressed_ = on_item ? hit->id : 0;
+  const bool onItem = hit && (flags == TVHT_ONITEMLABEL || (Style() & TVS_FULLROWSELECT));
+  pressed_ = onItem ? hit->id : 0;
   pressing_ = true;
   SetCapture(window());
 }
@@ -181,13 +185,24 @@ void TreeView::Key(UINT vk) {
   const int row = caret_ ? RowOf(caret_) : -1;
   Node* target = nullptr;
   switch (vk) {
-    case VK_UP: target = row > 0 ? rows[static_cast<size_t>(row - 1)] : (row < 0 ? rows.front() : nullptr); break;
-    case VK_DOWN: target = row + 1 < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row + 1)] : nullptr; break;
-    case VK_HOME: target = rows.front(); break;
-    case VK_END: target = rows.back(); break;
-    case VK_PRIOR: target = rows[static_cast<size_t>(std::max(0, row - std::max(1, PageRows() - 1)))]; break;
+    case VK_UP:
+      target = row > 0 ? rows[static_cast<size_t>(row - 1)] : (row < 0 ? rows.front() : nullptr);
+      break;
+    case VK_DOWN:
+      target = row + 1 < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row + 1)] : nullptr;
+      break;
+    case VK_HOME:
+      target = rows.front();
+      break;
+    case VK_END:
+      target = rows.back();
+      break;
+    case VK_PRIOR:
+      target = rows[static_cast<size_t>(std::max(0, row - std::max(1, PageRows() - 1)))];
+      break;
     case VK_NEXT:
-      target = rows[static_cast<size_t>(std::min<int>(static_cast<int>(rows.size()) - 1, std::max(row, 0) + std::max(1, PageRows() - 1)))];
+      target = rows[static_cast<size_t>(
+          std::min<int>(static_cast<int>(rows.size()) - 1, std::max(row, 0) + std::max(1, PageRows() - 1)))];
       break;
     case VK_LEFT:
       if (!caret_) return;

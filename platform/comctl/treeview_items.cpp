@@ -11,14 +11,18 @@ void Link(Node* parent, Node* after, Node* node) {
   node->parent = parent;
   node->prev = after;
   node->next = after ? after->next : parent->first;
-  if (node->next) node->next->prev = node; else parent->last = node;
-  if (after) after->next = node; else parent->first = node;
+  if (node->next) node->next->prev = node;
+  else parent->last = node;
+  if (after) after->next = node;
+  else parent->first = node;
 }
 
 void Unlink(Node* node) {
   Node* parent = node->parent;
-  if (node->prev) node->prev->next = node->next; else parent->first = node->next;
-  if (node->next) node->next->prev = node->prev; else parent->last = node->prev;
+  if (node->prev) node->prev->next = node->next;
+  else parent->first = node->next;
+  if (node->next) node->next->prev = node->prev;
+  else parent->last = node->prev;
   node->prev = node->next = nullptr;
 }
 
@@ -127,11 +131,11 @@ void TreeView::FillItem(TVITEMA& out, const Node* node) const {
   out.cchTextMax = static_cast<int>(node->text.size() + 1);
 }
 
-LRESULT TreeView::TreeNotify(UINT code, UINT action, const Node* old_node, const Node* new_node) {
+LRESULT TreeView::TreeNotify(UINT code, UINT action, const Node* oldNode, const Node* newNode) {
   NMTREEVIEWA info{};
   info.action = action;
-  FillItem(info.itemOld, old_node);
-  FillItem(info.itemNew, new_node);
+  FillItem(info.itemOld, oldNode);
+  FillItem(info.itemNew, newNode);
   GetCursorPos(&info.ptDrag);
   ScreenToClient(window(), &info.ptDrag);
   return Notify(code, &info.hdr);
@@ -173,10 +177,10 @@ void TreeView::Remove(Node* top) {
 
 LRESULT TreeView::Delete(HTREEITEM item) {
   if (!item || item == TVI_ROOT) {
-    const bool had_caret = caret_ != nullptr;
+    const bool hadCaret = caret_ != nullptr;
     caret_ = nullptr;
     while (root_.first && Alive()) Remove(root_.first);
-    if (had_caret && Alive()) TreeNotify(TVN_SELCHANGEDA, TVC_UNKNOWN, nullptr, nullptr);
+    if (hadCaret && Alive()) TreeNotify(TVN_SELCHANGEDA, TVC_UNKNOWN, nullptr, nullptr);
     top_ = 0;
     return TRUE;
   }
@@ -188,10 +192,10 @@ LRESULT TreeView::Delete(HTREEITEM item) {
   if (caret_ && IsAncestor(node, caret_)) {
     successor = node->next ? node->next : node->prev ? node->prev : (node->parent != &root_ ? node->parent : nullptr);
     caret_ = nullptr;
-    const uintptr_t successor_id = successor ? successor->id : 0;
+    const uintptr_t successorId = successor ? successor->id : 0;
     Remove(node);
     if (!Alive()) return TRUE;
-    successor = From(reinterpret_cast<HTREEITEM>(successor_id));
+    successor = From(reinterpret_cast<HTREEITEM>(successorId));
     if (successor) {
       Select(successor, TVC_UNKNOWN);
     } else {
@@ -205,7 +209,7 @@ LRESULT TreeView::Delete(HTREEITEM item) {
 
 // Expands or collapses. `by_user` (mouse, keyboard) always notifies; TVM_EXPAND
 // notifies only while the item has never been expanded.
-LRESULT TreeView::Expand(Node* node, UINT code, bool by_user) {
+LRESULT TreeView::Expand(Node* node, UINT code, bool byUser) {
   if (!node) return FALSE;
   const UINT action = code & TVE_TOGGLE;
   if (action == 0) return FALSE;
@@ -216,11 +220,11 @@ LRESULT TreeView::Expand(Node* node, UINT code, bool by_user) {
     if (!expand && (code & TVE_COLLAPSERESET)) Reset(node);
     return expand ? TRUE : FALSE;
   }
-  const UINT notify_action = expand ? TVE_EXPAND : TVE_COLLAPSE;
-  const bool notify = by_user || !(node->state & TVIS_EXPANDEDONCE);
+  const UINT notifyAction = expand ? TVE_EXPAND : TVE_COLLAPSE;
+  const bool notify = byUser || !(node->state & TVIS_EXPANDEDONCE);
   const uintptr_t id = node->id;
   if (notify) {
-    if (TreeNotify(TVN_ITEMEXPANDINGA, notify_action, nullptr, node) || !Alive()) return FALSE;
+    if (TreeNotify(TVN_ITEMEXPANDINGA, notifyAction, nullptr, node) || !Alive()) return FALSE;
     node = From(reinterpret_cast<HTREEITEM>(id));
     if (!node) return FALSE;
   }
@@ -235,7 +239,7 @@ LRESULT TreeView::Expand(Node* node, UINT code, bool by_user) {
   }
   Changed();
   if (notify) {
-    TreeNotify(TVN_ITEMEXPANDEDA, notify_action, nullptr, node);
+    TreeNotify(TVN_ITEMEXPANDEDA, notifyAction, nullptr, node);
     if (!Alive() || !(node = From(reinterpret_cast<HTREEITEM>(id)))) return TRUE;
   }
   // A caret hidden by the collapse moves up to the collapsed item.
@@ -247,10 +251,10 @@ LRESULT TreeView::Expand(Node* node, UINT code, bool by_user) {
 // caret among the children moves to the item.
 void TreeView::Reset(Node* node) {
   const uintptr_t id = node->id;
-  const bool had_caret = caret_ && caret_ != node && IsAncestor(node, caret_);
+  const bool hadCaret = caret_ && caret_ != node && IsAncestor(node, caret_);
   node->state &= ~static_cast<UINT>(TVIS_EXPANDEDONCE);
   while (Alive() && (node = From(reinterpret_cast<HTREEITEM>(id))) && node->first) Remove(node->first);
-  if (had_caret && Alive() && (node = From(reinterpret_cast<HTREEITEM>(id)))) Select(node, TVC_UNKNOWN);
+  if (hadCaret && Alive() && (node = From(reinterpret_cast<HTREEITEM>(id)))) Select(node, TVC_UNKNOWN);
 }
 
 // Makes an item the caret, expanding what hides it.
@@ -330,14 +334,19 @@ Node* TreeView::Next(UINT code, HTREEITEM item) const {
   Node* node = From(item);
   const auto& rows = Rows();
   switch (code) {
-    case TVGN_ROOT: return root_.first;
-    case TVGN_NEXT: return node ? node->next : nullptr;
-    case TVGN_PREVIOUS: return node ? node->prev : nullptr;
-    case TVGN_PARENT: return node && node->parent != &root_ ? node->parent : nullptr;
+    case TVGN_ROOT:
+      return root_.first;
+    case TVGN_NEXT:
+      return node ? node->next : nullptr;
+    case TVGN_PREVIOUS:
+      return node ? node->prev : nullptr;
+    case TVGN_PARENT:
+      return node && node->parent != &root_ ? node->parent : nullptr;
     case TVGN_CHILD:
       if (!item || item == TVI_ROOT) return root_.first;
       return node ? node->first : nullptr;
-    case TVGN_FIRSTVISIBLE: return top_ < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(top_)] : nullptr;
+    case TVGN_FIRSTVISIBLE:
+      return top_ < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(top_)] : nullptr;
     case TVGN_NEXTVISIBLE:
     case TVGN_PREVIOUSVISIBLE: {
       const int row = node ? RowOf(node) : -1;
@@ -345,10 +354,14 @@ Node* TreeView::Next(UINT code, HTREEITEM item) const {
       const int next = row + (code == TVGN_NEXTVISIBLE ? 1 : -1);
       return next >= 0 && next < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(next)] : nullptr;
     }
-    case TVGN_DROPHILITE: return drop_;
-    case TVGN_CARET: return caret_;
-    case TVGN_LASTVISIBLE: return rows.empty() ? nullptr : rows.back();
-    default: return nullptr;
+    case TVGN_DROPHILITE:
+      return drop_;
+    case TVGN_CARET:
+      return caret_;
+    case TVGN_LASTVISIBLE:
+      return rows.empty() ? nullptr : rows.back();
+    default:
+      return nullptr;
   }
 }
 
@@ -361,7 +374,8 @@ LRESULT TreeView::GetItem(TVITEMA* out) const {
   if (out->mask & TVIF_SELECTEDIMAGE) out->iSelectedImage = node->selected_image;
   if (out->mask & TVIF_PARAM) out->lParam = node->param;
   if (out->mask & TVIF_STATE) out->state = node->state & out->stateMask;
-  if (out->mask & TVIF_CHILDREN) out->cChildren = node->children == kAutoChildren ? (node->first ? 1 : 0) : node->children;
+  if (out->mask & TVIF_CHILDREN)
+    out->cChildren = node->children == kAutoChildren ? (node->first ? 1 : 0) : node->children;
   return TRUE;
 }
 
@@ -398,7 +412,7 @@ LRESULT TreeView::SortChildren(HTREEITEM item, bool recurse) {
   return TRUE;
 }
 
-LRESULT TreeView::GetItemRect(bool text_only, RECT* inout) const {
+LRESULT TreeView::GetItemRect(bool textOnly, RECT* inout) const {
   if (!inout) return FALSE;
   HTREEITEM item = nullptr;
   std::memcpy(&item, inout, sizeof(item));
@@ -406,7 +420,7 @@ LRESULT TreeView::GetItemRect(bool text_only, RECT* inout) const {
   if (!node) return FALSE;
   const int row = RowOf(node);
   if (row < 0) return FALSE;
-  *inout = text_only ? LabelRect(node, row) : RowRect(row);
+  *inout = textOnly ? LabelRect(node, row) : RowRect(row);
   return TRUE;
 }
 

@@ -91,12 +91,24 @@ void TreeView::ScrollTo(int top) {
 void TreeView::Scroll(WPARAM wparam) {
   const int page = std::max(1, PageRows() - 1);
   switch (LOWORD(wparam)) {
-    case SB_LINEUP: ScrollTo(top_ - 1); break;
-    case SB_LINEDOWN: ScrollTo(top_ + 1); break;
-    case SB_PAGEUP: ScrollTo(top_ - page); break;
-    case SB_PAGEDOWN: ScrollTo(top_ + page); break;
-    case SB_TOP: ScrollTo(0); break;
-    case SB_BOTTOM: ScrollTo(MaxTop()); break;
+    case SB_LINEUP:
+      ScrollTo(top_ - 1);
+      break;
+    case SB_LINEDOWN:
+      ScrollTo(top_ + 1);
+      break;
+    case SB_PAGEUP:
+      ScrollTo(top_ - page);
+      break;
+    case SB_PAGEDOWN:
+      ScrollTo(top_ + page);
+      break;
+    case SB_TOP:
+      ScrollTo(0);
+      break;
+    case SB_BOTTOM:
+      ScrollTo(MaxTop());
+      break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
       SCROLLINFO info{};
@@ -105,7 +117,8 @@ void TreeView::Scroll(WPARAM wparam) {
       ScrollTo(GetScrollInfo(window(), SB_VERT, &info) ? info.nTrackPos : HIWORD(wparam));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

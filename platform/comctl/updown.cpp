@@ -262,8 +262,8 @@ class UpDown final : public Control {
       bool error = false;
       ReadPosition(&error);
     }
-    const bool toward_max = arrow == Arrow::Up;
-    const int direction = (max_ >= min_) == toward_max ? 1 : -1;
+    const bool towardMax = arrow == Arrow::Up;
+    const int direction = (max_ >= min_) == towardMax ? 1 : -1;
     NMUPDOWN info{};
     info.iPos = position_;
     info.iDelta = direction * increment;
@@ -349,10 +349,10 @@ class UpDown final : public Control {
       up.bottom = down.top = (c.top + c.bottom) / 2;
     }
     const UINT inactive = IsWindowEnabled(window()) ? 0 : DFCS_INACTIVE;
-    const UINT up_pushed = pressed_ == Arrow::Up && inside_ ? DFCS_PUSHED : 0;
-    const UINT down_pushed = pressed_ == Arrow::Down && inside_ ? DFCS_PUSHED : 0;
-    DrawFrameControl(dc, &up, DFC_SCROLL, (Horizontal() ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | up_pushed | inactive);
-    DrawFrameControl(dc, &down, DFC_SCROLL, (Horizontal() ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | down_pushed | inactive);
+    const UINT upPushed = pressed_ == Arrow::Up && inside_ ? DFCS_PUSHED : 0;
+    const UINT downPushed = pressed_ == Arrow::Down && inside_ ? DFCS_PUSHED : 0;
+    DrawFrameControl(dc, &up, DFC_SCROLL, (Horizontal() ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | upPushed | inactive);
+    DrawFrameControl(dc, &down, DFC_SCROLL, (Horizontal() ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | downPushed | inactive);
   }
 
   HWND buddy_ = nullptr;
@@ -377,8 +377,6 @@ bool HookBuddyKeys(HWND owner, HWND, UINT message, WPARAM wparam, LPARAM lparam,
 
 }  // namespace
 
-bool RegisterUpDownClass() {
-  return RegisterControlClass(UPDOWN_CLASSA, ControlProc<UpDown>, 0);
-}
+bool RegisterUpDownClass() { return RegisterControlClass(UPDOWN_CLASSA, ControlProc<UpDown>, 0); }
 
 }  // namespace comctl

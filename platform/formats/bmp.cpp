@@ -10,9 +10,7 @@ namespace {
 
 // biSize of the headers we read: BITMAPINFOHEADER, its V2 and V3 extensions (masks
 // inside the header), BITMAPV4HEADER and BITMAPV5HEADER.
-bool IsKnownHeaderSize(uint32_t size) {
-  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
+bool IsKnownHeaderSize(uint32_t size) { return size == 40 || size == 52 || size == 56 || size == 108 || size == 124; }
 
 bool IsContiguous(uint32_t mask) {
   const uint32_t shifted = mask >> std::countr_zero(mask);
@@ -21,7 +19,7 @@ bool IsContiguous(uint32_t mask) {
 
 const char* CheckMasks(const Dib& dib) {
   const uint32_t colour[] = {dib.red_mask, dib.green_mask, dib.blue_mask};
-  const uint32_t depth_bits = dib.bit_count == 32 ? 0xFFFFFFFFu : (1u << dib.bit_count) - 1;
+  const uint32_t depthBits = dib.bit_count == 32 ? 0xFFFFFFFFu : (1u << dib.bit_count) - 1;
   uint32_t seen = 0;
   for (uint32_t mask : colour) {
     if (mask == 0) return "a colour mask is empty";
@@ -34,15 +32,15 @@ const char* CheckMasks(const Dib& dib) {
     if (dib.alpha_mask & seen) return "the alpha mask overlaps a colour mask";
     seen |= dib.alpha_mask;
   }
-  if (seen & ~depth_bits) return "a mask reaches past the pixel's bits";
+  if (seen & ~depthBits) return "a mask reaches past the pixel's bits";
   return nullptr;
 }
 
 // Points dib.bits at the image that starts `offset` bytes into `data`.
 Result<Dib> AttachBits(Dib dib, std::span<const uint8_t> data, uint64_t offset) {
-  const uint64_t image_size = dib.ImageSize();
-  if (offset > data.size() || image_size > data.size() - offset) return Failure{"pixel data past the end"};
-  dib.bits = data.subspan(static_cast<size_t>(offset), static_cast<size_t>(image_size));
+  const uint64_t imageSize = dib.ImageSize();
+  if (offset > data.size() || imageSize > data.size() - offset) return Failure{"pixel data past the end"};
+  dib.bits = data.subspan(static_cast<size_t>(offset), static_cast<size_t>(imageSize));
   return dib;
 }
 
@@ -52,8 +50,7 @@ struct Channel {
   int shift;
   int width;
 
-  explicit Channel(uint32_t m)
-      : mask(m), shift(m ? std::countr_zero(m) : 0), width(std::popcount(m)) {}
+  explicit Channel(uint32_t m) : mask(m), shift(m ? std::countr_zero(m) : 0), width(std::popcount(m)) {}
 
   uint32_t Extract(uint32_t pixel) const {
     if (width == 0) return 0;
@@ -81,20 +78,20 @@ Result<Dib> ParseBitmapInfo(std::span<const uint8_t> info) {
   if (info.size() < dib.header_size) return Failure{"bitmap header truncated"};
 
   const int32_t width = LoadI32(p + 4);
-  const int64_t stored_height = LoadI32(p + 8);
+  const int64_t storedHeight = LoadI32(p + 8);
   const uint16_t planes = LoadU16(p + 12);
   dib.bit_count = LoadU16(p + 14);
   dib.compression = LoadU32(p + 16);
-  const uint32_t colours_used = LoadU32(p + 32);
+  const uint32_t coloursUsed = LoadU32(p + 32);
 
-  if (width <= 0 || stored_height == 0) return Failure{"bitmap has no pixels"};
-  const int64_t rows = std::llabs(stored_height);
+  if (width <= 0 || storedHeight == 0) return Failure{"bitmap has no pixels"};
+  const int64_t rows = std::llabs(storedHeight);
   if (width > kMaxDibDimension || rows > kMaxDibDimension) return Failure{"bitmap dimensions too large"};
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(rows) > kMaxDibPixels)
     return Failure{"bitmap has too many pixels"};
   dib.width = width;
   dib.height = static_cast<int32_t>(rows);
-  dib.top_down = stored_height < 0;
+  dib.top_down = storedHeight < 0;
   if (planes != 1) return Failure{"bitmap plane count is not 1"};
 
   const uint16_t bpp = dib.bit_count;
@@ -134,22 +131,22 @@ Result<Dib> ParseBitmapInfo(std::span<const uint8_t> info) {
 
   // Up to 8 bits the table has biClrUsed entries, 2^bpp when that is 0. Above, a
   // non-zero biClrUsed announces an optional table that only has to be skipped.
-  uint64_t table_entries = colours_used;
+  uint64_t tableEntries = coloursUsed;
   if (bpp <= 8) {
     const uint32_t full = 1u << bpp;
-    if (colours_used > full) return Failure{"colour table larger than the bit depth allows"};
-    if (colours_used == 0) table_entries = full;
+    if (coloursUsed > full) return Failure{"colour table larger than the bit depth allows"};
+    if (coloursUsed == 0) tableEntries = full;
   }
-  const uint64_t table_bytes = table_entries * 4;
-  if (table_bytes > info.size() - offset) return Failure{"colour table past the end"};
+  const uint64_t tableBytes = tableEntries * 4;
+  if (tableBytes > info.size() - offset) return Failure{"colour table past the end"};
   if (bpp <= 8) {
-    dib.palette_size = static_cast<uint32_t>(table_entries);
+    dib.palette_size = static_cast<uint32_t>(tableEntries);
     for (uint32_t i = 0; i < dib.palette_size; ++i) {
       const uint8_t* q = p + offset + 4 * i;
       dib.palette[i] = Rgbquad{q[0], q[1], q[2], q[3]};
     }
   }
-  offset += table_bytes;
+  offset += tableBytes;
   dib.info = info.first(static_cast<size_t>(offset));
   return dib;
 }
@@ -157,21 +154,21 @@ Result<Dib> ParseBitmapInfo(std::span<const uint8_t> info) {
 Result<Dib> ParseDib(std::span<const uint8_t> packed) {
   Result<Dib> dib = ParseBitmapInfo(packed);
   if (!dib) return dib;
-  const uint64_t bits_offset = dib->info.size();
-  return AttachBits(std::move(*dib), packed, bits_offset);
+  const uint64_t bitsOffset = dib->info.size();
+  return AttachBits(std::move(*dib), packed, bitsOffset);
 }
 
 Result<Dib> ParseBmpFile(std::span<const uint8_t> file) {
   if (file.size() < kBmpFileHeaderSize) return Failure{"file header truncated"};
   if (file[0] != 'B' || file[1] != 'M') return Failure{"not a BMP file"};
-  const uint32_t bits_offset = LoadU32(file.data() + 10);
+  const uint32_t bitsOffset = LoadU32(file.data() + 10);
   Result<Dib> dib = ParseBitmapInfo(file.subspan(kBmpFileHeaderSize));
   if (!dib) return dib;
-  if (bits_offset < kBmpFileHeaderSize + dib->info.size()) return Failure{"pixel data overlaps the headers"};
-  return AttachBits(std::move(*dib), file, bits_offset);
+  if (bitsOffset < kBmpFileHeaderSize + dib->info.size()) return Failure{"pixel data overlaps the headers"};
+  return AttachBits(std::move(*dib), file, bitsOffset);
 }
 
-void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t out_pitch) {
+void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t outPitch) {
   // A Dib from ParseBitmapInfo alone has no bits: reading them would leave the input.
   VELDRAW_CHECK(dib.bits.size() >= dib.ImageSize());
   const int32_t width = dib.width;
@@ -179,19 +176,19 @@ void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t out_pitch) {
   if (bpp <= 8) {
     uint32_t lut[256];
     for (int i = 0; i < 256; ++i) lut[i] = XrgbOf(dib.palette[i]);
-    const int per_byte = 8 / bpp;
-    const uint32_t index_mask = (1u << bpp) - 1;
-    for (int32_t y = 0; y < dib.height; ++y, out += out_pitch) {
+    const int perByte = 8 / bpp;
+    const uint32_t indexMask = (1u << bpp) - 1;
+    for (int32_t y = 0; y < dib.height; ++y, out += outPitch) {
       const uint8_t* row = dib.Row(y);
       for (int32_t x = 0; x < width; ++x) {
-        const int shift = 8 - bpp * (x % per_byte + 1);
-        out[x] = lut[(row[x / per_byte] >> shift) & index_mask];
+        const int shift = 8 - bpp * (x % perByte + 1);
+        out[x] = lut[(row[x / perByte] >> shift) & indexMask];
       }
     }
     return;
   }
   if (bpp == 24) {
-    for (int32_t y = 0; y < dib.height; ++y, out += out_pitch) {
+    for (int32_t y = 0; y < dib.height; ++y, out += outPitch) {
       const uint8_t* row = dib.Row(y);
       for (int32_t x = 0; x < width; ++x, row += 3)
         out[x] = static_cast<uint32_t>(row[2]) << 16 | static_cast<uint32_t>(row[1]) << 8 | row[0];
@@ -199,14 +196,14 @@ void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t out_pitch) {
     return;
   }
   if (bpp == 32 && dib.red_mask == 0x00FF0000 && dib.green_mask == 0x0000FF00 && dib.blue_mask == 0x000000FF) {
-    for (int32_t y = 0; y < dib.height; ++y, out += out_pitch) {
+    for (int32_t y = 0; y < dib.height; ++y, out += outPitch) {
       const uint8_t* row = dib.Row(y);
       for (int32_t x = 0; x < width; ++x) out[x] = LoadU32(row + 4 * x) & 0x00FFFFFF;
     }
     return;
   }
   const Channel red(dib.red_mask), green(dib.green_mask), blue(dib.blue_mask);
-  for (int32_t y = 0; y < dib.height; ++y, out += out_pitch) {
+  for (int32_t y = 0; y < dib.height; ++y, out += outPitch) {
     const uint8_t* row = dib.Row(y);
     for (int32_t x = 0; x < width; ++x) {
       const uint32_t pixel = bpp == 16 ? LoadU16(row + 2 * x) : LoadU32(row + 4 * x);

@@ -75,8 +75,8 @@ struct Dib {
 };
 
 // Bytes per row of a DIB: width * bit_count bits rounded up to whole 32-bit words.
-inline uint64_t DibStride(int64_t width, uint32_t bit_count) {
-  return (static_cast<uint64_t>(width) * bit_count + 31) / 32 * 4;
+inline uint64_t DibStride(int64_t width, uint32_t bitCount) {
+  return (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4;
 }
 
 // The header, masks and colour table at the start of `info` (a BITMAPINFO). Fills
@@ -96,7 +96,7 @@ Result<Dib> ParseBmpFile(std::span<const uint8_t> file);
 // output row to the next. Channels narrower than 8 bits are widened by repeating
 // their bits, so full intensity stays full (5-bit 31 becomes 255); alpha is dropped.
 // The Dib must come with its bits (ParseDib, ParseBmpFile, ParseIconImage).
-void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t out_pitch);
+void ConvertToXrgb(const Dib& dib, uint32_t* out, size_t outPitch);
 std::vector<uint32_t> ToXrgb(const Dib& dib);
 
 }  // namespace formats

@@ -10,12 +10,12 @@ namespace {
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The directory header shared by files and groups: reserved 0, type 1 (icon), count.
-Result<uint16_t> ParseDirHeader(std::span<const uint8_t> bytes, size_t entry_size) {
+Result<uint16_t> ParseDirHeader(std::span<const uint8_t> bytes, size_t entrySize) {
   if (bytes.size() < kIconDirHeaderSize) return Failure{"icon directory truncated"};
   if (LoadU16(bytes.data()) != 0 || LoadU16(bytes.data() + 2) != 1) return Failure{"not an icon directory"};
   const uint16_t count = LoadU16(bytes.data() + 4);
   if (count == 0) return Failure{"icon directory lists no images"};
-  if (kIconDirHeaderSize + size_t{count} * entry_size > bytes.size()) return Failure{"icon directory truncated"};
+  if (kIconDirHeaderSize + size_t{count} * entrySize > bytes.size()) return Failure{"icon directory truncated"};
   return count;
 }
 
@@ -34,7 +34,8 @@ IconDirEntry ParseDirEntry(const uint8_t* p) {
 }  // namespace
 
 Result<IconImage> ParseIconImage(std::span<const uint8_t> image) {
-  if (image.size() >= sizeof kPngSignature && std::equal(std::begin(kPngSignature), std::end(kPngSignature), image.begin()))
+  if (image.size() >= sizeof kPngSignature &&
+      std::equal(std::begin(kPngSignature), std::end(kPngSignature), image.begin()))
     return Failure{"PNG-compressed icon images are not supported"};
   Result<Dib> dib = ParseBitmapInfo(image);
   if (!dib) return Failure{dib.error()};
@@ -44,12 +45,12 @@ Result<IconImage> ParseIconImage(std::span<const uint8_t> image) {
 
   IconImage icon;
   icon.mask_stride = static_cast<uint32_t>(DibStride(dib->width, 1));
-  const uint64_t colour_offset = dib->info.size();
-  const uint64_t colour_size = dib->ImageSize();
-  const uint64_t mask_size = uint64_t{icon.mask_stride} * static_cast<uint64_t>(dib->height);
-  if (colour_size + mask_size > image.size() - colour_offset) return Failure{"icon image bits past the end"};
-  dib->bits = image.subspan(static_cast<size_t>(colour_offset), static_cast<size_t>(colour_size));
-  icon.mask_bits = image.subspan(static_cast<size_t>(colour_offset + colour_size), static_cast<size_t>(mask_size));
+  const uint64_t colourOffset = dib->info.size();
+  const uint64_t colourSize = dib->ImageSize();
+  const uint64_t maskSize = uint64_t{icon.mask_stride} * static_cast<uint64_t>(dib->height);
+  if (colourSize + maskSize > image.size() - colourOffset) return Failure{"icon image bits past the end"};
+  dib->bits = image.subspan(static_cast<size_t>(colourOffset), static_cast<size_t>(colourSize));
+  icon.mask_bits = image.subspan(static_cast<size_t>(colourOffset + colourSize), static_cast<size_t>(maskSize));
   icon.color = std::move(*dib);
   return icon;
 }
@@ -57,7 +58,7 @@ Result<IconImage> ParseIconImage(std::span<const uint8_t> image) {
 Result<IcoFile> ParseIcoFile(std::span<const uint8_t> file) {
   Result<uint16_t> count = ParseDirHeader(file, kIconDirEntrySize);
   if (!count) return Failure{count.error()};
-  const uint64_t directory_end = kIconDirHeaderSize + uint64_t{*count} * kIconDirEntrySize;
+  const uint64_t directoryEnd = kIconDirHeaderSize + uint64_t{*count} * kIconDirEntrySize;
 
   IcoFile ico;
   ico.images.reserve(*count);
@@ -66,7 +67,7 @@ Result<IcoFile> ParseIcoFile(std::span<const uint8_t> file) {
     IcoFileImage out;
     out.entry = ParseDirEntry(p);
     const uint64_t offset = LoadU32(p + 12);
-    if (offset < directory_end) return Failure{"icon image overlaps the directory"};
+    if (offset < directoryEnd) return Failure{"icon image overlaps the directory"};
     if (offset > file.size() || out.entry.bytes_in_res > file.size() - offset)
       return Failure{"icon image past the end of the file"};
     out.bytes = file.subspan(static_cast<size_t>(offset), out.entry.bytes_in_res);
@@ -92,10 +93,10 @@ Result<std::vector<IconGroupEntry>> ParseIconGroup(std::span<const uint8_t> grou
   return entries;
 }
 
-Result<std::vector<uint8_t>> BuildIconGroup(const IcoFile& file, uint16_t first_id) {
+Result<std::vector<uint8_t>> BuildIconGroup(const IcoFile& file, uint16_t firstId) {
   const size_t count = file.images.size();
   if (count == 0 || count > 0xFFFF) return Failure{"an icon group holds 1 to 65535 images"};
-  if (first_id == 0 || uint32_t{first_id} + count - 1 > 0xFFFF) return Failure{"icon ids out of range"};
+  if (firstId == 0 || uint32_t{firstId} + count - 1 > 0xFFFF) return Failure{"icon ids out of range"};
   std::vector<uint8_t> group(kIconDirHeaderSize + count * kIconGroupEntrySize);
   uint8_t* p = group.data();
   StoreU16(p + 2, 1);
@@ -109,7 +110,7 @@ Result<std::vector<uint8_t>> BuildIconGroup(const IcoFile& file, uint16_t first_
     StoreU16(p + 4, 1);
     StoreU16(p + 6, image.image.color.bit_count);
     StoreU32(p + 8, static_cast<uint32_t>(image.bytes.size()));
-    StoreU16(p + 12, static_cast<uint16_t>(first_id + i));
+    StoreU16(p + 12, static_cast<uint16_t>(firstId + i));
   }
   return group;
 }

@@ -77,6 +77,6 @@ Result<std::vector<IconGroupEntry>> ParseIconGroup(std::span<const uint8_t> grou
 // the ids first_id, first_id + 1, ... Planes and bit count come from each image's
 // header, which is what the loaders choose by (files often leave them 0). Fails
 // when the ids would not fit in 16 bits or start at 0.
-Result<std::vector<uint8_t>> BuildIconGroup(const IcoFile& file, uint16_t first_id);
+Result<std::vector<uint8_t>> BuildIconGroup(const IcoFile& file, uint16_t firstId);
 
 }  // namespace formats

@@ -192,9 +192,8 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
     double ax, ay, bx, by;
     OnEllipse(box, sweep.sx, sweep.sy, &ax, &ay);
     OnEllipse(box, sweep.ex, sweep.ey, &bx, &by);
-    side = Mask(visible, [&](int x, int y) {
-      return sweep.full || Cross(bx - ax, by - ay, x + 0.5 - ax, y + 0.5 - ay) >= 0;
-    });
+    side = Mask(visible,
+                [&](int x, int y) { return sweep.full || Cross(bx - ax, by - ay, x + 0.5 - ax, y + 0.5 - ay) >= 0; });
   }
   const Region shape = Region::Combine(ellipse, side, RegionOp::And);
   const bool hasBrush = !dc.state.brush->IsNull();
@@ -226,7 +225,8 @@ BOOL DrawArc(DcObj& dc, int left, int top, int right, int bottom, double x1, dou
 // The logical point where a radial through (x, y) meets the ellipse of a logical box.
 POINT ArcPoint(int left, int top, int right, int bottom, double x, double y) {
   const Rect box = MakeRect(std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom));
-  const double cx = (static_cast<double>(box.left) + box.right) / 2, cy = (static_cast<double>(box.top) + box.bottom) / 2;
+  const double cx = (static_cast<double>(box.left) + box.right) / 2,
+               cy = (static_cast<double>(box.top) + box.bottom) / 2;
   double px = cx, py = cy;
   if (box.right > box.left && box.bottom > box.top) OnEllipse(box, x - cx, y - cy, &px, &py);
   return POINT{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
@@ -294,15 +294,15 @@ BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, 
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT StartAngle, FLOAT SweepAngle) try {
+BOOL AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT startAngle, FLOAT sweepAngle) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = FALSE;
   Painter p(*dc);
-  if (r <= static_cast<DWORD>(kMaxFigureSide) && std::isfinite(StartAngle) && std::isfinite(SweepAngle) &&
+  if (r <= static_cast<DWORD>(kMaxFigureSide) && std::isfinite(startAngle) && std::isfinite(sweepAngle) &&
       p.mapping().Separable()) {
     const double radius = r, pi = std::acos(-1.0);
-    const double a0 = StartAngle * pi / 180, a1 = (double{StartAngle} + SweepAngle) * pi / 180;
+    const double a0 = startAngle * pi / 180, a1 = (double{startAngle} + sweepAngle) * pi / 180;
     // Counterclockwise on the device: logical y runs up on the device where the
     // mapping flips it.
     const double up = p.Y(1) > p.Y(0) ? -1 : 1;
@@ -316,21 +316,21 @@ BOOL AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT StartAngle, FLOAT SweepAngle
     ok = TRUE;
     if (r > 0 && TargetBox(*dc, p, static_cast<int>(x - ri), static_cast<int>(y - ri), static_cast<int>(x + ri),
                            static_cast<int>(y + ri), false, &box, &ok)) {
-      Sweep sweep = SweepOf(*dc, p, box, sx, sy, ex, ey, SweepAngle < 0);
-      if (std::fabs(SweepAngle) >= 360) sweep.full = true;
-      if (SweepAngle == 0) {
+      Sweep sweep = SweepOf(*dc, p, box, sx, sy, ex, ey, sweepAngle < 0);
+      if (std::fabs(sweepAngle) >= 360) sweep.full = true;
+      if (sweepAngle == 0) {
         // No sweep: the arc is its start point's ring pixels along that radial only.
         sweep.full = false;
         sweep.ex = sweep.sx;
         sweep.ey = sweep.sy;
       }
-      if (!(SweepAngle == 0)) DrawArcShape(*dc, p, box, sweep, ArcKind::Arc);
+      if (!(sweepAngle == 0)) DrawArcShape(*dc, p, box, sweep, ArcKind::Arc);
     }
     if (ok) dc->state.position = end;
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, rec::Printf("AngleArc(%d,%d,%u,%g,%g)%s", x, y, r, static_cast<double>(StartAngle),
-                               static_cast<double>(SweepAngle), ok ? "" : " -> FALSE"));
+    rec::Line(*dc, rec::Printf("AngleArc(%d,%d,%u,%g,%g)%s", x, y, r, static_cast<double>(startAngle),
+                               static_cast<double>(sweepAngle), ok ? "" : " -> FALSE"));
   }
   return ok;
 }
@@ -341,7 +341,8 @@ int SetArcDirection(HDC hdc, int dir) {
   if (!dc || (dir != AD_COUNTERCLOCKWISE && dir != AD_CLOCKWISE)) return 0;
   const int previous = dc->state.arcDirection;
   dc->state.arcDirection = dir;
-  if (rec::Active(*dc)) rec::Line(*dc, dir == AD_CLOCKWISE ? "SetArcDirection(AD_CLOCKWISE)" : "SetArcDirection(AD_COUNTERCLOCKWISE)");
+  if (rec::Active(*dc))
+    rec::Line(*dc, dir == AD_CLOCKWISE ? "SetArcDirection(AD_CLOCKWISE)" : "SetArcDirection(AD_COUNTERCLOCKWISE)");
   return previous;
 }
 

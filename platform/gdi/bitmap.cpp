@@ -116,8 +116,8 @@ bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout* layout) {
   if (h.biCompression == BI_BITFIELDS) {
     if (bpp != 16 && bpp != 32) return false;
     // The masks follow a BITMAPINFOHEADER, and are part of the longer headers.
-    const uint8_t* at = h.biSize == sizeof(BITMAPINFOHEADER) ? afterHeader
-                                                              : reinterpret_cast<const uint8_t*>(info) + 40;
+    const uint8_t* at =
+        h.biSize == sizeof(BITMAPINFOHEADER) ? afterHeader : reinterpret_cast<const uint8_t*>(info) + 40;
     uint32_t m[3];
     std::memcpy(m, at, sizeof m);
     const uint32_t limit = bpp == 32 ? 0xFFFFFFFFu : 0xFFFFu;
@@ -133,8 +133,8 @@ bool ReadDibLayout(const BITMAPINFO* info, UINT usage, DibLayout* layout) {
       layout->format = MakeDirectFormat(bpp, 0x00FF0000, 0x0000FF00, 0x000000FF, false);
     } else {
       const int capacity = 1 << bpp;
-      const int count = h.biClrUsed == 0 || h.biClrUsed > static_cast<DWORD>(capacity) ? capacity
-                                                                                       : static_cast<int>(h.biClrUsed);
+      const int count =
+          h.biClrUsed == 0 || h.biClrUsed > static_cast<DWORD>(capacity) ? capacity : static_cast<int>(h.biClrUsed);
       uint32_t colours[256];
       const auto& statics = StaticColours();
       for (int i = 0; i < count; i++) {
@@ -237,8 +237,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppv
   }
   HBITMAP result = b ? static_cast<HBITMAP>(b->handle) : nullptr;
   if (rec::AnyActive()) {
-    rec::Global(rec::Printf("CreateDIBSection(%s,%s,%u) -> %s", rec::Object(hdc).c_str(), Describe(pbmi).c_str(),
-                            usage, rec::Object(result).c_str()));
+    rec::Global(rec::Printf("CreateDIBSection(%s,%s,%u) -> %s", rec::Object(hdc).c_str(), Describe(pbmi).c_str(), usage,
+                            rec::Object(result).c_str()));
   }
   return result;
 }

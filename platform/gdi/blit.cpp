@@ -508,7 +508,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) try {
     }
     ok = Fill(*dc, ToTarget(*dc, left, top, width, height), rop);
   }
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("PatBlt(%d,%d,%d,%d,%s)%s", x, y, w, h, rec::Rop(rop).c_str(), ok ? "" : " -> FALSE"));
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
@@ -646,18 +647,19 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc, int hSrc,
                        const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop, int* lines);
 
-int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
-                  int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
+int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return 0;
   int lines = 0;
-  StretchDIBitsCore(*dc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight, lpBits, lpbmi, iUsage,
+  StretchDIBitsCore(*dc, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, lpBits, lpbmi, iUsage,
                     rop, &lines);
   if (rec::Active(*dc)) {
-    rec::Line(*dc, rec::Printf("StretchDIBits(%d,%d,%d,%d,%d,%d,%d,%d,%s,%s) -> %d", xDest, yDest, DestWidth, DestHeight,
-                               xSrc, ySrc, SrcWidth, SrcHeight,
+    rec::Line(*dc, rec::Printf("StretchDIBits(%d,%d,%d,%d,%d,%d,%d,%d,%s,%s) -> %d", xDest, yDest, destWidth,
+                               destHeight, xSrc, ySrc, srcWidth, srcHeight,
                                lpbmi ? rec::Printf("%dx%dx%d", lpbmi->bmiHeader.biWidth, lpbmi->bmiHeader.biHeight,
-                                                   lpbmi->bmiHeader.biBitCount).c_str()
+                                                   lpbmi->bmiHeader.biBitCount)
+                                           .c_str()
                                      : "NULL",
                                rec::Rop(rop).c_str(), lines));
   }

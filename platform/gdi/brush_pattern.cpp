@@ -21,13 +21,26 @@ bool MakeHatchImage(int style, BrushImage* image) {
       const bool forward = x == y, backward = (x + y) % 8 == 0;
       bool line = false;
       switch (style) {
-        case HS_HORIZONTAL: line = horizontal; break;
-        case HS_VERTICAL: line = vertical; break;
-        case HS_FDIAGONAL: line = forward; break;
-        case HS_BDIAGONAL: line = backward; break;
-        case HS_CROSS: line = horizontal || vertical; break;
-        case HS_DIAGCROSS: line = forward || backward; break;
-        default: break;
+        case HS_HORIZONTAL:
+          line = horizontal;
+          break;
+        case HS_VERTICAL:
+          line = vertical;
+          break;
+        case HS_FDIAGONAL:
+          line = forward;
+          break;
+        case HS_BDIAGONAL:
+          line = backward;
+          break;
+        case HS_CROSS:
+          line = horizontal || vertical;
+          break;
+        case HS_DIAGCROSS:
+          line = forward || backward;
+          break;
+        default:
+          break;
       }
       image->pixels[static_cast<size_t>(y * 8 + x)] = line ? 1 : 0;
     }

@@ -121,7 +121,6 @@ int RegionType(const RectList& list) {
   return list.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-
 // A logical rectangle in device coordinates, corners sorted after mapping. A rotated
 // or sheared mapping takes the bounds of the mapped rectangle.
 Rect DeviceRect(const DcObj& dc, int left, int top, int right, int bottom) {
@@ -185,7 +184,8 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
     dc->InvalidateClip();
   }
   const int type = ok ? RegionType(dc->Clip()) : ERROR;
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionTypeName(type)));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("ExtSelectClipRgn(%s,%d) -> %s", rec::Object(hrgn).c_str(), mode, RegionTypeName(type)));
   return type;
 }
 
@@ -233,8 +233,8 @@ BOOL PtVisible(HDC hdc, int x, int y) {
 BOOL RectVisible(HDC hdc, const RECT* lprect) {
   DcObj* dc = LookupDc(hdc);
   if (!dc || !lprect) return FALSE;
-  const Rect area = Offset(DeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom), dc->origin.x,
-                           dc->origin.y);
+  const Rect area =
+      Offset(DeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom), dc->origin.x, dc->origin.y);
   BOOL visible = FALSE;
   for (const Rect& r : dc->Clip()) {
     if (!Intersect(r, area).Empty()) visible = TRUE;

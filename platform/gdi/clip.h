@@ -20,9 +20,7 @@ struct Rect {
 
 using RectList = std::vector<Rect>;
 
-inline int ClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+inline int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 inline Rect MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   return Rect{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};

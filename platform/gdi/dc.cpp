@@ -36,8 +36,8 @@ DisplayPixelsHook g_displayPixels = nullptr;
 // The pixels of the screen as a target, or an invalid one.
 Target DisplayTarget() {
   const host::PixelView view = g_displayPixels ? g_displayPixels() : host::PixelView{};
-  const bool usable = view.pixels && view.width > 0 && view.height > 0 && view.pitch % 4 == 0 &&
-                      view.pitch >= int64_t{view.width} * 4;
+  const bool usable =
+      view.pixels && view.width > 0 && view.height > 0 && view.pitch % 4 == 0 && view.pitch >= int64_t{view.width} * 4;
   if (!usable) return Target{};
   return Target{reinterpret_cast<uint8_t*>(view.pixels), view.pitch, view.width, view.height, &DisplayFormat()};
 }
@@ -84,8 +84,8 @@ const RectList& DcObj::Clip() {
   clipValid = true;
   // Every primitive trusts the clip to keep it inside the pixel memory; a clip that
   // does not would let it write anywhere.
-  if (!clip.empty() && (!t || clipBox.left < 0 || clipBox.top < 0 || clipBox.right > t->width ||
-                        clipBox.bottom > t->height)) {
+  if (!clip.empty() &&
+      (!t || clipBox.left < 0 || clipBox.top < 0 || clipBox.right > t->width || clipBox.bottom > t->height)) {
     std::fprintf(stderr, "gdi: clip (%d,%d,%d,%d) outside the target\n", clipBox.left, clipBox.top, clipBox.right,
                  clipBox.bottom);
     std::abort();
@@ -139,9 +139,7 @@ void ResetToDefault(DcObj& dc) {
   dc.InvalidateClip();
 }
 
-COLORREF PenColor(const DcObj& dc) {
-  return dc.state.pen->dcPen ? dc.state.dcPenColor : dc.state.pen->log.lopnColor;
-}
+COLORREF PenColor(const DcObj& dc) { return dc.state.pen->dcPen ? dc.state.dcPenColor : dc.state.pen->log.lopnColor; }
 
 COLORREF BrushColor(const DcObj& dc) {
   return dc.state.brush->dcBrush ? dc.state.dcBrushColor : dc.state.brush->log.lbColor;
@@ -161,10 +159,10 @@ const char* BkModeName(int mode) {
 }
 
 std::string Rop2Name(int rop2) {
-  static const char* const names[] = {"R2_BLACK",   "R2_NOTMERGEPEN", "R2_MASKNOTPEN", "R2_NOTCOPYPEN",
-                                      "R2_MASKPENNOT", "R2_NOT",     "R2_XORPEN",     "R2_NOTMASKPEN",
-                                      "R2_MASKPEN", "R2_NOTXORPEN",   "R2_NOP",        "R2_MERGENOTPEN",
-                                      "R2_COPYPEN", "R2_MERGEPENNOT", "R2_MERGEPEN",   "R2_WHITE"};
+  static const char* const names[] = {"R2_BLACK",      "R2_NOTMERGEPEN", "R2_MASKNOTPEN", "R2_NOTCOPYPEN",
+                                      "R2_MASKPENNOT", "R2_NOT",         "R2_XORPEN",     "R2_NOTMASKPEN",
+                                      "R2_MASKPEN",    "R2_NOTXORPEN",   "R2_NOP",        "R2_MERGENOTPEN",
+                                      "R2_COPYPEN",    "R2_MERGEPENNOT", "R2_MERGEPEN",   "R2_WHITE"};
   if (rop2 >= R2_BLACK && rop2 <= R2_WHITE) return names[rop2 - 1];
   return std::to_string(rop2);
 }

@@ -29,8 +29,8 @@ constexpr int kCurveCaps = CC_CIRCLES | CC_PIE | CC_CHORD | CC_ELLIPSES | CC_WID
 constexpr int kLineCaps = LC_POLYLINE | LC_WIDE | LC_STYLED;
 // Polygon and PolyPolygon under both fill modes, Rectangle, filled a scan line at a
 // time, with wide pens, styled frames and a brush inside.
-constexpr int kPolygonalCaps = PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED |
-                               PC_INTERIORS | PC_POLYPOLYGON;
+constexpr int kPolygonalCaps =
+    PC_POLYGON | PC_RECTANGLE | PC_WINDPOLYGON | PC_SCANLINE | PC_WIDE | PC_STYLED | PC_INTERIORS | PC_POLYPOLYGON;
 // Text drawn glyph by glyph from raster and scalable faces.
 constexpr int kTextCaps = TC_OP_CHARACTER | TC_RA_ABLE;
 // BitBlt and PatBlt, StretchBlt, GetDIBits and SetDIBits, SetDIBitsToDevice,

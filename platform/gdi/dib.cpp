@@ -104,8 +104,8 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPB
   if (band.rows == 0) return 0;
   const Target to = BandTarget(dib, band, lpvBits);
   // Band rows 0.. are image rows firstRow..; bitmap rows beyond its height are left.
-  const Rect area = Intersect(Rect{0, 0, to.width, to.height},
-                              MakeRect(0, -band.firstRow, b->width, b->height - band.firstRow));
+  const Rect area =
+      Intersect(Rect{0, 0, to.width, to.height}, MakeRect(0, -band.firstRow, b->width, b->height - band.firstRow));
   CopyPixels(b->target, 0, band.firstRow, to, area);
   return static_cast<int>(band.rows);
 }
@@ -119,30 +119,31 @@ int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits,
   const Band band = BandOf(dib, start, cLines);
   if (band.rows == 0) return 0;
   const Target from = BandTarget(dib, band, lpBits);
-  const Rect area = Intersect(Rect{0, 0, b->width, b->height},
-                              MakeRect(0, band.firstRow, from.width, band.firstRow + band.rows));
+  const Rect area =
+      Intersect(Rect{0, 0, b->width, b->height}, MakeRect(0, band.firstRow, from.width, band.firstRow + band.rows));
   CopyPixels(from, 0, -band.firstRow, b->target, area);
   return static_cast<int>(band.rows);
 }
 W32_CATCH_OUT_OF_MEMORY(0)
 
-int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                      UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse) try {
+int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT cLines,
+                      const void* lpvBits, const BITMAPINFO* lpbmi, UINT colorUse) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return 0;
   DibLayout dib;
   int result = 0;
-  if (lpvBits && ReadDibLayout(lpbmi, ColorUse, &dib)) {
-    const Band band = BandOf(dib, StartScan, cLines);
+  if (lpvBits && ReadDibLayout(lpbmi, colorUse, &dib)) {
+    const Band band = BandOf(dib, startScan, cLines);
     if (band.rows > 0) {
       const Target from = BandTarget(dib, band, lpvBits);
       // Destination row j shows scan line ySrc + h - 1 - j of a bottom-up DIB, ySrc + j
       // of a top-down one; as a band row that is j plus a constant either way.
       const int64_t width = std::min<int64_t>(w, INT32_MAX), height = std::min<int64_t>(h, INT32_MAX);
-      const int64_t bandRowOfFirst = dib.topDown ? int64_t{ySrc} - StartScan
-                                                 : int64_t{StartScan} + band.rows - ySrc - height;
+      const int64_t bandRowOfFirst =
+          dib.topDown ? int64_t{ySrc} - startScan : int64_t{startScan} + band.rows - ySrc - height;
       // Scan lines of the band inside the source rectangle.
-      const int64_t lo = std::max<int64_t>(StartScan, ySrc), hi = std::min<int64_t>(StartScan + band.rows, ySrc + height);
+      const int64_t lo = std::max<int64_t>(startScan, ySrc),
+                    hi = std::min<int64_t>(startScan + band.rows, ySrc + height);
       result = static_cast<int>(std::max<int64_t>(hi - lo, 0));
       Painter p(*dc);
       if (!p.Empty() && width > 0 && height > 0) {
@@ -161,9 +162,10 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("SetDIBitsToDevice(%d,%d,%u,%u,%d,%d,%u,%u,%s) -> %d", xDest, yDest, w, h, xSrc, ySrc,
-                               StartScan, cLines,
+                               startScan, cLines,
                                lpbmi ? rec::Printf("%dx%dx%d", lpbmi->bmiHeader.biWidth, lpbmi->bmiHeader.biHeight,
-                                                   lpbmi->bmiHeader.biBitCount).c_str()
+                                                   lpbmi->bmiHeader.biBitCount)
+                                           .c_str()
                                      : "NULL",
                                result));
   }
@@ -183,7 +185,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, con
     HBITMAP bitmap = hdc || screen ? CreateCompatibleBitmap(hdc ? hdc : screen, pbmih->biWidth, height) : nullptr;
     if (bitmap && (flInit & CBM_INIT)) {
       const int lines = pbmi ? std::abs(pbmi->bmiHeader.biHeight) : 0;
-      if (!pjBits || !pbmi || SetDIBits(hdc ? hdc : screen, bitmap, 0, static_cast<UINT>(lines), pjBits, pbmi, iUsage) == 0) {
+      if (!pjBits || !pbmi ||
+          SetDIBits(hdc ? hdc : screen, bitmap, 0, static_cast<UINT>(lines), pjBits, pbmi, iUsage) == 0) {
         DeleteObject(bitmap);
         bitmap = nullptr;
       }
@@ -192,10 +195,10 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, con
     result = bitmap;
   }
   if (rec::AnyActive()) {
-    rec::Global(rec::Printf("CreateDIBitmap(%s,%s,%s) -> %s", hdc ? rec::Object(hdc).c_str() : "NULL",
-                            pbmih ? rec::Printf("%dx%dx%d", pbmih->biWidth, pbmih->biHeight, pbmih->biBitCount).c_str()
-                                  : "NULL",
-                            (flInit & CBM_INIT) ? "CBM_INIT" : "0", rec::Object(result).c_str()));
+    rec::Global(rec::Printf(
+        "CreateDIBitmap(%s,%s,%s) -> %s", hdc ? rec::Object(hdc).c_str() : "NULL",
+        pbmih ? rec::Printf("%dx%dx%d", pbmih->biWidth, pbmih->biHeight, pbmih->biBitCount).c_str() : "NULL",
+        (flInit & CBM_INIT) ? "CBM_INIT" : "0", rec::Object(result).c_str()));
   }
   return result;
 }

@@ -20,7 +20,6 @@ inline constexpr int64_t kMaxEllipseSide = int64_t{1} << 28;
 class EllipseRows {
   using u128 = unsigned __int128;
 
-
  public:
   EllipseRows(int64_t width, int64_t height)
       : a_(width - 1), b_(height - 1), h_(height), narrow_(width <= (1 << 15) && height <= (1 << 15)) {}

@@ -115,8 +115,7 @@ Catalog::Catalog(const char* folder) {
   FcConfigDestroy(config);
 }
 
-std::vector<FontFile> Catalog::List(const char* family, bool outline, int pixelSize, bool bold,
-                                    bool italic) const {
+std::vector<FontFile> Catalog::List(const char* family, bool outline, int pixelSize, bool bold, bool italic) const {
   // As FcFontList matches a pattern of these three: a name of the family equal
   // without blanks and case, the outline flag equal (or the font's "don't care"),
   // a pixel size inside one of the font's.
@@ -143,12 +142,19 @@ std::vector<FontFile> Catalog::List(const char* family, bool outline, int pixelS
     // Raster files come in several encodings of one design; the one that has the
     // most of Windows-1252 wins. Outline files all cover it.
     const int coverage = outline ? 0 : font.coverage;
-    c.rank = {int(c.file.bold != bold), int(c.file.italic != italic), -coverage, std::fabs(font.width - FC_WIDTH_NORMAL),
-              std::fabs(font.weight - wantWeight), std::fabs(font.slant - wantSlant), c.file.path, c.file.index};
+    c.rank = {int(c.file.bold != bold),
+              int(c.file.italic != italic),
+              -coverage,
+              std::fabs(font.width - FC_WIDTH_NORMAL),
+              std::fabs(font.weight - wantWeight),
+              std::fabs(font.slant - wantSlant),
+              c.file.path,
+              c.file.index};
     candidates.push_back(std::move(c));
   }
 
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
   std::vector<FontFile> files;
   files.reserve(candidates.size());
   for (Candidate& c : candidates) files.push_back(std::move(c.file));

@@ -76,8 +76,8 @@ class Catalog {
     FontFile file;
     std::vector<std::string> families;  // every name of the family, blanks removed
     double weight = 0, slant = 0, width = 0;
-    int coverage = 0;  // the Windows-1252 characters from 0x20 up that the file has
-    uint8_t outline = 0;  // kFalse, kTrue, kDontCare bits: the values of its outline flag
+    int coverage = 0;                                   // the Windows-1252 characters from 0x20 up that the file has
+    uint8_t outline = 0;                                // kFalse, kTrue, kDontCare bits: the values of its outline flag
     std::vector<std::pair<double, double>> pixelSizes;  // its sizes, each a range
   };
 

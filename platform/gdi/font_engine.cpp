@@ -23,28 +23,17 @@ struct KnownFace {
   int defaultCell;  // the cell height that lfHeight 0 gives
 };
 constexpr KnownFace kKnownFaces[] = {
-    {"Fixedsys", Kind::Raster, 15},
-    {"Courier", Kind::Raster, 13},
-    {"Terminal", Kind::Raster, 13},
-    {"System", Kind::System, 16},
-    {"MS Sans Serif", Kind::Sans, 13},
-    {"Microsoft Sans Serif", Kind::Sans, 13},
-    {"MS Shell Dlg", Kind::Sans, 13},
-    {"MS Shell Dlg 2", Kind::Sans, 13},
-    {"Helv", Kind::Sans, 13},
-    {"Arial", Kind::Sans, 13},
-    {"Helvetica", Kind::Sans, 13},
-    {"Tahoma", Kind::Sans, 13},
-    {"Verdana", Kind::Sans, 13},
-    {"Segoe UI", Kind::Sans, 13},
-    {"Small Fonts", Kind::Sans, 13},
-    {"Times New Roman", Kind::Serif, 13},
-    {"Times", Kind::Serif, 13},
-    {"Tms Rmn", Kind::Serif, 13},
-    {"MS Serif", Kind::Serif, 13},
-    {"Georgia", Kind::Serif, 13},
-    {"Courier New", Kind::Mono, 13},
-    {"Lucida Console", Kind::Mono, 13},
+    {"Fixedsys", Kind::Raster, 15},    {"Courier", Kind::Raster, 13},
+    {"Terminal", Kind::Raster, 13},    {"System", Kind::System, 16},
+    {"MS Sans Serif", Kind::Sans, 13}, {"Microsoft Sans Serif", Kind::Sans, 13},
+    {"MS Shell Dlg", Kind::Sans, 13},  {"MS Shell Dlg 2", Kind::Sans, 13},
+    {"Helv", Kind::Sans, 13},          {"Arial", Kind::Sans, 13},
+    {"Helvetica", Kind::Sans, 13},     {"Tahoma", Kind::Sans, 13},
+    {"Verdana", Kind::Sans, 13},       {"Segoe UI", Kind::Sans, 13},
+    {"Small Fonts", Kind::Sans, 13},   {"Times New Roman", Kind::Serif, 13},
+    {"Times", Kind::Serif, 13},        {"Tms Rmn", Kind::Serif, 13},
+    {"MS Serif", Kind::Serif, 13},     {"Georgia", Kind::Serif, 13},
+    {"Courier New", Kind::Mono, 13},   {"Lucida Console", Kind::Mono, 13},
     {"Consolas", Kind::Mono, 13},
 };
 constexpr int kDefaultCell = 13;
@@ -57,11 +46,15 @@ const char* const* FamiliesOf(Kind kind) {
   static const char* const serif[] = {"Liberation Serif", "DejaVu Serif", nullptr};
   static const char* const mono[] = {"Liberation Mono", "DejaVu Sans Mono", nullptr};
   switch (kind) {
-    case Kind::Raster: return raster;
-    case Kind::Serif: return serif;
-    case Kind::Mono: return mono;
+    case Kind::Raster:
+      return raster;
+    case Kind::Serif:
+      return serif;
+    case Kind::Mono:
+      return mono;
     case Kind::System:
-    case Kind::Sans: break;
+    case Kind::Sans:
+      break;
   }
   return sans;
 }
@@ -179,16 +172,14 @@ std::unique_ptr<Face> Resolver::OpenRaster(int cell, const Style& style, const R
         return face;
       continue;
     }
-    if (auto face = freetype_.OpenStrike(file, nullptr, kRasterWidth, kRasterPixels, cell, style, request))
-      return face;
+    if (auto face = freetype_.OpenStrike(file, nullptr, kRasterWidth, kRasterPixels, cell, style, request)) return face;
   }
   return nullptr;
 }
 
-std::unique_ptr<Face> Resolver::OpenFamily(const char* family, int height, const Style& style,
-                                         const Request& request) {
-  const FontFile file = family ? catalog_.FindOutline(family, style.bold, style.italic)
-                               : catalog_.AnyOutline(style.bold, style.italic);
+std::unique_ptr<Face> Resolver::OpenFamily(const char* family, int height, const Style& style, const Request& request) {
+  const FontFile file =
+      family ? catalog_.FindOutline(family, style.bold, style.italic) : catalog_.AnyOutline(style.bold, style.italic);
   if (file.path.empty()) return nullptr;
   Style named = style;
   if (!named.face[0]) named.face = file.family.c_str();
@@ -233,6 +224,8 @@ Request StockSystemFixed() { return MakeRequest("Fixedsys", 15, FW_NORMAL, ANSI_
 Request StockAnsiVar() { return MakeRequest("MS Sans Serif", 13, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS); }
 Request StockAnsiFixed() { return MakeRequest("Courier", 13, FW_NORMAL, ANSI_CHARSET, FIXED_PITCH | FF_MODERN); }
 Request StockOemFixed() { return MakeRequest("Terminal", 13, FW_NORMAL, OEM_CHARSET, FIXED_PITCH | FF_MODERN); }
-Request StockDefaultGui() { return MakeRequest("MS Shell Dlg", -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS); }
+Request StockDefaultGui() {
+  return MakeRequest("MS Shell Dlg", -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS);
+}
 
 }  // namespace gdi::font

@@ -106,8 +106,8 @@ Face::Face(std::unique_ptr<GlyphSource> source, const CellLayout& layout, const 
 
   m.aveCharWidth = advances_['x'];
   m.maxCharWidth = *std::max_element(advances_.begin(), advances_.end());
-  m.fixedPitch = std::all_of(advances_.begin() + 0x20, advances_.begin() + 0x7F,
-                             [&](int a) { return a == advances_[0x20]; });
+  m.fixedPitch =
+      std::all_of(advances_.begin() + 0x20, advances_.begin() + 0x7F, [&](int a) { return a == advances_[0x20]; });
   m.pitchAndFamily = uint8_t(layout.family | (m.fixedPitch ? 0 : TMPF_FIXED_PITCH) |
                              (layout.vector ? TMPF_VECTOR | TMPF_TRUETYPE : 0));
 }

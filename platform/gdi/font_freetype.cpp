@@ -80,10 +80,17 @@ Mask MaskOf(const FT_GlyphSlot slot) {
     uint8_t* out = &mask.bits[size_t(y) * b.width];
     for (unsigned x = 0; x < b.width; ++x) {
       switch (b.pixel_mode) {
-        case FT_PIXEL_MODE_MONO: out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-        case FT_PIXEL_MODE_GRAY: out[x] = row[x] >= 128; break;
-        case FT_PIXEL_MODE_BGRA: out[x] = row[x * 4 + 3] >= 128; break;
-        default: break;
+        case FT_PIXEL_MODE_MONO:
+          out[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+          break;
+        case FT_PIXEL_MODE_GRAY:
+          out[x] = row[x] >= 128;
+          break;
+        case FT_PIXEL_MODE_BGRA:
+          out[x] = row[x * 4 + 3] >= 128;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -101,11 +108,21 @@ uint8_t FamilyOf(FT_Face face) {
     if (panose[0] == 3) return FF_SCRIPT;
     if (panose[0] == 4) return FF_DECORATIVE;
     switch (os2->sFamilyClass >> 8) {
-      case 1: case 2: case 3: case 4: case 5: case 7: return FF_ROMAN;
-      case 8: return FF_SWISS;
-      case 9: return FF_DECORATIVE;
-      case 10: return FF_SCRIPT;
-      default: break;
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+      case 7:
+        return FF_ROMAN;
+      case 8:
+        return FF_SWISS;
+      case 9:
+        return FF_DECORATIVE;
+      case 10:
+        return FF_SCRIPT;
+      default:
+        break;
     }
   }
   return FF_SWISS;
@@ -178,10 +195,15 @@ FT_Face OpenStrikeFace(FT_Library library, const FontFile& file, int width, int 
 // would draw them: with the default glyph.
 class TwinSource final : public GlyphSource {
  public:
-  TwinSource(std::unique_ptr<FreeTypeSource> part, FT_Library library, const FontFile& rest, int width,
-             int pixelHeight, bool synthBold, bool synthItalic)
-      : part_(std::move(part)), library_(library), rest_(rest), width_(width), pixelHeight_(pixelHeight),
-        synthBold_(synthBold), synthItalic_(synthItalic) {
+  TwinSource(std::unique_ptr<FreeTypeSource> part, FT_Library library, const FontFile& rest, int width, int pixelHeight,
+             bool synthBold, bool synthItalic)
+      : part_(std::move(part)),
+        library_(library),
+        rest_(rest),
+        width_(width),
+        pixelHeight_(pixelHeight),
+        synthBold_(synthBold),
+        synthItalic_(synthItalic) {
     for (int ch = 1; ch < 256; ++ch)
       if (rest.ansi[size_t(ch)]) restChars_.push_back(Cp1252ToUnicode(uint8_t(ch)));
     std::sort(restChars_.begin(), restChars_.end());
@@ -339,7 +361,8 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
     place(layout.ascent - pixels(os2->yStrikeoutPosition), std::max(1.0, pixels(os2->yStrikeoutSize)),
           layout.strikeoutTop, layout.strikeoutHeight);
 
-  auto source = std::make_unique<FreeTypeSource>(face, loadFlags, style.bold && !file.bold, style.italic && !file.italic);
+  auto source =
+      std::make_unique<FreeTypeSource>(face, loadFlags, style.bold && !file.bold, style.italic && !file.italic);
   return std::make_unique<Face>(std::move(source), layout, request);
 }
 
@@ -361,7 +384,8 @@ std::unique_ptr<Face> FreeType::OpenStrike(const FontFile& file, const FontFile*
   const bool synthBold = style.bold && !file.bold, synthItalic = style.italic && !file.italic;
   auto source = std::make_unique<FreeTypeSource>(face, FT_LOAD_DEFAULT, synthBold, synthItalic);
   if (!rest) return std::make_unique<Face>(std::move(source), layout, request);
-  auto twin = std::make_unique<TwinSource>(std::move(source), library_, *rest, width, pixelHeight, synthBold, synthItalic);
+  auto twin =
+      std::make_unique<TwinSource>(std::move(source), library_, *rest, width, pixelHeight, synthBold, synthItalic);
   return std::make_unique<Face>(std::move(twin), layout, request);
 }
 

@@ -13,8 +13,8 @@ namespace gdi::font {
 
 // What a face is asked to look like, once the engine has settled the request.
 struct Style {
-  bool bold = false;    // drawn bold: by the file's own weight, else synthesized
-  bool italic = false;  // drawn slanted: by the file's own slant, else synthesized
+  bool bold = false;      // drawn bold: by the file's own weight, else synthesized
+  bool italic = false;    // drawn slanted: by the file's own slant, else synthesized
   const char* face = "";  // the name it reports
 };
 

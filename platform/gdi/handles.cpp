@@ -48,9 +48,7 @@ Table& TheTable() {
   return *table;
 }
 
-uint32_t ValueOf(HGDIOBJ handle) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
-}
+uint32_t ValueOf(HGDIOBJ handle) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 // The slot a handle names, if the handle is well formed and current. Lock held.
 Slot* Find(Table& table, HGDIOBJ handle) {

@@ -16,8 +16,15 @@
 namespace gdi {
 
 // Values are the OBJ_ codes of GetObjectType (a DC reports OBJ_MEMDC when it is one).
-enum class Kind : uint8_t { Pen = OBJ_PEN, Brush = OBJ_BRUSH, Dc = OBJ_DC, Palette = OBJ_PAL,
-                            Font = OBJ_FONT, Bitmap = OBJ_BITMAP, Region = OBJ_REGION };
+enum class Kind : uint8_t {
+  Pen = OBJ_PEN,
+  Brush = OBJ_BRUSH,
+  Dc = OBJ_DC,
+  Palette = OBJ_PAL,
+  Font = OBJ_FONT,
+  Bitmap = OBJ_BITMAP,
+  Region = OBJ_REGION
+};
 
 struct Object {
   explicit Object(Kind k) : kind(k) {}

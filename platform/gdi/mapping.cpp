@@ -45,9 +45,20 @@ int64_t RoundToInt(double v) {
 }  // namespace
 
 Mapping::Mapping(const DcState& s)
-    : m11_(s.world.eM11), m12_(s.world.eM12), m21_(s.world.eM21), m22_(s.world.eM22), dx_(s.world.eDx),
-      dy_(s.world.eDy), wox_(s.windowOrg.x), woy_(s.windowOrg.y), wex_(s.windowExt.cx), wey_(s.windowExt.cy),
-      vox_(s.viewportOrg.x), voy_(s.viewportOrg.y), vex_(s.viewportExt.cx), vey_(s.viewportExt.cy) {
+    : m11_(s.world.eM11),
+      m12_(s.world.eM12),
+      m21_(s.world.eM21),
+      m22_(s.world.eM22),
+      dx_(s.world.eDx),
+      dy_(s.world.eDy),
+      wox_(s.windowOrg.x),
+      woy_(s.windowOrg.y),
+      wex_(s.windowExt.cx),
+      wey_(s.windowExt.cy),
+      vox_(s.viewportOrg.x),
+      voy_(s.viewportOrg.y),
+      vex_(s.viewportExt.cx),
+      vey_(s.viewportExt.cy) {
   world_ = s.graphicsMode == GM_ADVANCED && !IsIdentity(s.world);
   separable_ = !world_ || (m12_ == 0 && m21_ == 0);
   identity_ = !world_ && wox_ == 0 && woy_ == 0 && wex_ == vex_ && wey_ == vey_;
@@ -61,8 +72,9 @@ Point64 Mapping::Map(int64_t x, int64_t y) const {
   }
   const double px = static_cast<double>(x) * m11_ + static_cast<double>(y) * m21_ + dx_;
   const double py = static_cast<double>(x) * m12_ + static_cast<double>(y) * m22_ + dy_;
-  return Point64{RoundToInt((px - static_cast<double>(wox_)) * static_cast<double>(vex_) / static_cast<double>(wex_)) + vox_,
-                 RoundToInt((py - static_cast<double>(woy_)) * static_cast<double>(vey_) / static_cast<double>(wey_)) + voy_};
+  return Point64{
+      RoundToInt((px - static_cast<double>(wox_)) * static_cast<double>(vex_) / static_cast<double>(wex_)) + vox_,
+      RoundToInt((py - static_cast<double>(woy_)) * static_cast<double>(vey_) / static_cast<double>(wey_)) + voy_};
 }
 
 int64_t Mapping::X(int64_t x) const { return Map(x, 0).x; }
@@ -74,10 +86,10 @@ bool Mapping::Unmap(int64_t x, int64_t y, Point64* out) const {
                    RoundDiv(static_cast<__int128>(y - voy_) * wey_, vey_) + woy_};
     return true;
   }
-  const double px = static_cast<double>(x - vox_) * static_cast<double>(wex_) / static_cast<double>(vex_) +
-                    static_cast<double>(wox_);
-  const double py = static_cast<double>(y - voy_) * static_cast<double>(wey_) / static_cast<double>(vey_) +
-                    static_cast<double>(woy_);
+  const double px =
+      static_cast<double>(x - vox_) * static_cast<double>(wex_) / static_cast<double>(vex_) + static_cast<double>(wox_);
+  const double py =
+      static_cast<double>(y - voy_) * static_cast<double>(wey_) / static_cast<double>(vey_) + static_cast<double>(woy_);
   const double det = m11_ * m22_ - m12_ * m21_;
   if (det == 0) return false;
   const double ux = px - dx_, uy = py - dy_;
@@ -93,8 +105,8 @@ int64_t Mapping::Length(int64_t logical) const {
 namespace {
 
 const char* MapModeName(int mode) {
-  static const char* const names[] = {"MM_TEXT",     "MM_LOMETRIC", "MM_HIMETRIC",  "MM_LOENGLISH",
-                                      "MM_HIENGLISH", "MM_TWIPS",   "MM_ISOTROPIC", "MM_ANISOTROPIC"};
+  static const char* const names[] = {"MM_TEXT",      "MM_LOMETRIC", "MM_HIMETRIC",  "MM_LOENGLISH",
+                                      "MM_HIENGLISH", "MM_TWIPS",    "MM_ISOTROPIC", "MM_ANISOTROPIC"};
   return mode >= MM_MIN && mode <= MM_MAX ? names[mode - MM_MIN] : nullptr;
 }
 
@@ -263,7 +275,8 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
 BOOL GetWindowExtEx(HDC hdc, LPSIZE lpsize) {
   DcObj* dc = LookupDc(hdc);
   POINT p{};
-  BOOL ok = GetPair(hdc, "GetWindowExtEx", lpsize ? &p : nullptr, dc ? POINT{dc->state.windowExt.cx, dc->state.windowExt.cy} : p);
+  BOOL ok = GetPair(hdc, "GetWindowExtEx", lpsize ? &p : nullptr,
+                    dc ? POINT{dc->state.windowExt.cx, dc->state.windowExt.cy} : p);
   if (ok) *lpsize = SIZE{p.x, p.y};
   return ok;
 }
@@ -281,7 +294,8 @@ BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = SetExtent(*dc, &DcState::windowExt, x, y, lpsz);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetWindowExtEx(%d,%d,%s)%s", x, y, Ptr(lpsz), ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("SetWindowExtEx(%d,%d,%s)%s", x, y, Ptr(lpsz), ok ? "" : " -> FALSE"));
   return ok;
 }
 
@@ -289,7 +303,8 @@ BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = SetExtent(*dc, &DcState::viewportExt, x, y, lpsz);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetViewportExtEx(%d,%d,%s)%s", x, y, Ptr(lpsz), ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("SetViewportExtEx(%d,%d,%s)%s", x, y, Ptr(lpsz), ok ? "" : " -> FALSE"));
   return ok;
 }
 
@@ -372,7 +387,8 @@ int GetGraphicsMode(HDC hdc) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
   if (rec::Active(*dc)) {
-    rec::Line(*dc, dc->state.graphicsMode == GM_ADVANCED ? "GetGraphicsMode() -> GM_ADVANCED" : "GetGraphicsMode() -> GM_COMPATIBLE");
+    rec::Line(*dc, dc->state.graphicsMode == GM_ADVANCED ? "GetGraphicsMode() -> GM_ADVANCED"
+                                                         : "GetGraphicsMode() -> GM_COMPATIBLE");
   }
   return dc->state.graphicsMode;
 }
@@ -383,7 +399,8 @@ BOOL SetWorldTransform(HDC hdc, const XFORM* lpxf) {
   const BOOL ok = lpxf && dc->state.graphicsMode == GM_ADVANCED && Usable(*lpxf);
   if (ok) dc->state.world = *lpxf;
   if (rec::Active(*dc)) {
-    rec::Line(*dc, "SetWorldTransform(" + (lpxf ? Transform(*lpxf) : std::string("NULL")) + ")" + (ok ? "" : " -> FALSE"));
+    rec::Line(*dc,
+              "SetWorldTransform(" + (lpxf ? Transform(*lpxf) : std::string("NULL")) + ")" + (ok ? "" : " -> FALSE"));
   }
   return ok;
 }

@@ -146,9 +146,11 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf) try {
     font = static_cast<HFONT>(Register(std::move(object)));
   }
   if (rec::AnyActive()) {
-    std::string args = lplf ? rec::Printf("%d,%d,%s", lplf->lfHeight, lplf->lfWeight,
-                                          rec::Text(lplf->lfFaceName, static_cast<int>(strnlen(lplf->lfFaceName, LF_FACESIZE))).c_str())
-                            : "NULL";
+    std::string args =
+        lplf
+            ? rec::Printf("%d,%d,%s", lplf->lfHeight, lplf->lfWeight,
+                          rec::Text(lplf->lfFaceName, static_cast<int>(strnlen(lplf->lfFaceName, LF_FACESIZE))).c_str())
+            : "NULL";
     rec::Global("CreateFontIndirectA(" + args + ") -> " + rec::Object(font));
   }
   return font;

@@ -34,7 +34,8 @@ void FillRow(const Target& t, int y, int x0, int x1, const Ink& ink) {
       const size_t i = rowStart + column;
       if (++column == pattern.width) column = 0;
       if (pattern.HasGaps() && !pattern.drawn[i]) continue;
-      const uint32_t value = ink.rop2 == R2_COPYPEN ? pattern.raw[i] : ApplyRop2(ink.rop2, pattern.raw[i], ReadRaw(row, x, bpp));
+      const uint32_t value =
+          ink.rop2 == R2_COPYPEN ? pattern.raw[i] : ApplyRop2(ink.rop2, pattern.raw[i], ReadRaw(row, x, bpp));
       WriteRaw(row, x, bpp, value & mask);
     }
     return;

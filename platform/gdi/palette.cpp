@@ -17,7 +17,8 @@ namespace gdi {
 std::vector<PALETTEENTRY> DefaultPaletteEntries() {
   std::vector<PALETTEENTRY> entries;
   for (uint32_t rgb : StaticColours()) {
-    entries.push_back(PALETTEENTRY{static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb), 0});
+    entries.push_back(
+        PALETTEENTRY{static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb), 0});
   }
   return entries;
 }
@@ -67,7 +68,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd) {
     previous = static_cast<HPALETTE>(old->handle);
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, "SelectPalette(" + rec::Object(hPal) + "," + rec::Bool(bForceBkgd) + ") -> " + rec::Object(previous));
+    rec::Line(*dc,
+              "SelectPalette(" + rec::Object(hPal) + "," + rec::Bool(bForceBkgd) + ") -> " + rec::Object(previous));
   }
   return previous;
 }
@@ -125,8 +127,8 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color) {
   // The colour a pixel drawn in `color` takes: as given on the true-colour display and
   // on 24- and 32-bit bitmaps; the nearest one a bitmap of another format can hold.
   const Target* target = dc->target();
-  const COLORREF nearest = target ? ColorRefOf(RgbFromRaw(*target->format, RawFromRgb(*target->format, RgbOf(color))))
-                                  : color & 0x00FFFFFF;
+  const COLORREF nearest =
+      target ? ColorRefOf(RgbFromRaw(*target->format, RawFromRgb(*target->format, RgbOf(color)))) : color & 0x00FFFFFF;
   if (rec::Active(*dc)) rec::Line(*dc, "GetNearestColor(" + rec::Colour(color) + ") -> " + rec::Colour(nearest));
   return nearest;
 }

@@ -79,9 +79,9 @@ constexpr uint32_t kVga[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
 }  // namespace
 
 const std::array<uint32_t, 20>& StaticColours() {
-  static const std::array<uint32_t, 20> colours = {
-      0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0,
-      0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static const std::array<uint32_t, 20> colours = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+                                                   0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
+                                                   0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   return colours;
 }
 
@@ -186,8 +186,7 @@ uint32_t RawFromRgb(const PixelFormat& f, uint32_t rgb) {
     return cache.value[slot];
   }
   if (f.bpp == 24) return rgb;
-  if (f.bpp == 32 && f.masks[0] == 0x00FF0000 && f.masks[1] == 0x0000FF00 && f.masks[2] == 0x000000FF)
-    return rgb;
+  if (f.bpp == 32 && f.masks[0] == 0x00FF0000 && f.masks[1] == 0x0000FF00 && f.masks[2] == 0x000000FF) return rgb;
   uint32_t out = 0;
   for (int c = 0; c < 3; c++) {
     uint32_t v8 = (rgb >> (16 - 8 * c)) & 0xFF;
@@ -251,7 +250,8 @@ void FillWords(T* p, size_t n, T value) {
     *p++ = value;
     n--;
   }
-  const __m128i v = sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(value)) : _mm_set1_epi16(static_cast<short>(value));
+  const __m128i v =
+      sizeof(T) == 4 ? _mm_set1_epi32(static_cast<int>(value)) : _mm_set1_epi16(static_cast<short>(value));
   constexpr size_t kPerStore = 16 / sizeof(T);
   for (; n >= 4 * kPerStore; n -= 4 * kPerStore, p += 4 * kPerStore) {
     auto* q = reinterpret_cast<__m128i*>(p);

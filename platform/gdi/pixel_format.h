@@ -18,12 +18,8 @@
 
 namespace gdi {
 
-constexpr uint32_t RgbOf(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr COLORREF ColorRefOf(uint32_t rgb) {
-  return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
+constexpr uint32_t RgbOf(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF ColorRefOf(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
 struct NearestCache;
 
@@ -38,7 +34,7 @@ struct PixelFormat {
   uint8_t widths[3] = {8, 8, 8};
   // The masks came with BI_BITFIELDS (kept for the DIB header GetObjectA reports).
   bool bitfields = false;
-  int paletteSize = 0;  // 1 << bpp for palette formats
+  int paletteSize = 0;                  // 1 << bpp for palette formats
   std::array<uint32_t, 256> palette{};  // rgb; entries past the table are black
   // The bits of a raw value that carry colour. Every operation except a copy between
   // identical formats writes the other bits (the X byte of 32-bit pixels, the top bit

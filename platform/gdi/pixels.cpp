@@ -50,7 +50,8 @@ BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = PutPixel(*dc, x, y, color) != CLR_INVALID;
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetPixelV(%d,%d,%s)%s", x, y, rec::Colour(color).c_str(), ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("SetPixelV(%d,%d,%s)%s", x, y, rec::Colour(color).c_str(), ok ? "" : " -> FALSE"));
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
@@ -67,7 +68,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
     colour = ColorRefOf(RgbFromRaw(p.format(), raw));
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, rec::Printf("GetPixel(%d,%d) -> %s", x, y, colour == CLR_INVALID ? "CLR_INVALID" : rec::Colour(colour).c_str()));
+    rec::Line(*dc, rec::Printf("GetPixel(%d,%d) -> %s", x, y,
+                               colour == CLR_INVALID ? "CLR_INVALID" : rec::Colour(colour).c_str()));
   }
   return colour;
 }

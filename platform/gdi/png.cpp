@@ -81,7 +81,8 @@ bool SavePixelsPng(const host::PixelView& pixels, const char* path) {
   for (int y = 0; y < pixels.height; y++) {
     const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels.pixels) +
                                                         static_cast<ptrdiff_t>(y) * pixels.pitch);
-    for (int x = 0; x < pixels.width; x++) image.pixels[static_cast<size_t>(y) * pixels.width + x] = row[x] & 0x00FFFFFF;
+    for (int x = 0; x < pixels.width; x++)
+      image.pixels[static_cast<size_t>(y) * pixels.width + x] = row[x] & 0x00FFFFFF;
   }
   return SaveImagePng(image, path);
 }

@@ -175,13 +175,15 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
       PenDashOf(dc, p, penWidth, &dash)) {
     // A styled frame: the inside, then the ring as four lines, clockwise from the
     // top-left corner, the pattern running round.
-    if (brush) DrawBoxShape(p, Box{target.left + 1, target.top + 1, target.right - 1, target.bottom - 1}, 0, nullptr, brush);
+    if (brush)
+      DrawBoxShape(p, Box{target.left + 1, target.top + 1, target.right - 1, target.bottom - 1}, 0, nullptr, brush);
     const int64_t l = target.left, t = target.top, r = target.right - 1, b = target.bottom - 1;
     const int64_t corners[5][2] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
     for (int i = 0; i < 4; i++) {
       DrawLine(p, corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1], 1, penInk, &dash);
       dash.phase = (dash.phase + std::max(std::llabs(corners[i + 1][0] - corners[i][0]),
-                                          std::llabs(corners[i + 1][1] - corners[i][1]))) % dash.period;
+                                          std::llabs(corners[i + 1][1] - corners[i][1]))) %
+                   dash.period;
     }
   } else if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
@@ -215,8 +217,8 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
   p.Touch(bounds);
 
   for (const Rect& r : p.clip()) {
-    const int64_t lo = xMajor ? r.left : r.top, hi = xMajor ? r.right : r.bottom;        // major range
-    const int64_t mlo = xMajor ? r.top : r.left, mhi = xMajor ? r.bottom : r.right;      // minor range
+    const int64_t lo = xMajor ? r.left : r.top, hi = xMajor ? r.right : r.bottom;    // major range
+    const int64_t mlo = xMajor ? r.top : r.left, mhi = xMajor ? r.bottom : r.right;  // minor range
     // Steps i in 0..major-1 whose major coordinate lies in lo..hi-1.
     int64_t i0, i1;
     if (majorStep > 0) {
@@ -276,7 +278,8 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
       } else {
         const int64_t c0 = std::max(b - before, mlo), c1 = std::min(b - before + width, mhi);
         if (xMajor) {
-          for (int64_t c = c0; c < c1; c++) FillRow(p.target(), static_cast<int>(c), static_cast<int>(a), static_cast<int>(a) + 1, ink);
+          for (int64_t c = c0; c < c1; c++)
+            FillRow(p.target(), static_cast<int>(c), static_cast<int>(a), static_cast<int>(a) + 1, ink);
         } else if (c0 < c1) {
           FillRow(p.target(), static_cast<int>(a), static_cast<int>(c0), static_cast<int>(c1), ink);
         }
@@ -301,7 +304,9 @@ void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, in
   const bool dashed = PenDashOf(dc, p, width, &dash);
   if (!p.Empty()) DrawLine(p, a.x, a.y, b.x, b.y, width, p.PenInk(), dashed ? &dash : nullptr);
   // The pattern goes on where this line ends.
-  if (dashed) dc.state.penStyleStep = (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
+  if (dashed)
+    dc.state.penStyleStep =
+        (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
 }
 
 namespace {
@@ -330,7 +335,8 @@ void FillPolygons(const Painter& p, const std::vector<std::vector<Point64>>& pol
   if (xmin > xmax) return;
   p.Touch(MakeRect(xmin, ymin, xmax, ymax));
   const Rect& clip = p.clipBox();
-  ScanPolygons(polygons, mode, clip.top, clip.bottom, [&](int64_t y, int64_t x0, int64_t x1) { p.Span(y, x0, x1, ink); });
+  ScanPolygons(polygons, mode, clip.top, clip.bottom,
+               [&](int64_t y, int64_t x0, int64_t x1) { p.Span(y, x0, x1, ink); });
 }
 
 void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::vector<int64_t>& ys, const Ink& ink) {
@@ -365,7 +371,8 @@ void DrawPolygons(DcObj& dc, const POINT* points, const INT* counts, int polygon
 
 // Points of the figure of a box under a rotating or shearing mapping, in target
 // coordinates: its four corners, or points along its ellipse.
-void FigureOutline(const Painter& p, const Box& box, Figure figure, std::vector<int64_t>* xs, std::vector<int64_t>* ys) {
+void FigureOutline(const Painter& p, const Box& box, Figure figure, std::vector<int64_t>* xs,
+                   std::vector<int64_t>* ys) {
   xs->clear();
   ys->clear();
   auto add = [&](double x, double y) {
@@ -420,7 +427,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
@@ -429,7 +437,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
-  if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
+  if (rec::Active(*dc))
+    rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
@@ -521,7 +530,8 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
     dc->state.position = from;
   }
   if (rec::Active(*dc)) {
-    rec::Line(*dc, "PolylineTo(" + (ok ? Points(apt, static_cast<int>(cpt)) : rec::Printf("%s,%u", apt ? "ptr" : "NULL", cpt)) +
+    rec::Line(*dc, "PolylineTo(" +
+                       (ok ? Points(apt, static_cast<int>(cpt)) : rec::Printf("%s,%u", apt ? "ptr" : "NULL", cpt)) +
                        ")" + (ok ? "" : " -> FALSE"));
   }
   return ok;
@@ -570,6 +580,8 @@ int SetPolyFillMode(HDC hdc, int mode) {
 int GetPolyFillMode(HDC hdc) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return 0;
-  if (rec::Active(*dc)) rec::Line(*dc, dc->state.polyFillMode == WINDING ? "GetPolyFillMode() -> WINDING" : "GetPolyFillMode() -> ALTERNATE");
+  if (rec::Active(*dc))
+    rec::Line(*dc,
+              dc->state.polyFillMode == WINDING ? "GetPolyFillMode() -> WINDING" : "GetPolyFillMode() -> ALTERNATE");
   return dc->state.polyFillMode;
 }

@@ -120,10 +120,10 @@ std::string Text(const char* text, int count) {
 
 std::string Rop(DWORD rop) {
   static const std::pair<DWORD, const char*> names[] = {
-      {SRCCOPY, "SRCCOPY"},       {SRCPAINT, "SRCPAINT"},   {SRCAND, "SRCAND"},       {SRCINVERT, "SRCINVERT"},
-      {SRCERASE, "SRCERASE"},     {NOTSRCCOPY, "NOTSRCCOPY"}, {NOTSRCERASE, "NOTSRCERASE"},
-      {MERGECOPY, "MERGECOPY"},   {MERGEPAINT, "MERGEPAINT"}, {PATCOPY, "PATCOPY"},   {PATPAINT, "PATPAINT"},
-      {PATINVERT, "PATINVERT"},   {DSTINVERT, "DSTINVERT"}, {BLACKNESS, "BLACKNESS"}, {WHITENESS, "WHITENESS"}};
+      {SRCCOPY, "SRCCOPY"},       {SRCPAINT, "SRCPAINT"},     {SRCAND, "SRCAND"},           {SRCINVERT, "SRCINVERT"},
+      {SRCERASE, "SRCERASE"},     {NOTSRCCOPY, "NOTSRCCOPY"}, {NOTSRCERASE, "NOTSRCERASE"}, {MERGECOPY, "MERGECOPY"},
+      {MERGEPAINT, "MERGEPAINT"}, {PATCOPY, "PATCOPY"},       {PATPAINT, "PATPAINT"},       {PATINVERT, "PATINVERT"},
+      {DSTINVERT, "DSTINVERT"},   {BLACKNESS, "BLACKNESS"},   {WHITENESS, "WHITENESS"}};
   for (const auto& [value, name] : names) {
     if (value == rop) return name;
   }
@@ -131,7 +131,7 @@ std::string Rop(DWORD rop) {
 }
 
 std::string PenStyle(int style) {
-  static const char* const names[] = {"PS_SOLID", "PS_DASH", "PS_DOT", "PS_DASHDOT",
+  static const char* const names[] = {"PS_SOLID",      "PS_DASH", "PS_DOT",        "PS_DASHDOT",
                                       "PS_DASHDOTDOT", "PS_NULL", "PS_INSIDEFRAME"};
   if (style >= 0 && style <= PS_INSIDEFRAME) return names[style];
   return std::to_string(style);
@@ -151,7 +151,8 @@ std::string Object(HGDIOBJ handle) {
       const auto* brush = static_cast<BrushObj*>(object);
       const LOGBRUSH& log = brush->log;
       if (log.lbStyle == BS_NULL) return "brush null";
-      if (log.lbStyle == BS_HATCHED) return Printf("brush hatch %u %s", static_cast<unsigned>(log.lbHatch), Colour(log.lbColor).c_str());
+      if (log.lbStyle == BS_HATCHED)
+        return Printf("brush hatch %u %s", static_cast<unsigned>(log.lbHatch), Colour(log.lbColor).c_str());
       if (brush->image) {
         return Printf("brush %s %dx%d", brush->image->kind == BrushImage::Kind::Mono ? "pattern mono" : "pattern",
                       brush->image->width, brush->image->height);
@@ -160,8 +161,9 @@ std::string Object(HGDIOBJ handle) {
     }
     case Kind::Font: {
       const LOGFONTA& log = static_cast<FontObj*>(object)->log;
-      std::string out = Printf("font %s %d %d", Text(log.lfFaceName, static_cast<int>(strnlen(log.lfFaceName, LF_FACESIZE))).c_str(),
-                               log.lfHeight, log.lfWeight);
+      std::string out =
+          Printf("font %s %d %d", Text(log.lfFaceName, static_cast<int>(strnlen(log.lfFaceName, LF_FACESIZE))).c_str(),
+                 log.lfHeight, log.lfWeight);
       if (log.lfItalic) out += " italic";
       if (log.lfUnderline) out += " underline";
       if (log.lfStrikeOut) out += " strikeout";

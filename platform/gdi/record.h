@@ -22,11 +22,11 @@ void Global(const std::string& text);
 
 // Pieces of lines.
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Object(HGDIOBJ handle);  // "pen solid 0 0x00FFFFFF", "stock NULL_BRUSH", "NULL"
-std::string Colour(COLORREF colour);  // "0x00DDFFFF"
+std::string Object(HGDIOBJ handle);             // "pen solid 0 0x00FFFFFF", "stock NULL_BRUSH", "NULL"
+std::string Colour(COLORREF colour);            // "0x00DDFFFF"
 std::string Text(const char* text, int count);  // quoted, escaped
-std::string Rop(DWORD rop);  // "SRCCOPY" or "0x00XXXXXX"
-std::string PenStyle(int style);  // "PS_SOLID"
+std::string Rop(DWORD rop);                     // "SRCCOPY" or "0x00XXXXXX"
+std::string PenStyle(int style);                // "PS_SOLID"
 std::string Bool(BOOL value);
 
 // Forgets a DC that is being deleted (its recording stays readable by handle).

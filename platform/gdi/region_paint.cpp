@@ -28,7 +28,8 @@ void PaintRegion(const Painter& p, const Region& region, const Ink& ink) {
   }
   std::vector<std::vector<Point64>> polygons;
   for (const Rect& r : region.Rects()) {
-    polygons.push_back({p.Map(r.left, r.top), p.Map(r.right, r.top), p.Map(r.right, r.bottom), p.Map(r.left, r.bottom)});
+    polygons.push_back(
+        {p.Map(r.left, r.top), p.Map(r.right, r.top), p.Map(r.right, r.bottom), p.Map(r.left, r.bottom)});
   }
   const Rect& clip = p.clipBox();
   ScanPolygons(polygons, WINDING, clip.top, clip.bottom, [&](int64_t y, int64_t x0, int64_t x1) {
@@ -122,7 +123,8 @@ BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h) {
     Ink ink;
     const Rect& b = region->region.Bounds();
     // Strokes wider than the region leave no inside.
-    const int cw = std::min<int64_t>(w, int64_t{b.right} - b.left), chh = std::min<int64_t>(h, int64_t{b.bottom} - b.top);
+    const int cw = std::min<int64_t>(w, int64_t{b.right} - b.left),
+              chh = std::min<int64_t>(h, int64_t{b.bottom} - b.top);
     if (BrushInk(p, *brush, &ink)) PaintRegion(p, Border(region->region, cw, chh), ink);
   }
   if (rec::Active(*dc)) {

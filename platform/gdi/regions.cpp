@@ -60,7 +60,8 @@ Region EllipseFigure(const Rect& box) {
   for (int64_t j = 0; j < h; j++) {
     int64_t first, last;
     if (shape.Row(j, &first, &last)) {
-      rows.Span(static_cast<int>(box.top + j), static_cast<int>(box.left + first), static_cast<int>(box.left + last + 1));
+      rows.Span(static_cast<int>(box.top + j), static_cast<int>(box.left + first),
+                static_cast<int>(box.left + last + 1));
     }
   }
   return rows.Finish();
@@ -117,7 +118,8 @@ HRGN CreateRectRgnIndirect(const RECT* lprect) {
 
 HRGN CreateEllipticRgn(int x1, int y1, int x2, int y2) {
   const Rect box = SortedRect(x1, y1, x2, y2);
-  if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide) return nullptr;
+  if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide)
+    return nullptr;
   return Make(EllipseFigure(box), "CreateEllipticRgn(" + RectText(x1, y1, x2, y2) + ")");
 }
 
@@ -128,7 +130,8 @@ HRGN CreateEllipticRgnIndirect(const RECT* lprect) {
 
 HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h) {
   const Rect box = SortedRect(x1, y1, x2, y2);
-  if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide) return nullptr;
+  if (int64_t{box.right} - box.left > kMaxEllipseSide || int64_t{box.bottom} - box.top > kMaxEllipseSide)
+    return nullptr;
   return Make(RoundRectFigure(box, w, h), rec::Printf("CreateRoundRectRgn(%d,%d,%d,%d,%d,%d)", x1, y1, x2, y2, w, h));
 }
 
@@ -181,8 +184,8 @@ int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
     if (iMode >= RGN_AND && iMode <= RGN_COPY) type = RegionTypeOf(dst->region);
   }
   if (rec::AnyActive()) {
-    rec::Global(rec::Printf("CombineRgn(%s,%s,%s,%d) -> %s", rec::Object(hrgnDst).c_str(), rec::Object(hrgnSrc1).c_str(),
-                            rec::Object(hrgnSrc2).c_str(), iMode, RegionTypeName(type)));
+    rec::Global(rec::Printf("CombineRgn(%s,%s,%s,%d) -> %s", rec::Object(hrgnDst).c_str(),
+                            rec::Object(hrgnSrc1).c_str(), rec::Object(hrgnSrc2).c_str(), iMode, RegionTypeName(type)));
   }
   return type;
 }
@@ -257,8 +260,8 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
   if (h.nCount > (nCount - sizeof(RGNDATAHEADER)) / sizeof(RECT)) return nullptr;
   std::vector<std::vector<Point64>> polygons;
   std::vector<Rect> rects;
-  const bool transformed = lpx && !(lpx->eM11 == 1 && lpx->eM12 == 0 && lpx->eM21 == 0 && lpx->eM22 == 1 &&
-                                    lpx->eDx == 0 && lpx->eDy == 0);
+  const bool transformed =
+      lpx && !(lpx->eM11 == 1 && lpx->eM12 == 0 && lpx->eM21 == 0 && lpx->eM22 == 1 && lpx->eDx == 0 && lpx->eDy == 0);
   for (DWORD i = 0; i < h.nCount; i++) {
     RECT r;
     std::memcpy(&r, lpData->Buffer + i * sizeof(RECT), sizeof r);
@@ -268,7 +271,8 @@ HRGN ExtCreateRegion(const XFORM* lpx, DWORD nCount, const RGNDATA* lpData) {
     }
     // Each rectangle through the transform, as a polygon.
     std::vector<Point64> corners;
-    for (const POINT& p : {POINT{r.left, r.top}, POINT{r.right, r.top}, POINT{r.right, r.bottom}, POINT{r.left, r.bottom}}) {
+    for (const POINT& p :
+         {POINT{r.left, r.top}, POINT{r.right, r.top}, POINT{r.right, r.bottom}, POINT{r.left, r.bottom}}) {
       const double x = p.x * static_cast<double>(lpx->eM11) + p.y * static_cast<double>(lpx->eM21) + lpx->eDx;
       const double y = p.x * static_cast<double>(lpx->eM12) + p.y * static_cast<double>(lpx->eM22) + lpx->eDy;
       corners.push_back(Point64{static_cast<int64_t>(std::floor(x + 0.5)), static_cast<int64_t>(std::floor(y + 0.5))});

@@ -66,7 +66,8 @@ BOOL DrawRoundRect(DcObj& dc, int left, int top, int right, int bottom, int widt
   }
   const int64_t inset = DevicePenWidth(dc, p) - 1;
   const Rect innerBox = MakeRect(l + inset, t + inset, r - inset, b - inset);
-  const Region inside = innerBox.Empty() ? Region() : Interior(RoundRectFigure(innerBox, cw - 2 * inset, ch - 2 * inset));
+  const Region inside =
+      innerBox.Empty() ? Region() : Interior(RoundRectFigure(innerBox, cw - 2 * inset, ch - 2 * inset));
   FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
   if (hasBrush) FillShape(p, inside, p.BrushInk());
   return TRUE;
@@ -82,7 +83,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
   if (!dc) return FALSE;
   const BOOL ok = DrawRoundRect(*dc, left, top, right, bottom, width, height);
   if (rec::Active(*dc)) {
-    rec::Line(*dc, rec::Printf("RoundRect(%d,%d,%d,%d,%d,%d)%s", left, top, right, bottom, width, height, ok ? "" : " -> FALSE"));
+    rec::Line(*dc, rec::Printf("RoundRect(%d,%d,%d,%d,%d,%d)%s", left, top, right, bottom, width, height,
+                               ok ? "" : " -> FALSE"));
   }
   return ok;
 }

@@ -12,7 +12,7 @@ DcObj* LookupSurfaceDc(HDC hdc) {
   return dc && dc->surface ? dc : nullptr;
 }
 
-void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count) {
+void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* clipRects, int clipCount) {
   // A surface whose rows would overlap or lose the alignment of their pixels is not
   // drawn on at all.
   const bool usable = surface.pixels && surface.width > 0 && surface.height > 0 && surface.pitch % 4 == 0 &&
@@ -22,8 +22,8 @@ void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* 
                             : Target{};
   dc.origin = origin;
   dc.systemClip.clear();
-  for (int i = 0; clip_rects && i < clip_count; i++) {
-    const RECT& r = clip_rects[i];
+  for (int i = 0; clipRects && i < clipCount; i++) {
+    const RECT& r = clipRects[i];
     Rect piece{r.left, r.top, r.right, r.bottom};
     if (!piece.Empty()) dc.systemClip.push_back(piece);
   }
@@ -32,20 +32,19 @@ void Place(DcObj& dc, const host::PixelView& surface, POINT origin, const RECT* 
 
 }  // namespace
 
-HDC CreateSurfaceDC(const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count) {
+HDC CreateSurfaceDC(const host::PixelView& surface, POINT origin, const RECT* clipRects, int clipCount) {
   auto dc = std::make_unique<DcObj>();
   DcObj* raw = dc.get();
   raw->surface = true;
   raw->state = DefaultState(false);
-  Place(*raw, surface, origin, clip_rects, clip_count);
+  Place(*raw, surface, origin, clipRects, clipCount);
   HDC handle = static_cast<HDC>(Register(std::move(dc)));
   if (handle) HoldObjects(*raw, raw->state);
   return handle;
 }
 
-void SetSurfaceDCGeometry(HDC hdc, const host::PixelView& surface, POINT origin, const RECT* clip_rects,
-                          int clip_count) {
-  if (DcObj* dc = LookupSurfaceDc(hdc)) Place(*dc, surface, origin, clip_rects, clip_count);
+void SetSurfaceDCGeometry(HDC hdc, const host::PixelView& surface, POINT origin, const RECT* clipRects, int clipCount) {
+  if (DcObj* dc = LookupSurfaceDc(hdc)) Place(*dc, surface, origin, clipRects, clipCount);
 }
 
 void ResetSurfaceDC(HDC hdc) {

@@ -19,8 +19,7 @@ HDC CreateSurfaceDC(const host::PixelView& surface, POINT origin, const RECT* cl
 
 // Points an existing surface DC at a (possibly reallocated) surface and new geometry.
 // The DC's drawing state is left alone.
-void SetSurfaceDCGeometry(HDC dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects,
-                          int clip_count);
+void SetSurfaceDCGeometry(HDC dc, const host::PixelView& surface, POINT origin, const RECT* clip_rects, int clip_count);
 
 // Where the surface's top-left corner lies on the screen, for GetDCOrgEx.
 void SetSurfaceDCScreenOrigin(HDC dc, POINT surfaceOnScreen);

@@ -85,7 +85,8 @@ void SelectRow32(uint32_t* out, const uint8_t* mask, int n, uint32_t ink, uint32
     std::memcpy(&bytes, mask + i, 4);
     __m128i m = _mm_cvtsi32_si128(static_cast<int>(bytes));
     m = _mm_cmpgt_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(m, zero), zero), zero);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_andnot_si128(m, back), _mm_and_si128(m, fore)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_andnot_si128(m, back), _mm_and_si128(m, fore)));
   }
 #endif
   for (; i < n; i++) out[i] = mask[i] ? ink : background;
@@ -214,10 +215,12 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
         const int64_t x0 = std::max<int64_t>(gx, 0), x1 = std::min<int64_t>(gx + g.width, cw);
         const int64_t y0 = std::max<int64_t>(gy, 0), y1 = std::min<int64_t>(gy + g.height, ch);
         for (int64_t maskY = y0; maskY < y1; maskY++) {
-          OrBytes(&cellMask[static_cast<size_t>(maskY) * cw + x0], g.bits + (maskY - gy) * g.pitch + (x0 - gx), x1 - x0);
+          OrBytes(&cellMask[static_cast<size_t>(maskY) * cw + x0], g.bits + (maskY - gy) * g.pitch + (x0 - gx),
+                  x1 - x0);
         }
       }
-      inked = Union(inked, MakeRect(penX + g.left, cellTop + g.top, penX + g.left + g.width, cellTop + g.top + g.height));
+      inked =
+          Union(inked, MakeRect(penX + g.left, cellTop + g.top, penX + g.left + g.width, cellTop + g.top + g.height));
       penX += dx ? dx[i] : g.advance;
     }
     for (const Rect& c : clip) {
@@ -226,8 +229,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
       if (part.Empty()) continue;
       for (int row = part.top; row < part.bottom; row++) {
         SelectRow32(reinterpret_cast<uint32_t*>(t.Row(row)) + part.left,
-                    &cellMask[static_cast<size_t>(row - cell.top) * cw + (part.left - cell.left)], part.right - part.left,
-                    ink, background);
+                    &cellMask[static_cast<size_t>(row - cell.top) * cw + (part.left - cell.left)],
+                    part.right - part.left, ink, background);
       }
     }
     for (const auto& [g, gx] : outside) DrawMask(t, clip, *g, gx, cellTop + g->top, ink);
@@ -237,15 +240,20 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     for (UINT i = 0; i < count; i++) {
       const font::Glyph& g = font::GetGlyph(face, static_cast<unsigned char>(text[i]));
       DrawMask(t, clip, g, penX + g.left, cellTop + g.top, ink);
-      inked = Union(inked, MakeRect(penX + g.left, cellTop + g.top, penX + g.left + g.width, cellTop + g.top + g.height));
+      inked =
+          Union(inked, MakeRect(penX + g.left, cellTop + g.top, penX + g.left + g.width, cellTop + g.top + g.height));
       penX += dx ? dx[i] : g.advance;
     }
   }
   if (m.underlined) {
-    FillClipped(t, clip, MakeRect(cellLeft, cellTop + m.underlineTop, cellRight, cellTop + m.underlineTop + m.underlineHeight), ink);
+    FillClipped(t, clip,
+                MakeRect(cellLeft, cellTop + m.underlineTop, cellRight, cellTop + m.underlineTop + m.underlineHeight),
+                ink);
   }
   if (m.struckOut) {
-    FillClipped(t, clip, MakeRect(cellLeft, cellTop + m.strikeoutTop, cellRight, cellTop + m.strikeoutTop + m.strikeoutHeight), ink);
+    FillClipped(t, clip,
+                MakeRect(cellLeft, cellTop + m.strikeoutTop, cellRight, cellTop + m.strikeoutTop + m.strikeoutHeight),
+                ink);
   }
   p.Touch(inked);
   return TRUE;
@@ -288,8 +296,8 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
   if (!dc) return FALSE;
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
   if (rec::Active(*dc)) {
-    std::string rect = lprect ? rec::Printf("(%d,%d,%d,%d)", lprect->left, lprect->top, lprect->right, lprect->bottom)
-                              : "NULL";
+    std::string rect =
+        lprect ? rec::Printf("(%d,%d,%d,%d)", lprect->left, lprect->top, lprect->right, lprect->bottom) : "NULL";
     std::string dx = "NULL";
     if (lpDx && ok) {
       dx = "(";

@@ -57,17 +57,17 @@ enum SurfaceFlags : uint32_t {
 };
 
 enum class EventKind : uint8_t {
-  MouseMove,    // x, y in surface coordinates
-  MouseButton,  // button 1 left, 2 right, 3 middle; down; x, y
-  MouseWheel,   // delta in wheel units (120 a notch)
-  Key,          // vk (Win32 virtual-key code), down, repeat
-  Text,         // one ANSI character typed (after keyboard layout), in ch; the host is the
-                // layout, so Return, Backspace, Tab, Escape and Ctrl+letter give their
-                // control characters here too
-  CloseRequest, // the user asked to close the surface (close box, window manager)
-  Moved,        // the window manager moved the surface to x, y (screen)
-  Resized,      // the user resized the surface to width, height (client area)
-  Exposed,      // the host lost the pixels of a rectangle and asks for them again
+  MouseMove,     // x, y in surface coordinates
+  MouseButton,   // button 1 left, 2 right, 3 middle; down; x, y
+  MouseWheel,    // delta in wheel units (120 a notch)
+  Key,           // vk (Win32 virtual-key code), down, repeat
+  Text,          // one ANSI character typed (after keyboard layout), in ch; the host is the
+                 // layout, so Return, Backspace, Tab, Escape and Ctrl+letter give their
+                 // control characters here too
+  CloseRequest,  // the user asked to close the surface (close box, window manager)
+  Moved,         // the window manager moved the surface to x, y (screen)
+  Resized,       // the user resized the surface to width, height (client area)
+  Exposed,       // the host lost the pixels of a rectangle and asks for them again
   FocusGained,
   FocusLost,
   DisplayChanged,  // the screen is now width x height pixels (surface 0)

@@ -54,8 +54,9 @@ void ScaleRect(const PixelView& from, const Rect& r, int scale, uint32_t* to, in
   const int width = r.right - r.left;
   const size_t rowBytes = static_cast<size_t>(width) * scale * sizeof(uint32_t);
   for (int y = r.top; y < r.bottom; ++y) {
-    const auto* source =
-        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(from.pixels) + static_cast<ptrdiff_t>(y) * from.pitch) + r.left;
+    const auto* source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(from.pixels) +
+                                                           static_cast<ptrdiff_t>(y) * from.pitch) +
+                         r.left;
     auto* first = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(to) +
                                               static_cast<ptrdiff_t>(y - r.top) * scale * toPitch);
     uint32_t* out = first;

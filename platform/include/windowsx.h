@@ -50,7 +50,8 @@
 #define Edit_ReplaceSel(hwnd, text) ((void)SendMessageA((hwnd), EM_REPLACESEL, 0L, (LPARAM)(LPCSTR)(text)))
 #define Edit_GetModify(hwnd) ((BOOL)(DWORD)SendMessageA((hwnd), EM_GETMODIFY, 0L, 0L))
 #define Edit_SetModify(hwnd, modified) ((void)SendMessageA((hwnd), EM_SETMODIFY, (WPARAM)(UINT)(modified), 0L))
-#define Edit_SetReadOnly(hwnd, readOnly) ((BOOL)(DWORD)SendMessageA((hwnd), EM_SETREADONLY, (WPARAM)(BOOL)(readOnly), 0L))
+#define Edit_SetReadOnly(hwnd, readOnly) \
+  ((BOOL)(DWORD)SendMessageA((hwnd), EM_SETREADONLY, (WPARAM)(BOOL)(readOnly), 0L))
 
 #define ListBox_GetCount(hwnd) ((int)(DWORD)SendMessageA((hwnd), LB_GETCOUNT, 0L, 0L))
 #define ListBox_ResetContent(hwnd) ((BOOL)(DWORD)SendMessageA((hwnd), LB_RESETCONTENT, 0L, 0L))
@@ -63,7 +64,8 @@
 #define ListBox_GetText(hwnd, index, buffer) \
   ((int)(DWORD)SendMessageA((hwnd), LB_GETTEXT, (WPARAM)(int)(index), (LPARAM)(LPSTR)(buffer)))
 #define ListBox_GetTextLen(hwnd, index) ((int)(DWORD)SendMessageA((hwnd), LB_GETTEXTLEN, (WPARAM)(int)(index), 0L))
-#define ListBox_GetItemData(hwnd, index) ((LRESULT)(ULONG_PTR)SendMessageA((hwnd), LB_GETITEMDATA, (WPARAM)(int)(index), 0L))
+#define ListBox_GetItemData(hwnd, index) \
+  ((LRESULT)(ULONG_PTR)SendMessageA((hwnd), LB_GETITEMDATA, (WPARAM)(int)(index), 0L))
 #define ListBox_SetItemData(hwnd, index, data) \
   ((int)(DWORD)SendMessageA((hwnd), LB_SETITEMDATA, (WPARAM)(int)(index), (LPARAM)(data)))
 

@@ -128,8 +128,8 @@ HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) try {
     if (uFlags & GMEM_ZEROINIT) std::memset(object.storage, 0, object.usableBytes);
   }
 
-  const uintptr_t key = object.moveable ? (memory.nextSerial++ << 3) | kMoveableTag
-                                        : reinterpret_cast<uintptr_t>(object.storage);
+  const uintptr_t key =
+      object.moveable ? (memory.nextSerial++ << 3) | kMoveableTag : reinterpret_cast<uintptr_t>(object.storage);
   try {
     // A live key issued twice would give two objects one handle.
     const bool fresh = memory.objects.emplace(key, object).second;
@@ -172,8 +172,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) try {
     return hMem;
   }
 
-  const bool mayMove = object.storage == nullptr || (object.moveable && object.lockCount == 0) ||
-                       (uFlags & GMEM_MOVEABLE) != 0;
+  const bool mayMove =
+      object.storage == nullptr || (object.moveable && object.lockCount == 0) || (uFlags & GMEM_MOVEABLE) != 0;
   if (!mayMove) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   std::byte* storage = AllocateStorage(usable);
   if (storage == nullptr) return Fail(ERROR_NOT_ENOUGH_MEMORY);

@@ -137,13 +137,13 @@ LCID GetThreadLocale(void) { return kEnglishUs; }
 
 // The text with its terminating zero; with cchData 0 only its size. LOCALE_RETURN_NUMBER
 // asks for a numeric item as a DWORD in the buffer, its size counted in characters.
-int GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData) {
-  if (!IsOurLocale(Locale) || cchData < 0 || (cchData > 0 && lpLCData == nullptr)) {
+int GetLocaleInfoA(LCID locale, LCTYPE lcType, LPSTR lpLCData, int cchData) {
+  if (!IsOurLocale(locale) || cchData < 0 || (cchData > 0 && lpLCData == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const bool number = (LCType & LOCALE_RETURN_NUMBER) != 0;
-  const LCTYPE type = LCType & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER);
+  const bool number = (lcType & LOCALE_RETURN_NUMBER) != 0;
+  const LCTYPE type = lcType & ~(LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | LOCALE_RETURN_NUMBER);
   const LocaleItem* item = nullptr;
   for (const LocaleItem& i : kItems) {
     if (i.type == type) item = &i;

@@ -30,6 +30,10 @@ Result OutOfMemory(Result failure) noexcept {
 
 }  // namespace kernel
 
-#define W32_CATCH_OUT_OF_MEMORY(failure)                                    \
-  catch (const std::bad_alloc&) { return ::kernel::OutOfMemory(failure); } \
-  catch (const std::length_error&) { return ::kernel::OutOfMemory(failure); }
+#define W32_CATCH_OUT_OF_MEMORY(failure)   \
+  catch (const std::bad_alloc&) {          \
+    return ::kernel::OutOfMemory(failure); \
+  }                                        \
+  catch (const std::length_error&) {       \
+    return ::kernel::OutOfMemory(failure); \
+  }

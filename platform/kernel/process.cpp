@@ -83,10 +83,18 @@ LPSTR GetCommandLineA(void) {
 HANDLE GetStdHandle(DWORD nStdHandle) {
   int fd;
   switch (nStdHandle) {
-    case STD_INPUT_HANDLE: fd = 0; break;
-    case STD_OUTPUT_HANDLE: fd = 1; break;
-    case STD_ERROR_HANDLE: fd = 2; break;
-    default: SetLastError(ERROR_INVALID_HANDLE); return INVALID_HANDLE_VALUE;
+    case STD_INPUT_HANDLE:
+      fd = 0;
+      break;
+    case STD_OUTPUT_HANDLE:
+      fd = 1;
+      break;
+    case STD_ERROR_HANDLE:
+      fd = 2;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_HANDLE);
+      return INVALID_HANDLE_VALUE;
   }
   // A stream that is not open is a null handle, as in a process without a console.
   if (fcntl(fd, F_GETFD) == -1) return nullptr;

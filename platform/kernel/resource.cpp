@@ -125,17 +125,17 @@ HRSRC FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) try {
   const kernel::Key type = kernel::MakeKey(lpType);
   kernel::Registry& registry = kernel::TheRegistry();
   std::lock_guard lock(registry.mutex);
-  bool type_found = false;
+  bool typeFound = false;
   for (auto table = registry.tables.rbegin(); table != registry.tables.rend(); ++table) {
     for (size_t i = 0; i < table->count; ++i) {
       const ResourceEntry& entry = table->entries[i];
       if (!kernel::Matches(type, entry.type_name, entry.type_id)) continue;
-      type_found = true;
+      typeFound = true;
       if (kernel::Matches(name, entry.name, entry.id))
         return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(&entry));
     }
   }
-  SetLastError(type_found ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
+  SetLastError(typeFound ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND);
   return nullptr;
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)

@@ -60,8 +60,8 @@ class TimerQueue final : public kernel::VirtualSchedule {
   UINT NewIdLocked();
 
   std::mutex mutex_;
-  std::condition_variable wake_;     // the timer thread: an earlier deadline, time moved, stop
-  std::condition_variable settled_;  // RunDue: the thread finished a callback or went idle
+  std::condition_variable wake_;            // the timer thread: an earlier deadline, time moved, stop
+  std::condition_variable settled_;         // RunDue: the thread finished a callback or went idle
   std::unordered_map<UINT, Event> events_;  // every live event
   Queue queue_;                             // the live events waiting for their deadline
   UINT lastId_ = 0;

@@ -59,12 +59,12 @@ void Idle() {
 
 }  // namespace
 
-void UseHeadlessTesting(uint32_t start_tick) {
+void UseHeadlessTesting(uint32_t startTick) {
   static bool installed = false;
   if (installed) return;
   installed = true;
   InstallHeadlessHost();
-  UseVirtualClock(start_tick);
+  UseVirtualClock(startTick);
 }
 
 bool MouseMove(HWND hwnd, int x, int y) {
@@ -171,7 +171,8 @@ bool SnapshotPng(HWND hwnd, const char* path) {
   user::Surface& s = *top->surface;
   const POINT co = user::ClientOrigin(w);
   const POINT so = user::SurfaceOrigin(top);
-  const RECT client{co.x - so.x, co.y - so.y, co.x - so.x + user::Width(w->client), co.y - so.y + user::Height(w->client)};
+  const RECT client{co.x - so.x, co.y - so.y, co.x - so.x + user::Width(w->client),
+                    co.y - so.y + user::Height(w->client)};
   const RECT r = user::IntersectRects(client, RECT{0, 0, s.width, s.height});
   if (user::RectEmpty(r)) return false;
   host::PixelView view = s.View();
@@ -181,18 +182,18 @@ bool SnapshotPng(HWND hwnd, const char* path) {
   return SavePixelsPng(view, path);
 }
 
-std::vector<HWND> FindTopLevelWindows(const char* class_name, const char* title) {
+std::vector<HWND> FindTopLevelWindows(const char* className, const char* title) {
   std::vector<HWND> found;
   for (Window* top : user::Sys().desktop->children) {
-    if (class_name && strcasecmp(top->cls->name.c_str(), class_name) != 0) continue;
+    if (className && strcasecmp(top->cls->name.c_str(), className) != 0) continue;
     if (title && top->text != title) continue;
     found.push_back(top->handle);
   }
   return found;
 }
 
-HWND FindTopLevelWindow(const char* class_name, const char* title) {
-  const std::vector<HWND> found = FindTopLevelWindows(class_name, title);
+HWND FindTopLevelWindow(const char* className, const char* title) {
+  const std::vector<HWND> found = FindTopLevelWindows(className, title);
   return found.empty() ? nullptr : found.front();
 }
 

@@ -160,13 +160,13 @@ BOOL HideCaret(HWND hWnd) {
   return TRUE;
 }
 
-BOOL SetCaretPos(int X, int Y) {
+BOOL SetCaretPos(int x, int y) {
   Sys();
   Caret& c = TheCaret();
   if (!c.exists) return FALSE;
-  if (c.pos.x == X && c.pos.y == Y) return TRUE;
+  if (c.pos.x == x && c.pos.y == y) return TRUE;
   Undraw(c);
-  c.pos = POINT{X, Y};
+  c.pos = POINT{x, y};
   if (c.hide_count == 0) Draw(c);
   return TRUE;
 }

@@ -66,8 +66,8 @@ ATOM Register(const WNDCLASSEXA& wc) {
   }
   auto cls = std::make_unique<WndClass>();
   cls->name.assign(wc.lpszClassName, len);
-  const ATOM integer_atom = IntegerAtomOf(wc.lpszClassName, len);
-  cls->atom = integer_atom ? integer_atom : sys.next_atom++;  // wraps to 0 after 0xFFFF: no atoms left
+  const ATOM integerAtom = IntegerAtomOf(wc.lpszClassName, len);
+  cls->atom = integerAtom ? integerAtom : sys.next_atom++;  // wraps to 0 after 0xFFFF: no atoms left
   cls->style = wc.style;
   cls->proc = wc.lpfnWndProc;
   cls->cls_extra = wc.cbClsExtra;
@@ -218,22 +218,46 @@ bool GetClassValue(const WndClass& cls, int index, size_t size, ULONG_PTR* value
     return true;
   }
   switch (index) {
-    case GCL_STYLE: *value = cls.style; return true;
-    case GCL_CBWNDEXTRA: *value = static_cast<ULONG_PTR>(cls.wnd_extra); return true;
-    case GCL_CBCLSEXTRA: *value = static_cast<ULONG_PTR>(cls.cls_extra); return true;
-    case GCW_ATOM: *value = cls.atom; return true;
-    default: break;
+    case GCL_STYLE:
+      *value = cls.style;
+      return true;
+    case GCL_CBWNDEXTRA:
+      *value = static_cast<ULONG_PTR>(cls.wnd_extra);
+      return true;
+    case GCL_CBCLSEXTRA:
+      *value = static_cast<ULONG_PTR>(cls.cls_extra);
+      return true;
+    case GCW_ATOM:
+      *value = cls.atom;
+      return true;
+    default:
+      break;
   }
   if (!wide) return false;
   switch (index) {
-    case GCLP_WNDPROC: *value = reinterpret_cast<ULONG_PTR>(cls.proc); return true;
-    case GCLP_HBRBACKGROUND: *value = reinterpret_cast<ULONG_PTR>(cls.background); return true;
-    case GCLP_HCURSOR: *value = reinterpret_cast<ULONG_PTR>(cls.cursor); return true;
-    case GCLP_HICON: *value = reinterpret_cast<ULONG_PTR>(cls.icon); return true;
-    case GCLP_HICONSM: *value = reinterpret_cast<ULONG_PTR>(cls.icon_small); return true;
-    case GCLP_HMODULE: *value = reinterpret_cast<ULONG_PTR>(cls.instance); return true;
-    case GCLP_MENUNAME: *value = reinterpret_cast<ULONG_PTR>(cls.menu_name); return true;
-    default: return false;
+    case GCLP_WNDPROC:
+      *value = reinterpret_cast<ULONG_PTR>(cls.proc);
+      return true;
+    case GCLP_HBRBACKGROUND:
+      *value = reinterpret_cast<ULONG_PTR>(cls.background);
+      return true;
+    case GCLP_HCURSOR:
+      *value = reinterpret_cast<ULONG_PTR>(cls.cursor);
+      return true;
+    case GCLP_HICON:
+      *value = reinterpret_cast<ULONG_PTR>(cls.icon);
+      return true;
+    case GCLP_HICONSM:
+      *value = reinterpret_cast<ULONG_PTR>(cls.icon_small);
+      return true;
+    case GCLP_HMODULE:
+      *value = reinterpret_cast<ULONG_PTR>(cls.instance);
+      return true;
+    case GCLP_MENUNAME:
+      *value = reinterpret_cast<ULONG_PTR>(cls.menu_name);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -253,7 +277,9 @@ bool SetClassValue(WndClass& cls, int index, size_t size, ULONG_PTR value, ULONG
     return true;
   }
   switch (index) {
-    case GCL_STYLE: cls.style = static_cast<UINT>(value); return true;
+    case GCL_STYLE:
+      cls.style = static_cast<UINT>(value);
+      return true;
     case GCL_CBWNDEXTRA:
     case GCL_CBCLSEXTRA: {
       const auto v = static_cast<LONG>(value);
@@ -271,13 +297,26 @@ bool SetClassValue(WndClass& cls, int index, size_t size, ULONG_PTR value, ULONG
       }
       cls.proc = reinterpret_cast<WNDPROC>(value);
       return true;
-    case GCLP_HBRBACKGROUND: cls.background = reinterpret_cast<HBRUSH>(value); return true;
-    case GCLP_HCURSOR: cls.cursor = reinterpret_cast<HCURSOR>(value); return true;
-    case GCLP_HICON: cls.icon = reinterpret_cast<HICON>(value); return true;
-    case GCLP_HICONSM: cls.icon_small = reinterpret_cast<HICON>(value); return true;
-    case GCLP_HMODULE: cls.instance = reinterpret_cast<HINSTANCE>(value); return true;
-    case GCLP_MENUNAME: cls.menu_name = reinterpret_cast<LPCSTR>(value); return true;
-    default: return false;
+    case GCLP_HBRBACKGROUND:
+      cls.background = reinterpret_cast<HBRUSH>(value);
+      return true;
+    case GCLP_HCURSOR:
+      cls.cursor = reinterpret_cast<HCURSOR>(value);
+      return true;
+    case GCLP_HICON:
+      cls.icon = reinterpret_cast<HICON>(value);
+      return true;
+    case GCLP_HICONSM:
+      cls.icon_small = reinterpret_cast<HICON>(value);
+      return true;
+    case GCLP_HMODULE:
+      cls.instance = reinterpret_cast<HINSTANCE>(value);
+      return true;
+    case GCLP_MENUNAME:
+      cls.menu_name = reinterpret_cast<LPCSTR>(value);
+      return true;
+    default:
+      return false;
   }
 }
 

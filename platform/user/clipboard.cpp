@@ -35,7 +35,7 @@ struct ClipboardState {
   bool ownerless = false;
   HWND owner = nullptr;
   std::vector<std::pair<UINT, HGLOBAL>> formats;  // set by this process, in order
-  bool textOnHost = false;  // the host holds our CF_TEXT, given as hostText
+  bool textOnHost = false;                        // the host holds our CF_TEXT, given as hostText
   std::string hostText;
   HGLOBAL fetched = nullptr;  // another program's text, as a memory object
 };

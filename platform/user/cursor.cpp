@@ -123,8 +123,8 @@ int ShowCursor(BOOL bShow) try {
 }
 W32_CATCH_OUT_OF_MEMORY(Pointer().displayCount)
 
-BOOL SetCursorPos(int X, int Y) {
-  const POINT p = ConfineCursor(POINT{X, Y});
+BOOL SetCursorPos(int x, int y) {
+  const POINT p = ConfineCursor(POINT{x, y});
   SetCursorPosInternal(p);
   Sys().host->WarpPointer(p.x, p.y);
   return TRUE;
@@ -137,8 +137,8 @@ BOOL ClipCursor(const RECT* lpRect) {
     return TRUE;
   }
   const RECT screen = ScreenRect();
-  RECT r{std::max(lpRect->left, screen.left), std::max(lpRect->top, screen.top),
-         std::min(lpRect->right, screen.right), std::min(lpRect->bottom, screen.bottom)};
+  RECT r{std::max(lpRect->left, screen.left), std::max(lpRect->top, screen.top), std::min(lpRect->right, screen.right),
+         std::min(lpRect->bottom, screen.bottom)};
   r.right = std::max(r.right, r.left);
   r.bottom = std::max(r.bottom, r.top);
   p.clip = r;

@@ -94,7 +94,7 @@ DcRecord* FindRecord(HDC hdc) {
 
 }  // namespace
 
-Region VisibleRegion(Window* w, bool whole_window) {
+Region VisibleRegion(Window* w, bool wholeWindow) {
   if (w->desktop) {
     // The desktop's pixels keep their size when the screen changes (display_change.cpp).
     const System& sys = Sys();
@@ -104,7 +104,7 @@ Region VisibleRegion(Window* w, bool whole_window) {
   Window* top = TopLevelOf(w);
   if (!top || !top->surface || !VisibleInTree(w) || top->state == ShowState::Minimized) return Region{};
   const POINT so = SurfaceOrigin(top);
-  RECT area = whole_window ? ScreenWindowRect(w) : ScreenClientRect(w);
+  RECT area = wholeWindow ? ScreenWindowRect(w) : ScreenClientRect(w);
   for (const Window* p = w->parent; p && !p->desktop; p = p->parent) area = IntersectRects(area, ScreenClientRect(p));
   area = IntersectRects(area, RECT{so.x, so.y, so.x + top->surface->width, so.y + top->surface->height});
   Region clip(OffsetRectBy(area, -so.x, -so.y));

@@ -32,16 +32,27 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
     case SC_CLOSE:
       if (!(w->cls->style & CS_NOCLOSE)) Send(w, WM_CLOSE, 0, 0);
       return 0;
-    case SC_MINIMIZE: ShowWindowInternal(w, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindowInternal(w, SW_SHOWMAXIMIZED); return 0;
-    case SC_RESTORE: ShowWindowInternal(w, SW_RESTORE); return 0;
-    case SC_MOVE: MoveOrSizeByKeyboard(w, false); return 0;
-    case SC_SIZE: MoveOrSizeByKeyboard(w, true); return 0;
+    case SC_MINIMIZE:
+      ShowWindowInternal(w, SW_MINIMIZE);
+      return 0;
+    case SC_MAXIMIZE:
+      ShowWindowInternal(w, SW_SHOWMAXIMIZED);
+      return 0;
+    case SC_RESTORE:
+      ShowWindowInternal(w, SW_RESTORE);
+      return 0;
+    case SC_MOVE:
+      MoveOrSizeByKeyboard(w, false);
+      return 0;
+    case SC_SIZE:
+      MoveOrSizeByKeyboard(w, true);
+      return 0;
     case SC_KEYMENU:
       // Alt+Space opens the system menu; the menu bar's keys are the menu module's.
       if (lparam == ' ' && (w->style & WS_SYSMENU)) OpenSystemMenu(w);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -49,10 +60,17 @@ LRESULT NcButtonDown(Window* w, WPARAM hit, LPARAM lparam) {
   const POINT screen{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   switch (static_cast<int>(hit)) {
     case HTVSCROLL:
-    case HTHSCROLL: TrackWindowScrollBar(w, static_cast<int>(hit), screen); break;
-    case HTMENU: MenuBarMouseDown(w, screen); break;
-    case HTCLOSE: Send(w, WM_SYSCOMMAND, SC_CLOSE, lparam); break;
-    default: break;
+    case HTHSCROLL:
+      TrackWindowScrollBar(w, static_cast<int>(hit), screen);
+      break;
+    case HTMENU:
+      MenuBarMouseDown(w, screen);
+      break;
+    case HTCLOSE:
+      Send(w, WM_SYSCOMMAND, SC_CLOSE, lparam);
+      break;
+    default:
+      break;
   }
   return 0;
 }
@@ -71,21 +89,27 @@ LRESULT GetText(const Window* w, WPARAM max, LPARAM buffer) {
 
 using namespace user;
 
-LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
+LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return 0;
-  switch (Msg) {
+  switch (msg) {
     case WM_NCCREATE: {
       const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
       return TRUE;
     }
-    case WM_NCCALCSIZE: return DefNcCalcSize(w, wParam, lParam);
-    case WM_NCHITTEST: return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_NCPAINT: DefNcPaint(w); return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCCALCSIZE:
+      return DefNcCalcSize(w, wParam, lParam);
+    case WM_NCHITTEST:
+      return DefNcHitTest(w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT:
+      DefNcPaint(w);
+      return 0;
+    case WM_NCACTIVATE:
+      return TRUE;
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: return NcButtonDown(w, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK:
+      return NcButtonDown(w, wParam, lParam);
 
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -100,8 +124,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
       return 1;
     }
 
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return SysCommand(w, wParam, lParam);
     case WM_SYSCHAR:
       // Alt+Space: the system menu of the top-level window.
       if (wParam == ' ') {
@@ -126,8 +153,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
         UpdateNeedsPaint(w);
       }
       return TRUE;
-    case WM_GETTEXT: return GetText(w, wParam, lParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXT:
+      return GetText(w, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
 
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
@@ -175,7 +204,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
     // A list box with LBS_WANTKEYBOARDINPUT asks its parent what a key should do; -1
     // tells it to do its own default action.
     case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: return -1;
+    case WM_CHARTOITEM:
+      return -1;
 
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
@@ -183,7 +213,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return ControlColor(Msg, reinterpret_cast<HDC>(wParam));
+    case WM_CTLCOLORSTATIC:
+      return ControlColor(msg, reinterpret_cast<HDC>(wParam));
 
     default:
       // WM_SHOWWINDOW, WM_GETMINMAXINFO (filled before it is sent), WM_PARENTNOTIFY,

@@ -109,8 +109,8 @@ LRESULT DefaultAction(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NEXTDLGCTL: {
       // lParam's low word set: wParam is the control; otherwise the next or (wParam
       // non-zero) previous tab stop after the focus.
-      HWND target = LOWORD(lparam) ? reinterpret_cast<HWND>(wparam)
-                                   : GetNextDlgTabItem(dialog, GetFocus(), wparam != 0);
+      HWND target =
+          LOWORD(lparam) ? reinterpret_cast<HWND>(wparam) : GetNextDlgTabItem(dialog, GetFocus(), wparam != 0);
       if (target && IsChild(dialog, target)) FocusControl(dialog, target);
       return 0;
     }
@@ -143,8 +143,8 @@ LRESULT DefaultAction(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND: {
       // The brush is WM_CTLCOLORDLG's answer, which the dialog procedure may give;
       // DefWindowProcA's is the 3-D face.
-      const auto brush = reinterpret_cast<HBRUSH>(
-          SendMessageA(dialog, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(dialog)));
+      const auto brush =
+          reinterpret_cast<HBRUSH>(SendMessageA(dialog, WM_CTLCOLORDLG, wparam, reinterpret_cast<LPARAM>(dialog)));
       if (!brush) break;
       RECT client;
       GetClientRect(dialog, &client);
@@ -213,8 +213,8 @@ HWND CreateItem(HWND dialog, HINSTANCE instance, const DialogState& state, const
 // Makes the dialog and its controls, sends WM_INITDIALOG and sets the first focus. A
 // modeless dialog is shown here when its template says WS_VISIBLE; a modal one is
 // shown by its loop whatever the template says.
-HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc,
-                        LPARAM initParam, bool modal) {
+HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc, LPARAM initParam,
+                        bool modal) {
   DialogTemplate tmpl;
   if (!ReadDialogTemplate(data, size, &tmpl)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -234,8 +234,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
   // The menu bar the template names comes from the module's menu resources; a dialog
   // whose menu cannot be loaded is not made.
   if (!tmpl.menu.Empty()) {
-    state->ownedMenu = LoadMenuA(instance, tmpl.menu.isOrdinal ? MAKEINTRESOURCEA(tmpl.menu.ordinal)
-                                                              : tmpl.menu.text.c_str());
+    state->ownedMenu =
+        LoadMenuA(instance, tmpl.menu.isOrdinal ? MAKEINTRESOURCEA(tmpl.menu.ordinal) : tmpl.menu.text.c_str());
     if (!state->ownedMenu) return nullptr;
   }
   if (tmpl.hasFont) {
@@ -301,8 +301,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const void* data, size_t size, HWND 
   }
 
   const HWND first = FirstTabStop(dialog);
-  const LRESULT initResult =
-      SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
+  const LRESULT initResult = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
   if (!IsWindow(dialog)) return nullptr;
   // TRUE: the focus goes to the control WM_INITDIALOG named. FALSE: the procedure has
   // set it itself. Either way activation brings the focus back there.
@@ -420,24 +419,24 @@ void RegisterDialogClass() {
 
 using namespace user::dialogs;
 
-LRESULT DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam) try {
+LRESULT DefDlgProcA(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) try {
   const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
   if (proc) {
     SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
-    const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
+    const INT_PTR handled = proc(hDlg, msg, wParam, lParam);
     if (!IsWindow(hDlg)) return handled;
-    if (handled) return ReturnsDirectly(Msg) ? handled : GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+    if (handled) return ReturnsDirectly(msg) ? handled : GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
     // WM_INITDIALOG's FALSE means the procedure has set the focus itself.
-    if (Msg == WM_INITDIALOG) return FALSE;
-  } else if (Msg == WM_INITDIALOG) {
+    if (msg == WM_INITDIALOG) return FALSE;
+  } else if (msg == WM_INITDIALOG) {
     return TRUE;
   }
-  return DefaultAction(hDlg, Msg, wParam, lParam);
+  return DefaultAction(hDlg, msg, wParam, lParam);
 }
 W32_CATCH_OUT_OF_MEMORY(0)
 
-HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
-                                DLGPROC lpDialogFunc, LPARAM dwInitParam) try {
+HWND CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent, DLGPROC lpDialogFunc,
+                                LPARAM dwInitParam) try {
   return CreateFromTemplate(hInstance, lpTemplate, kUnboundedTemplate, hWndParent, lpDialogFunc, dwInitParam, false);
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)

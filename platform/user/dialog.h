@@ -13,12 +13,12 @@ struct DialogState {
   DialogState& operator=(const DialogState&) = delete;
   ~DialogState();  // deletes ownedFont and ownedMenu
 
-  HFONT font = nullptr;  // what WM_GETFONT answers
+  HFONT font = nullptr;       // what WM_GETFONT answers
   HFONT ownedFont = nullptr;  // the font the template's DS_SETFONT made, kept to the end
   HMENU ownedMenu = nullptr;  // the menu bar the template names, loaded for the dialog
-  int baseX = 0;  // the average character width of the dialog's font
-  int baseY = 0;  // the height of its character cell
-  int defaultId = 0;  // DM_SETDEFID's id; 0 until one is known
+  int baseX = 0;              // the average character width of the dialog's font
+  int baseY = 0;              // the height of its character cell
+  int defaultId = 0;          // DM_SETDEFID's id; 0 until one is known
   HWND savedFocus = nullptr;  // the control that had the focus when the dialog was left
   bool ended = false;
   INT_PTR result = 0;

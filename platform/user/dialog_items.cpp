@@ -110,8 +110,8 @@ BOOL CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDC
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam) try {
+LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT msg, WPARAM wParam, LPARAM lParam) try {
   const HWND control = GetDlgItem(hDlg, nIDDlgItem);
-  return control ? SendMessageA(control, Msg, wParam, lParam) : 0;
+  return control ? SendMessageA(control, msg, wParam, lParam) : 0;
 }
 W32_CATCH_OUT_OF_MEMORY(0)

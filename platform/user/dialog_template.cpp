@@ -91,13 +91,20 @@ class Reader {
 // The predefined classes a template names by ordinal.
 const char* ClassOfOrdinal(uint16_t ordinal) {
   switch (ordinal) {
-    case 0x0080: return "BUTTON";
-    case 0x0081: return "EDIT";
-    case 0x0082: return "STATIC";
-    case 0x0083: return "LISTBOX";
-    case 0x0084: return "SCROLLBAR";
-    case 0x0085: return "COMBOBOX";
-    default: return nullptr;
+    case 0x0080:
+      return "BUTTON";
+    case 0x0081:
+      return "EDIT";
+    case 0x0082:
+      return "STATIC";
+    case 0x0083:
+      return "LISTBOX";
+    case 0x0084:
+      return "SCROLLBAR";
+    case 0x0085:
+      return "COMBOBOX";
+    default:
+      return nullptr;
   }
 }
 

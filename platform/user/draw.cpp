@@ -38,11 +38,11 @@ BOOL FillSolid(HDC dc, int left, int top, int width, int height, HBRUSH brush) {
   return ok;
 }
 
-BOOL FillSysColor(HDC dc, int left, int top, int width, int height, int color_index) {
-  return FillSolid(dc, left, top, width, height, GetSysColorBrush(color_index));
+BOOL FillSysColor(HDC dc, int left, int top, int width, int height, int colorIndex) {
+  return FillSolid(dc, left, top, width, height, GetSysColorBrush(colorIndex));
 }
 
-void DrawGlyph(HDC dc, int left, int top, const Glyph& glyph, const GlyphColor* colors, int color_count) {
+void DrawGlyph(HDC dc, int left, int top, const Glyph& glyph, const GlyphColor* colors, int colorCount) {
   for (int y = 0; y < glyph.height; ++y) {
     const char* row = glyph.rows[y];
     // Runs of one character become one fill: the glyphs are small but drawn often.
@@ -50,7 +50,7 @@ void DrawGlyph(HDC dc, int left, int top, const Glyph& glyph, const GlyphColor* 
       const char c = row[x];
       int end = x + 1;
       while (end < glyph.width && row[end] == c) ++end;
-      for (int i = 0; i < color_count; ++i) {
+      for (int i = 0; i < colorCount; ++i) {
         if (colors[i].key == c) {
           FillSolid(dc, left + x, top + y, end - x, 1, colors[i].brush);
           break;
@@ -123,7 +123,6 @@ RECT CentredSquare(const RECT& r, int side) {
   return s;
 }
 
-
 // The 12-pixel radio button: s/h the outer ring (shadow, highlight), d/l the inner
 // ring (dark shadow, light), w the inside, o the dot of a checked button.
 constexpr const char* kRadioRows[] = {
@@ -136,22 +135,22 @@ void DrawCheckBox(HDC dc, const RECT& rect, UINT state) {
   RECT box = CentredSquare(rect, 13);
   if (IsEmpty(box)) return;
   DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  const bool grey_face = state & (DFCS_PUSHED | DFCS_INACTIVE);
-  const bool three_state = state & DFCS_BUTTON3STATE;
+  const bool greyFace = state & (DFCS_PUSHED | DFCS_INACTIVE);
+  const bool threeState = state & DFCS_BUTTON3STATE;
   FillSysColor(dc, box.left, box.top, box.right - box.left, box.bottom - box.top,
-               grey_face || (three_state && (state & DFCS_CHECKED)) ? COLOR_BTNFACE : COLOR_WINDOW);
+               greyFace || (threeState && (state & DFCS_CHECKED)) ? COLOR_BTNFACE : COLOR_WINDOW);
   if (!(state & DFCS_CHECKED)) return;
-  const int mark_color = (state & DFCS_INACTIVE) || three_state ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
+  const int markColor = (state & DFCS_INACTIVE) || threeState ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
   const int inside = box.right - box.left;
   if (inside == 9) {
-    const GlyphColor colors[] = {{'X', GetSysColorBrush(mark_color)}};
+    const GlyphColor colors[] = {{'X', GetSysColorBrush(markColor)}};
     DrawGlyph(dc, box.left + 1, box.top + 1, kCheckMark, colors, 1);
     return;
   }
   // Other sizes scale the 7 x 7 mark into the inside less a one-pixel margin.
   const int side = inside - 2;
   if (side <= 0) return;
-  const HBRUSH brush = GetSysColorBrush(mark_color);
+  const HBRUSH brush = GetSysColorBrush(markColor);
   for (int y = 0; y < side; ++y) {
     const char* row = kCheckMark.rows[y * 7 / side];
     for (int x = 0; x < side; ++x) {
@@ -163,15 +162,17 @@ void DrawCheckBox(HDC dc, const RECT& rect, UINT state) {
 void DrawRadio(HDC dc, const RECT& rect, UINT state) {
   const RECT box = CentredSquare(rect, 12);
   if (IsEmpty(box)) return;
-  const bool grey_face = state & (DFCS_PUSHED | DFCS_INACTIVE);
-  const HBRUSH face = GetSysColorBrush(grey_face ? COLOR_BTNFACE : COLOR_WINDOW);
-  const HBRUSH dot = (state & DFCS_CHECKED)
-                         ? GetSysColorBrush((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT)
-                         : face;
+  const bool greyFace = state & (DFCS_PUSHED | DFCS_INACTIVE);
+  const HBRUSH face = GetSysColorBrush(greyFace ? COLOR_BTNFACE : COLOR_WINDOW);
+  const HBRUSH dot =
+      (state & DFCS_CHECKED) ? GetSysColorBrush((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT) : face;
   const GlyphColor colors[] = {
-      {'s', GetSysColorBrush(COLOR_BTNSHADOW)}, {'h', GetSysColorBrush(COLOR_BTNHIGHLIGHT)},
-      {'d', GetSysColorBrush(COLOR_3DDKSHADOW)}, {'l', GetSysColorBrush(COLOR_3DLIGHT)},
-      {'w', face},                                {'o', dot},
+      {'s', GetSysColorBrush(COLOR_BTNSHADOW)},
+      {'h', GetSysColorBrush(COLOR_BTNHIGHLIGHT)},
+      {'d', GetSysColorBrush(COLOR_3DDKSHADOW)},
+      {'l', GetSysColorBrush(COLOR_3DLIGHT)},
+      {'w', face},
+      {'o', dot},
   };
   const int side = box.right - box.left;
   if (side == 12) {
@@ -202,19 +203,27 @@ void DrawArrow(HDC dc, const RECT& r, ArrowDir dir, HBRUSH brush) {
   const bool vertical = dir == ArrowDir::Up || dir == ArrowDir::Down;
   const int base = 2 * n - 1;
   // The triangle's box, base across and n deep, centred (ties to the top left).
-  const int box_w = vertical ? base : n;
-  const int box_h = vertical ? n : base;
-  const int left = r.left + (w - box_w) / 2;
-  const int top = r.top + (h - box_h) / 2;
+  const int boxW = vertical ? base : n;
+  const int boxH = vertical ? n : base;
+  const int left = r.left + (w - boxW) / 2;
+  const int top = r.top + (h - boxH) / 2;
   for (int i = 0; i < n; ++i) {
     // Row i from the tip: 2i + 1 pixels wide.
     const int len = 2 * i + 1;
     const int offset = n - 1 - i;
     switch (dir) {
-      case ArrowDir::Up: FillSolid(dc, left + offset, top + i, len, 1, brush); break;
-      case ArrowDir::Down: FillSolid(dc, left + offset, top + n - 1 - i, len, 1, brush); break;
-      case ArrowDir::Left: FillSolid(dc, left + i, top + offset, 1, len, brush); break;
-      case ArrowDir::Right: FillSolid(dc, left + n - 1 - i, top + offset, 1, len, brush); break;
+      case ArrowDir::Up:
+        FillSolid(dc, left + offset, top + i, len, 1, brush);
+        break;
+      case ArrowDir::Down:
+        FillSolid(dc, left + offset, top + n - 1 - i, len, 1, brush);
+        break;
+      case ArrowDir::Left:
+        FillSolid(dc, left + i, top + offset, 1, len, brush);
+        break;
+      case ArrowDir::Right:
+        FillSolid(dc, left + n - 1 - i, top + offset, 1, len, brush);
+        break;
     }
   }
 }
@@ -222,12 +231,21 @@ void DrawArrow(HDC dc, const RECT& r, ArrowDir dir, HBRUSH brush) {
 BOOL DrawScrollButton(HDC dc, const RECT& rect, UINT state) {
   ArrowDir dir;
   switch (state & 0x1F) {
-    case DFCS_SCROLLUP: dir = ArrowDir::Up; break;
+    case DFCS_SCROLLUP:
+      dir = ArrowDir::Up;
+      break;
     case DFCS_SCROLLDOWN:
-    case DFCS_SCROLLCOMBOBOX: dir = ArrowDir::Down; break;
-    case DFCS_SCROLLLEFT: dir = ArrowDir::Left; break;
-    case DFCS_SCROLLRIGHT: dir = ArrowDir::Right; break;
-    default: return FALSE;
+    case DFCS_SCROLLCOMBOBOX:
+      dir = ArrowDir::Down;
+      break;
+    case DFCS_SCROLLLEFT:
+      dir = ArrowDir::Left;
+      break;
+    case DFCS_SCROLLRIGHT:
+      dir = ArrowDir::Right;
+      break;
+    default:
+      return FALSE;
   }
   RECT face = rect;
   if (state & DFCS_PUSHED) {
@@ -258,7 +276,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) try {
   const HGDIOBJ old = SelectObject(dc, brush);
   if (!old) return 0;
   BOOL ok = TRUE;
-  if (!IsEmpty(*rect)) ok = PatBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
+  if (!IsEmpty(*rect))
+    ok = PatBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
   SelectObject(dc, old);
   return ok;
 }
@@ -331,8 +350,8 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) try {
   if (!rect) return FALSE;
-  const DWORD object_type = GetObjectType(dc);
-  if (object_type != OBJ_DC && object_type != OBJ_MEMDC) return FALSE;
+  const DWORD objectType = GetObjectType(dc);
+  if (objectType != OBJ_DC && objectType != OBJ_MEMDC) return FALSE;
   switch (type) {
     case DFC_BUTTON:
       if (state & DFCS_BUTTONPUSH) {

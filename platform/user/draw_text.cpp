@@ -31,8 +31,8 @@ struct Line {
 class TextLayout {
  public:
   // tab_chars: the tab size in average character widths; tabs are not expanded at 0.
-  TextLayout(HDC dc, int tab_chars, const TEXTMETRICA& tm) : dc_(dc) {
-    if (tab_chars > 0) tab_width_ = std::max(1, tab_chars * tm.tmAveCharWidth);
+  TextLayout(HDC dc, int tabChars, const TEXTMETRICA& tm) : dc_(dc) {
+    if (tabChars > 0) tab_width_ = std::max(1, tabChars * tm.tmAveCharWidth);
   }
 
   // Width of s[0..n), tabs expanded to the stops of a line that starts at s.
@@ -121,49 +121,49 @@ Line MakeLine(const std::string& text, const std::vector<bool>& underline, size_
 
 // Splits [begin, end) of one paragraph into lines no wider than max_width, breaking
 // after words; the blanks at a break are dropped.
-void WrapParagraph(const TextLayout& layout, const std::string& text, const std::vector<bool>& underline,
-                   size_t begin, size_t end, int max_width, std::vector<Line>* lines) {
-  size_t line_start = begin;
+void WrapParagraph(const TextLayout& layout, const std::string& text, const std::vector<bool>& underline, size_t begin,
+                   size_t end, int maxWidth, std::vector<Line>* lines) {
+  size_t lineStart = begin;
   while (true) {
-    if (layout.Measure(text.data() + line_start, static_cast<int>(end - line_start)) <= max_width) {
-      lines->push_back(MakeLine(text, underline, line_start, end));
+    if (layout.Measure(text.data() + lineStart, static_cast<int>(end - lineStart)) <= maxWidth) {
+      lines->push_back(MakeLine(text, underline, lineStart, end));
       return;
     }
     // The last word end that still fits; the first word always stays on the line.
-    size_t fit_end = 0;
-    size_t i = line_start;
+    size_t fitEnd = 0;
+    size_t i = lineStart;
     while (i < end && IsBlank(text[i])) ++i;
     while (i < end) {
-      size_t word_end = i;
-      while (word_end < end && !IsBlank(text[word_end])) ++word_end;
-      const int width = layout.Measure(text.data() + line_start, static_cast<int>(word_end - line_start));
-      if (fit_end != 0 && width > max_width) break;
-      fit_end = word_end;
-      i = word_end;
+      size_t wordEnd = i;
+      while (wordEnd < end && !IsBlank(text[wordEnd])) ++wordEnd;
+      const int width = layout.Measure(text.data() + lineStart, static_cast<int>(wordEnd - lineStart));
+      if (fitEnd != 0 && width > maxWidth) break;
+      fitEnd = wordEnd;
+      i = wordEnd;
       while (i < end && IsBlank(text[i])) ++i;
-      if (width > max_width) break;
+      if (width > maxWidth) break;
     }
-    if (fit_end == 0) fit_end = end;
-    lines->push_back(MakeLine(text, underline, line_start, fit_end));
-    size_t next = fit_end;
+    if (fitEnd == 0) fitEnd = end;
+    lines->push_back(MakeLine(text, underline, lineStart, fitEnd));
+    size_t next = fitEnd;
     while (next < end && IsBlank(text[next])) ++next;
     if (next >= end) return;
-    line_start = next;
+    lineStart = next;
   }
 }
 
 // Cuts the line down so that it and the ellipsis fit max_width.
-void AddEllipsis(const TextLayout& layout, Line* line, int max_width) {
+void AddEllipsis(const TextLayout& layout, Line* line, int maxWidth) {
   const int dots = layout.Measure(kEllipsis, 3);
   size_t keep = line->text.size();
-  while (keep > 0 && layout.Measure(line->text.data(), static_cast<int>(keep)) + dots > max_width) --keep;
+  while (keep > 0 && layout.Measure(line->text.data(), static_cast<int>(keep)) + dots > maxWidth) --keep;
   line->text.resize(keep);
   line->underline.resize(keep);
   line->text += kEllipsis;
   line->underline.insert(line->underline.end(), 3, false);
 }
 
-std::vector<Line> BuildLines(const TextLayout& layout, const char* text, int count, UINT format, int max_width) {
+std::vector<Line> BuildLines(const TextLayout& layout, const char* text, int count, UINT format, int maxWidth) {
   std::string shown;
   std::vector<bool> underline;
   StripPrefixes(text, count, format, &shown, &underline);
@@ -179,7 +179,7 @@ std::vector<Line> BuildLines(const TextLayout& layout, const char* text, int cou
       end = shown.size();
     }
     if (wrap) {
-      WrapParagraph(layout, shown, underline, begin, end, max_width, &lines);
+      WrapParagraph(layout, shown, underline, begin, end, maxWidth, &lines);
     } else {
       lines.push_back(MakeLine(shown, underline, begin, end));
     }
@@ -189,8 +189,8 @@ std::vector<Line> BuildLines(const TextLayout& layout, const char* text, int cou
   }
   for (Line& line : lines) {
     line.width = layout.Measure(line.text);
-    if ((format & DT_END_ELLIPSIS) && line.width > max_width) {
-      AddEllipsis(layout, &line, max_width);
+    if ((format & DT_END_ELLIPSIS) && line.width > maxWidth) {
+      AddEllipsis(layout, &line, maxWidth);
       line.width = layout.Measure(line.text);
     }
   }
@@ -235,54 +235,54 @@ int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format) try {
   TEXTMETRICA tm{};
   if (!GetTextMetricsA(dc, &tm)) return 0;
   // With DT_TABSTOP, bits 8 to 15 hold the tab size, not flags.
-  int tab_chars = kDefaultTabChars;
+  int tabChars = kDefaultTabChars;
   if (format & DT_TABSTOP) {
-    tab_chars = static_cast<int>((format >> 8) & 0xFF);
-    if (tab_chars == 0) tab_chars = kDefaultTabChars;
+    tabChars = static_cast<int>((format >> 8) & 0xFF);
+    if (tabChars == 0) tabChars = kDefaultTabChars;
     format &= ~(0xFF00u & ~static_cast<UINT>(DT_TABSTOP));
   }
-  const TextLayout layout(dc, (format & DT_EXPANDTABS) ? tab_chars : 0, tm);
-  const int line_height = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-  const int box_width = rect->right - rect->left;
-  const std::vector<Line> lines = BuildLines(layout, text ? text : "", count, format, box_width);
-  const int total_height = static_cast<int>(lines.size()) * line_height;
+  const TextLayout layout(dc, (format & DT_EXPANDTABS) ? tabChars : 0, tm);
+  const int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  const int boxWidth = rect->right - rect->left;
+  const std::vector<Line> lines = BuildLines(layout, text ? text : "", count, format, boxWidth);
+  const int totalHeight = static_cast<int>(lines.size()) * lineHeight;
 
   int top = rect->top;
   if (format & DT_SINGLELINE) {
     if (format & DT_VCENTER) {
-      top = rect->top + (rect->bottom - rect->top - line_height) / 2;
+      top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
     } else if (format & DT_BOTTOM) {
-      top = rect->bottom - line_height;
+      top = rect->bottom - lineHeight;
     }
   }
-  const int result = (top - rect->top) + total_height;
+  const int result = (top - rect->top) + totalHeight;
 
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     rect->right = rect->left + widest;
-    rect->bottom = rect->top + total_height;
+    rect->bottom = rect->top + totalHeight;
     return result;
   }
 
   const RECT* clip = (format & DT_NOCLIP) ? nullptr : rect;
-  const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   int y = top;
   for (const Line& line : lines) {
     if (clip && y >= clip->bottom) break;
     int x = rect->left;
     if (format & DT_CENTER) {
-      x = rect->left + (box_width - line.width) / 2;
+      x = rect->left + (boxWidth - line.width) / 2;
     } else if (format & DT_RIGHT) {
       x = rect->right - line.width;
     }
-    if (!clip || y + line_height > clip->top) {
+    if (!clip || y + lineHeight > clip->top) {
       layout.DrawLine(line, x, y, clip);
       DrawUnderlines(dc, layout, line, x, y, tm, clip);
     }
-    y += line_height;
+    y += lineHeight;
   }
-  if (old_align != 0xFFFFFFFFu) SetTextAlign(dc, old_align);
+  if (oldAlign != 0xFFFFFFFFu) SetTextAlign(dc, oldAlign);
   return result;
 }
 W32_CATCH_OUT_OF_MEMORY(0)

@@ -110,7 +110,7 @@ HWND SetFocusInternal(Window* w) {
     old = sys.focus;
     if (old == w) return previous;
   }
-  WindowRef old_ref(old);
+  WindowRef oldRef(old);
   sys.focus = w;
   if (old) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(w ? w->handle : nullptr), 0);
   // A WM_KILLFOCUS handler may have moved the focus on.

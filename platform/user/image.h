@@ -24,7 +24,7 @@ namespace user::image {
 struct IconPixels {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> xrgb;     // 0x00RRGGBB, XORed onto the screen
+  std::vector<uint32_t> xrgb;        // 0x00RRGGBB, XORed onto the screen
   std::vector<uint8_t> transparent;  // 1 where the AND mask keeps the screen
 };
 

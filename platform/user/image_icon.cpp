@@ -121,9 +121,9 @@ bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint3
   const HBITMAP section = target ? CreateDIBSection(target, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   bool ok = false;
   if (section && source) {
-    const HGDIOBJ old_target = SelectObject(target, section);
-    const HGDIOBJ old_source = SelectObject(source, bitmap);
-    if (old_target && old_source) {
+    const HGDIOBJ oldTarget = SelectObject(target, section);
+    const HGDIOBJ oldSource = SelectObject(source, bitmap);
+    if (oldTarget && oldSource) {
       SetTextColor(target, RGB(0, 0, 0));
       SetBkColor(target, RGB(255, 255, 255));
       ok = BitBlt(target, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY) != FALSE;
@@ -134,8 +134,8 @@ bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint3
         for (uint32_t& p : *out) p &= 0x00FFFFFF;
       }
     }
-    if (old_source) SelectObject(source, old_source);
-    if (old_target) SelectObject(target, old_target);
+    if (oldSource) SelectObject(source, oldSource);
+    if (oldTarget) SelectObject(target, oldTarget);
   }
   if (section) DeleteObject(section);
   if (source) DeleteDC(source);
@@ -194,7 +194,7 @@ IconPixels ScalePixels(const IconPixels& source, int width, int height) {
   return out;
 }
 
-HICON CreateIconFromPixels(IconPixels pixels, bool is_icon, POINT hotspot, bool shared) {
+HICON CreateIconFromPixels(IconPixels pixels, bool isIcon, POINT hotspot, bool shared) {
   if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
   const size_t count = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
   VELDRAW_CHECK(pixels.xrgb.size() == count && pixels.transparent.size() == count);
@@ -208,7 +208,7 @@ HICON CreateIconFromPixels(IconPixels pixels, bool is_icon, POINT hotspot, bool 
     return nullptr;
   }
   icon->pixels = std::move(pixels);
-  icon->is_icon = is_icon;
+  icon->is_icon = isIcon;
   icon->hotspot = hotspot;
   icon->shared = shared;
   const HBITMAP color = icon->color;
@@ -246,16 +246,16 @@ HICON CreateIconIndirect(PICONINFO info) try {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  int mask_w = 0, mask_h = 0;
+  int maskW = 0, maskH = 0;
   std::vector<uint32_t> mask;
-  if (!ReadBitmapPixels(info->hbmMask, &mask_w, &mask_h, &mask)) {
+  if (!ReadBitmapPixels(info->hbmMask, &maskW, &maskH, &mask)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
   IconPixels pixels;
   if (info->hbmColor) {
     int w = 0, h = 0;
-    if (!ReadBitmapPixels(info->hbmColor, &w, &h, &pixels.xrgb) || w != mask_w || h != mask_h) {
+    if (!ReadBitmapPixels(info->hbmColor, &w, &h, &pixels.xrgb) || w != maskW || h != maskH) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
@@ -265,12 +265,12 @@ HICON CreateIconIndirect(PICONINFO info) try {
     for (size_t i = 0; i < mask.size(); ++i) pixels.transparent[i] = mask[i] != 0;
   } else {
     // A monochrome icon: the mask bitmap holds the AND half over the XOR half.
-    if (mask_h < 2 || mask_h % 2 != 0) {
+    if (maskH < 2 || maskH % 2 != 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
-    pixels.width = mask_w;
-    pixels.height = mask_h / 2;
+    pixels.width = maskW;
+    pixels.height = maskH / 2;
     const size_t half = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height);
     pixels.transparent.resize(half);
     pixels.xrgb.resize(half);
@@ -341,9 +341,9 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT 
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const bool default_size = flags & DI_DEFAULTSIZE;
-  if (width == 0) width = default_size ? (icon->is_icon ? IconWidth() : CursorWidth()) : icon->pixels.width;
-  if (height == 0) height = default_size ? (icon->is_icon ? IconHeight() : CursorHeight()) : icon->pixels.height;
+  const bool defaultSize = flags & DI_DEFAULTSIZE;
+  if (width == 0) width = defaultSize ? (icon->is_icon ? IconWidth() : CursorWidth()) : icon->pixels.width;
+  if (height == 0) height = defaultSize ? (icon->is_icon ? IconHeight() : CursorHeight()) : icon->pixels.height;
 
   const HDC source = CreateCompatibleDC(dc);
   if (!source) return FALSE;
@@ -354,8 +354,8 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT 
     FillRect(dc, &box, background);
   }
   // A monochrome mask blits 0 as the text colour and 1 as the background colour.
-  const COLORREF old_text = SetTextColor(dc, RGB(0, 0, 0));
-  const COLORREF old_back = SetBkColor(dc, RGB(255, 255, 255));
+  const COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
+  const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
   const int sw = icon->pixels.width;
   const int sh = icon->pixels.height;
   BOOL ok = TRUE;
@@ -367,8 +367,8 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON handle, int width, int height, UINT 
   }
   SelectObject(source, old);
   DeleteDC(source);
-  SetTextColor(dc, old_text);
-  SetBkColor(dc, old_back);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBack);
   return ok ? TRUE : FALSE;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -51,7 +51,8 @@ NameKey KeyOf(LPCSTR name) {
   if (IS_INTRESOURCE(name)) {
     key.id = reinterpret_cast<uintptr_t>(name);
   } else {
-    for (const char* p = name; *p; ++p) key.text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*p))));
+    for (const char* p = name; *p; ++p)
+      key.text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*p))));
   }
   return key;
 }
@@ -116,20 +117,20 @@ IconPixels PixelsOf(const formats::IconImage& image) {
   pixels.height = image.color.height;
   pixels.xrgb = formats::ToXrgb(image.color);
   pixels.transparent.resize(pixels.xrgb.size());
-  bool has_alpha = false;
+  bool hasAlpha = false;
   if (image.color.bit_count == 32 && image.color.compression == formats::kBiRgb) {
-    for (int32_t y = 0; y < pixels.height && !has_alpha; ++y) {
+    for (int32_t y = 0; y < pixels.height && !hasAlpha; ++y) {
       const uint8_t* row = image.color.Row(y);
       for (int32_t x = 0; x < pixels.width; ++x) {
         if (row[x * 4 + 3] != 0) {
-          has_alpha = true;
+          hasAlpha = true;
           break;
         }
       }
     }
   }
   for (int32_t y = 0; y < pixels.height; ++y) {
-    const uint8_t* row = has_alpha ? image.color.Row(y) : nullptr;
+    const uint8_t* row = hasAlpha ? image.color.Row(y) : nullptr;
     for (int32_t x = 0; x < pixels.width; ++x) {
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x);
       bool clear = image.Transparent(x, y);
@@ -159,8 +160,8 @@ std::optional<std::vector<GroupEntry>> ParseCursorGroup(std::span<const uint8_t>
   std::vector<GroupEntry> entries;
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = bytes.data() + formats::kIconDirHeaderSize + i * formats::kIconGroupEntrySize;
-    entries.push_back({formats::LoadU16(p), formats::LoadU16(p + 2) / 2, formats::LoadU16(p + 6),
-                       formats::LoadU16(p + 12)});
+    entries.push_back(
+        {formats::LoadU16(p), formats::LoadU16(p + 2) / 2, formats::LoadU16(p + 6), formats::LoadU16(p + 12)});
   }
   return entries;
 }
@@ -191,25 +192,24 @@ const GroupEntry& PickEntry(const std::vector<GroupEntry>& entries, int width, i
   return *best;
 }
 
-HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, bool default_size,
+HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, bool defaultSize,
                        bool shared) {
-  const auto group_bytes = ResourceBytes(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
-  if (!group_bytes) return nullptr;
-  const auto entries = ParseGroup(*group_bytes, cursor);
+  const auto groupBytes = ResourceBytes(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
+  if (!groupBytes) return nullptr;
+  const auto entries = ParseGroup(*groupBytes, cursor);
   if (!entries) {
     SetLastError(kErrorInvalidData);
     return nullptr;
   }
-  const int system_w = cursor ? CursorWidth() : IconWidth();
-  const int system_h = cursor ? CursorHeight() : IconHeight();
-  const int want_w = width > 0 ? width : system_w;
-  const int want_h = height > 0 ? height : system_h;
-  const GroupEntry& entry = PickEntry(*entries, want_w, want_h);
+  const int systemW = cursor ? CursorWidth() : IconWidth();
+  const int systemH = cursor ? CursorHeight() : IconHeight();
+  const int wantW = width > 0 ? width : systemW;
+  const int wantH = height > 0 ? height : systemH;
+  const GroupEntry& entry = PickEntry(*entries, wantW, wantH);
 
-  const auto image_bytes =
-      ResourceBytes(instance, MAKEINTRESOURCEA(entry.id), cursor ? RT_CURSOR : RT_ICON);
-  if (!image_bytes) return nullptr;
-  std::span<const uint8_t> dib = *image_bytes;
+  const auto imageBytes = ResourceBytes(instance, MAKEINTRESOURCEA(entry.id), cursor ? RT_CURSOR : RT_ICON);
+  if (!imageBytes) return nullptr;
+  std::span<const uint8_t> dib = *imageBytes;
   POINT hotspot{};
   if (cursor) {
     if (dib.size() < 4) {
@@ -226,15 +226,15 @@ HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
   }
   IconPixels pixels = PixelsOf(*image);
   // Without a size or LR_DEFAULTSIZE, the picked image keeps its own size.
-  const int out_w = width > 0 ? width : (default_size ? system_w : pixels.width);
-  const int out_h = height > 0 ? height : (default_size ? system_h : pixels.height);
-  if (!SizeAccepted(out_w, out_h)) return nullptr;
-  if (out_w != pixels.width || out_h != pixels.height) {
-    hotspot.x = static_cast<LONG>(static_cast<int64_t>(hotspot.x) * out_w / pixels.width);
-    hotspot.y = static_cast<LONG>(static_cast<int64_t>(hotspot.y) * out_h / pixels.height);
-    pixels = ScalePixels(pixels, out_w, out_h);
+  const int outW = width > 0 ? width : (defaultSize ? systemW : pixels.width);
+  const int outH = height > 0 ? height : (defaultSize ? systemH : pixels.height);
+  if (!SizeAccepted(outW, outH)) return nullptr;
+  if (outW != pixels.width || outH != pixels.height) {
+    hotspot.x = static_cast<LONG>(static_cast<int64_t>(hotspot.x) * outW / pixels.width);
+    hotspot.y = static_cast<LONG>(static_cast<int64_t>(hotspot.y) * outH / pixels.height);
+    pixels = ScalePixels(pixels, outW, outH);
   }
-  if (!cursor) hotspot = {out_w / 2, out_h / 2};
+  if (!cursor) hotspot = {outW / 2, outH / 2};
   return CreateIconFromPixels(std::move(pixels), !cursor, hotspot, shared);
 }
 
@@ -271,27 +271,27 @@ HICON LoadSystemCursor(WORD id, int width, int height, bool shared) {
 
 HANDLE LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, UINT flags) {
   const bool shared = flags & LR_SHARED;
-  const bool default_size = flags & LR_DEFAULTSIZE;
+  const bool defaultSize = flags & LR_DEFAULTSIZE;
   if (!instance && !IS_INTRESOURCE(name)) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
   }
   // A shared icon is the same handle for every load of the same picture and size;
   // a size of 0 in the key stands for the picture's own size.
-  const int key_w = width > 0 ? width : (default_size ? (cursor ? CursorWidth() : IconWidth()) : 0);
-  const int key_h = height > 0 ? height : (default_size ? (cursor ? CursorHeight() : IconHeight()) : 0);
-  const SharedKey key{instance, KeyOf(name), cursor ? IMAGE_CURSOR : IMAGE_ICON, key_w, key_h};
+  const int keyW = width > 0 ? width : (defaultSize ? (cursor ? CursorWidth() : IconWidth()) : 0);
+  const int keyH = height > 0 ? height : (defaultSize ? (cursor ? CursorHeight() : IconHeight()) : 0);
+  const SharedKey key{instance, KeyOf(name), cursor ? IMAGE_CURSOR : IMAGE_ICON, keyW, keyH};
   if (shared) {
     if (const HICON found = FindShared(key)) return found;
   }
   HICON icon;
   if (!instance) {
     const WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
-    const bool own_size = !default_size && width == 0 && height == 0;
-    icon = cursor ? LoadSystemCursor(id, own_size ? 32 : width, own_size ? 32 : height, shared)
-                  : LoadSystemIcon(id, own_size ? 32 : width, own_size ? 32 : height, shared);
+    const bool ownSize = !defaultSize && width == 0 && height == 0;
+    icon = cursor ? LoadSystemCursor(id, ownSize ? 32 : width, ownSize ? 32 : height, shared)
+                  : LoadSystemIcon(id, ownSize ? 32 : width, ownSize ? 32 : height, shared);
   } else {
-    icon = LoadResourceIcon(instance, name, cursor, width, height, default_size, shared);
+    icon = LoadResourceIcon(instance, name, cursor, width, height, defaultSize, shared);
   }
   if (icon && shared) SharedIcons()[key] = icon;
   return icon;

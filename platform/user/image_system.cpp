@@ -58,8 +58,8 @@ class Canvas {
     }
   }
 
-  void Line(double x0, double y0, double x1, double y1, double half_width, uint32_t xrgb) {
-    Fill(xrgb, [=](double x, double y) { return DistanceToSegment(x, y, x0, y0, x1, y1) <= half_width; });
+  void Line(double x0, double y0, double x1, double y1, double halfWidth, uint32_t xrgb) {
+    Fill(xrgb, [=](double x, double y) { return DistanceToSegment(x, y, x0, y0, x1, y1) <= halfWidth; });
   }
 
   void Triangle(const double (&px)[3], const double (&py)[3], uint32_t xrgb) {
@@ -83,11 +83,20 @@ class Canvas {
     for (int y = 0; y < count; ++y) {
       for (int x = 0; rows[y][x]; ++x) {
         switch (rows[y][x]) {
-          case 'B': Put(left + x, top + y, 0); break;
-          case 'W': Put(left + x, top + y, 0x00FFFFFF); break;
-          case 'X': Put(left + x, top + y, xrgb); break;
-          case 'I': PutInverted(left + x, top + y); break;
-          default: break;
+          case 'B':
+            Put(left + x, top + y, 0);
+            break;
+          case 'W':
+            Put(left + x, top + y, 0x00FFFFFF);
+            break;
+          case 'X':
+            Put(left + x, top + y, xrgb);
+            break;
+          case 'I':
+            PutInverted(left + x, top + y);
+            break;
+          default:
+            break;
         }
       }
     }
@@ -141,16 +150,15 @@ constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kGreen = 0x00C000;
 
 constexpr const char* kQuestionRows[] = {
-    "..XXXXXX..", ".XXXXXXXX.", "XXX....XXX", "XXX....XXX", ".......XXX", "......XXX.", ".....XXX..",
-    "....XXX...", "....XXX...", "....XXX...", "..........", "..........", "....XXX...", "....XXX...",
-    "....XXX...",
+    "..XXXXXX..", ".XXXXXXXX.", "XXX....XXX", "XXX....XXX", ".......XXX", "......XXX.", ".....XXX..", "....XXX...",
+    "....XXX...", "....XXX...", "..........", "..........", "....XXX...", "....XXX...", "....XXX...",
 };
 constexpr const char* kExclamationRows[] = {
     ".XX.", "XXXX", "XXXX", "XXXX", "XXXX", ".XX.", ".XX.", ".XX.", ".XX.", "....", "....", ".XX.", "XXXX", ".XX.",
 };
 constexpr const char* kInfoRows[] = {
-    "..XX..", "..XX..", "......", "......", "XXXX..", "..XX..", "..XX..", "..XX..",
-    "..XX..", "..XX..", "..XX..", "..XX..", "XXXXXX",
+    "..XX..", "..XX..", "......", "......", "XXXX..", "..XX..", "..XX..",
+    "..XX..", "..XX..", "..XX..", "..XX..", "..XX..", "XXXXXX",
 };
 
 template <size_t N>
@@ -166,18 +174,17 @@ void BubbleWith(Canvas& c, const char* const* rows, int count, int width) {
 
 // The arrow that the pointer normally shows, hot spot at its tip.
 constexpr const char* kArrowRows[] = {
-    "B",           "BB",          "BWB",        "BWWB",      "BWWWB",     "BWWWWB",   "BWWWWWB",
-    "BWWWWWWB",    "BWWWWWWWB",   "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",  "BWB BWWB", "BB  BWWB",
-    "B    BWWB",   "     BWWB",   "      BWWB", "      BWWB", "       BB",
+    "B",         "BB",        "BWB",        "BWWB",        "BWWWB",     "BWWWWB",   "BWWWWWB",
+    "BWWWWWWB",  "BWWWWWWWB", "BWWWWWWWWB", "BWWWWWBBBBB", "BWWBWWB",   "BWB BWWB", "BB  BWWB",
+    "B    BWWB", "     BWWB", "      BWWB", "      BWWB",  "       BB",
 };
 constexpr const char* kIBeamRows[] = {
     "III III", "   I   ", "   I   ", "   I   ", "   I   ", "   I   ", "   I   ", "   I   ",
     "   I   ", "   I   ", "   I   ", "   I   ", "   I   ", "   I   ", "   I   ", "III III",
 };
 constexpr const char* kHourglassRows[] = {
-    "BBBBBBBBBBBB", "BWWWWWWWWWWB", " BWWWWWWWWB ", " BWBWBWBWWB ", "  BWBWBWWB  ", "   BWBWWB   ",
-    "    BWWB    ", "    BWWB    ", "   BWWWWB   ", "  BWWWBWWB  ", " BWWBWBWWWB ", " BWBWBWBWWB ",
-    "BWBWBWBWBWWB", "BBBBBBBBBBBB",
+    "BBBBBBBBBBBB", "BWWWWWWWWWWB", " BWWWWWWWWB ", " BWBWBWBWWB ", "  BWBWBWWB  ", "   BWBWWB   ", "    BWWB    ",
+    "    BWWB    ", "   BWWWWB   ", "  BWWWBWWB  ", " BWWBWBWWWB ", " BWBWBWBWWB ", "BWBWBWBWBWWB", "BBBBBBBBBBBB",
 };
 constexpr const char* kHandRows[] = {
     "     BB         ", "    BWWB        ", "    BWWB        ", "    BWWB        ", "    BWWBBB      ",
@@ -197,9 +204,9 @@ void DoubleArrow(Canvas& c, double dx, double dy) {
   c.Line(ax - dx * kHead, ay - dy * kHead, bx + dx * kHead, by + dy * kHead, 0.6, kBlack);
   for (int sign : {1, -1}) {
     const double tx = kCentre + sign * dx * kReach, ty = kCentre + sign * dy * kReach;
-    const double base_x = tx - sign * dx * kHead, base_y = ty - sign * dy * kHead;
-    const double px[3] = {tx, base_x - dy * kHead, base_x + dy * kHead};
-    const double py[3] = {ty, base_y + dx * kHead, base_y - dx * kHead};
+    const double baseX = tx - sign * dx * kHead, baseY = ty - sign * dy * kHead;
+    const double px[3] = {tx, baseX - dy * kHead, baseX + dy * kHead};
+    const double py[3] = {ty, baseY + dx * kHead, baseY - dx * kHead};
     c.Triangle(px, py, kBlack);
   }
 }
@@ -224,10 +231,10 @@ IconPixels DrawSystemIcon(WORD id) {
       BubbleWith(c, kQuestionRows, Count(kQuestionRows), 10);
       break;
     case 32515: {  // IDI_EXCLAMATION: a black-edged yellow triangle
-      const double outer_x[3] = {16, 1, 31}, outer_y[3] = {1, 30, 30};
-      const double inner_x[3] = {16, 3.2, 28.8}, inner_y[3] = {3.5, 29, 29};
-      c.Triangle(outer_x, outer_y, kBlack);
-      c.Triangle(inner_x, inner_y, kYellow);
+      const double outerX[3] = {16, 1, 31}, outerY[3] = {1, 30, 30};
+      const double innerX[3] = {16, 3.2, 28.8}, innerY[3] = {3.5, 29, 29};
+      c.Triangle(outerX, outerY, kBlack);
+      c.Triangle(innerX, innerY, kYellow);
       c.Art(14, 11, kExclamationRows, Count(kExclamationRows), kBlack);
       break;
     }
@@ -276,10 +283,26 @@ bool DrawSystemCursor(WORD id, IconPixels* pixels, POINT* hotspot) {
       *hotspot = {16, 4};
       break;
     }
-    case 32642: DoubleArrow(c, 1, 1); c.OutlineWhite(); *hotspot = {16, 16}; break;   // IDC_SIZENWSE
-    case 32643: DoubleArrow(c, 1, -1); c.OutlineWhite(); *hotspot = {16, 16}; break;  // IDC_SIZENESW
-    case 32644: DoubleArrow(c, 1, 0); c.OutlineWhite(); *hotspot = {16, 16}; break;   // IDC_SIZEWE
-    case 32645: DoubleArrow(c, 0, 1); c.OutlineWhite(); *hotspot = {16, 16}; break;   // IDC_SIZENS
+    case 32642:
+      DoubleArrow(c, 1, 1);
+      c.OutlineWhite();
+      *hotspot = {16, 16};
+      break;  // IDC_SIZENWSE
+    case 32643:
+      DoubleArrow(c, 1, -1);
+      c.OutlineWhite();
+      *hotspot = {16, 16};
+      break;  // IDC_SIZENESW
+    case 32644:
+      DoubleArrow(c, 1, 0);
+      c.OutlineWhite();
+      *hotspot = {16, 16};
+      break;  // IDC_SIZEWE
+    case 32645:
+      DoubleArrow(c, 0, 1);
+      c.OutlineWhite();
+      *hotspot = {16, 16};
+      break;     // IDC_SIZENS
     case 32646:  // IDC_SIZEALL
       DoubleArrow(c, 1, 0);
       DoubleArrow(c, 0, 1);
@@ -312,11 +335,21 @@ HBITMAP CreateSystemBitmap(WORD id) {
   UINT state = 0;
   bool check = false;
   switch (id) {
-    case OBM_UPARROW: state = DFCS_SCROLLUP; break;
-    case OBM_DNARROW: state = DFCS_SCROLLDOWN; break;
-    case OBM_LFARROW: state = DFCS_SCROLLLEFT; break;
-    case OBM_RGARROW: state = DFCS_SCROLLRIGHT; break;
-    case OBM_COMBO: state = DFCS_SCROLLCOMBOBOX; break;
+    case OBM_UPARROW:
+      state = DFCS_SCROLLUP;
+      break;
+    case OBM_DNARROW:
+      state = DFCS_SCROLLDOWN;
+      break;
+    case OBM_LFARROW:
+      state = DFCS_SCROLLLEFT;
+      break;
+    case OBM_RGARROW:
+      state = DFCS_SCROLLRIGHT;
+      break;
+    case OBM_COMBO:
+      state = DFCS_SCROLLCOMBOBOX;
+      break;
     case OBM_CHECK:
       check = true;
       width = height = 13;

@@ -80,17 +80,21 @@ struct ButtonMessages {
 };
 
 const ButtonMessages* Buttons(int button) {
-  static const ButtonMessages kLeft{WM_LBUTTONDOWN,   WM_LBUTTONUP,   WM_LBUTTONDBLCLK,  WM_NCLBUTTONDOWN,
-                                    WM_NCLBUTTONUP,   WM_NCLBUTTONDBLCLK, VK_LBUTTON};
-  static const ButtonMessages kRight{WM_RBUTTONDOWN,   WM_RBUTTONUP,   WM_RBUTTONDBLCLK,  WM_NCRBUTTONDOWN,
-                                     WM_NCRBUTTONUP,   WM_NCRBUTTONDBLCLK, VK_RBUTTON};
-  static const ButtonMessages kMiddle{WM_MBUTTONDOWN,   WM_MBUTTONUP,   WM_MBUTTONDBLCLK,  WM_NCMBUTTONDOWN,
-                                      WM_NCMBUTTONUP,   WM_NCMBUTTONDBLCLK, VK_MBUTTON};
+  static const ButtonMessages kLeft{WM_LBUTTONDOWN, WM_LBUTTONUP,       WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN,
+                                    WM_NCLBUTTONUP, WM_NCLBUTTONDBLCLK, VK_LBUTTON};
+  static const ButtonMessages kRight{WM_RBUTTONDOWN, WM_RBUTTONUP,       WM_RBUTTONDBLCLK, WM_NCRBUTTONDOWN,
+                                     WM_NCRBUTTONUP, WM_NCRBUTTONDBLCLK, VK_RBUTTON};
+  static const ButtonMessages kMiddle{WM_MBUTTONDOWN, WM_MBUTTONUP,       WM_MBUTTONDBLCLK, WM_NCMBUTTONDOWN,
+                                      WM_NCMBUTTONUP, WM_NCMBUTTONDBLCLK, VK_MBUTTON};
   switch (button) {
-    case 1: return &kLeft;
-    case 2: return &kRight;
-    case 3: return &kMiddle;
-    default: return nullptr;
+    case 1:
+      return &kLeft;
+    case 2:
+      return &kRight;
+    case 3:
+      return &kMiddle;
+    default:
+      return nullptr;
   }
 }
 
@@ -136,12 +140,12 @@ Window* MouseTarget(Window* top, POINT screen, int* hit) {
   return HitTestTree(top, screen, hit);
 }
 
-void QueueMouse(Window* target, int hit, UINT client_msg, UINT nc_msg, POINT screen, WPARAM mk) {
+void QueueMouse(Window* target, int hit, UINT clientMsg, UINT ncMsg, POINT screen, WPARAM mk) {
   if (hit == HTCLIENT) {
     const POINT o = ClientOrigin(target);
-    Queue(target, client_msg, mk, MAKELPARAM(screen.x - o.x, screen.y - o.y), screen);
+    Queue(target, clientMsg, mk, MAKELPARAM(screen.x - o.x, screen.y - o.y), screen);
   } else {
-    Queue(target, nc_msg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), screen);
+    Queue(target, ncMsg, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y), screen);
   }
 }
 
@@ -188,14 +192,14 @@ void MouseButton(const host::Event& e) {
   }
 
   bool eat = false;
-  Window* target_top = TopLevelOf(target);
-  if (target_top && target_top != sys.active) {
-    const LRESULT ma = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(target_top->handle),
-                            MAKELPARAM(hit, b->down));
+  Window* targetTop = TopLevelOf(target);
+  if (targetTop && targetTop != sys.active) {
+    const LRESULT ma =
+        Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(targetTop->handle), MAKELPARAM(hit, b->down));
     if (!keep.alive()) return;
     if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) {
-      WindowRef top_ref(target_top);
-      Activate(target_top, WA_CLICKACTIVE);
+      WindowRef topRef(targetTop);
+      Activate(targetTop, WA_CLICKACTIVE);
       if (!keep.alive()) return;
     }
     eat = ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT;
@@ -209,12 +213,12 @@ void MouseButton(const host::Event& e) {
   // A second press of the same button on the same window, soon and near enough.
   const DWORD now = g_event_time;
   const bool nc = hit != HTCLIENT;
-  const bool is_double = sys.click_hwnd == target->handle && sys.click_msg == b->down &&
-                         now - sys.click_time <= kDoubleClickMs &&
-                         std::abs(screen.x - sys.click_pos.x) * 2 <= kDoubleClickWidth &&
-                         std::abs(screen.y - sys.click_pos.y) * 2 <= kDoubleClickHeight;
-  const bool wants_double = nc || (target->cls && (target->cls->style & CS_DBLCLKS));
-  if (is_double && wants_double) {
+  const bool isDouble = sys.click_hwnd == target->handle && sys.click_msg == b->down &&
+                        now - sys.click_time <= kDoubleClickMs &&
+                        std::abs(screen.x - sys.click_pos.x) * 2 <= kDoubleClickWidth &&
+                        std::abs(screen.y - sys.click_pos.y) * 2 <= kDoubleClickHeight;
+  const bool wantsDouble = nc || (target->cls && (target->cls->style & CS_DBLCLKS));
+  if (isDouble && wantsDouble) {
     sys.click_hwnd = nullptr;  // a third press starts over
     QueueMouse(target, hit, b->dblclk, b->nc_dblclk, screen, mk);
     return;
@@ -230,9 +234,9 @@ void MouseButton(const host::Event& e) {
   QueueMouse(target, hit, b->down, b->nc_down, screen, mk);
 }
 
-Window* KeyboardTarget(bool* has_focus) {
+Window* KeyboardTarget(bool* hasFocus) {
   System& sys = Sys();
-  *has_focus = sys.focus != nullptr;
+  *hasFocus = sys.focus != nullptr;
   Window* target = sys.focus ? sys.focus : sys.active;
   if (!target || !EnabledForInput(target)) return nullptr;
   Window* top = TopLevelOf(target);
@@ -242,8 +246,8 @@ Window* KeyboardTarget(bool* has_focus) {
 
 void MouseWheel(const host::Event& e) {
   System& sys = Sys();
-  bool has_focus = false;
-  Window* target = KeyboardTarget(&has_focus);
+  bool hasFocus = false;
+  Window* target = KeyboardTarget(&hasFocus);
   if (!target) return;
   const POINT p = CursorPos();
   Queue(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(sys.async_keys), static_cast<int16_t>(e.delta)),
@@ -253,19 +257,19 @@ void MouseWheel(const host::Event& e) {
 void Key(const host::Event& e, char ch) {
   System& sys = Sys();
   const UINT vk = e.vk & 0xFF;
-  const bool was_down = (sys.async_keys[vk] & 0x80) != 0;
+  const bool wasDown = (sys.async_keys[vk] & 0x80) != 0;
   SetKeyAndGeneric(sys.async_keys, vk, e.down);
-  bool has_focus = false;
-  Window* target = KeyboardTarget(&has_focus);
+  bool hasFocus = false;
+  Window* target = KeyboardTarget(&hasFocus);
   if (!target) return;
   const bool alt = (e.modifiers & host::kModAlt) || (sys.async_keys[VK_MENU] & 0x80) || vk == VK_MENU;
   const bool ctrl = (sys.async_keys[VK_CONTROL] & 0x80) != 0;
-  const bool system_key = !has_focus || vk == VK_F10 || (alt && !ctrl) || (vk == VK_MENU && !ctrl);
-  const UINT msg = e.down ? (system_key ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system_key ? WM_SYSKEYUP : WM_KEYUP);
+  const bool systemKey = !hasFocus || vk == VK_F10 || (alt && !ctrl) || (vk == VK_MENU && !ctrl);
+  const UINT msg = e.down ? (systemKey ? WM_SYSKEYDOWN : WM_KEYDOWN) : (systemKey ? WM_SYSKEYUP : WM_KEYUP);
   uint32_t lparam = 1 | (ScanCodeOfKey(vk) & 0xFF) << 16;
   if (IsExtendedKey(vk)) lparam |= 1u << 24;
   if (alt) lparam |= 1u << 29;
-  if (!e.down || was_down || e.repeat) lparam |= 1u << 30;
+  if (!e.down || wasDown || e.repeat) lparam |= 1u << 30;
   if (!e.down) lparam |= 1u << 31;
   Queue(target, msg, vk, static_cast<LPARAM>(static_cast<int32_t>(lparam)), CursorPos(), e.down ? ch : 0);
 }
@@ -273,8 +277,8 @@ void Key(const host::Event& e, char ch) {
 // Text that no key press took (typed by other means than a key): WM_CHAR of its own.
 void Text(const host::Event& e) {
   if (!e.ch) return;
-  bool has_focus = false;
-  Window* target = KeyboardTarget(&has_focus);
+  bool hasFocus = false;
+  Window* target = KeyboardTarget(&hasFocus);
   if (target) Queue(target, WM_CHAR, static_cast<unsigned char>(e.ch), 1, CursorPos());
 }
 
@@ -314,7 +318,8 @@ void Exposed(const host::Event& e) {
   const int dy = l.surface.top - (top->client.top - top->window.top);
   const RECT r{e.x + dx, e.y + dy, e.x + e.width + dx, e.y + e.height + dy};
   Invalidate(top, &r, true, Children::All);
-  if (HasNonClientPaint(top) && (r.top < 0 || r.left < 0 || r.right > Width(top->client) || r.bottom > Height(top->client))) {
+  if (HasNonClientPaint(top) &&
+      (r.top < 0 || r.left < 0 || r.right > Width(top->client) || r.bottom > Height(top->client))) {
     top->ncpaint = true;
     UpdateNeedsPaint(top);
   }
@@ -355,18 +360,42 @@ void TranslateNext() {
   }
   g_event_time = e.time;
   switch (e.kind) {
-    case host::EventKind::MouseMove: MouseMove(e); break;
-    case host::EventKind::MouseButton: MouseButton(e); break;
-    case host::EventKind::MouseWheel: MouseWheel(e); break;
-    case host::EventKind::Key: Key(e, ch); break;
-    case host::EventKind::Text: Text(e); break;
-    case host::EventKind::CloseRequest: CloseRequest(e); break;
-    case host::EventKind::Moved: Moved(e); break;
-    case host::EventKind::Resized: Resized(e); break;
-    case host::EventKind::Exposed: Exposed(e); break;
-    case host::EventKind::FocusGained: FocusGained(e); break;
-    case host::EventKind::FocusLost: FocusLost(e); break;
-    case host::EventKind::DisplayChanged: DisplayChanged(e); break;
+    case host::EventKind::MouseMove:
+      MouseMove(e);
+      break;
+    case host::EventKind::MouseButton:
+      MouseButton(e);
+      break;
+    case host::EventKind::MouseWheel:
+      MouseWheel(e);
+      break;
+    case host::EventKind::Key:
+      Key(e, ch);
+      break;
+    case host::EventKind::Text:
+      Text(e);
+      break;
+    case host::EventKind::CloseRequest:
+      CloseRequest(e);
+      break;
+    case host::EventKind::Moved:
+      Moved(e);
+      break;
+    case host::EventKind::Resized:
+      Resized(e);
+      break;
+    case host::EventKind::Exposed:
+      Exposed(e);
+      break;
+    case host::EventKind::FocusGained:
+      FocusGained(e);
+      break;
+    case host::EventKind::FocusLost:
+      FocusLost(e);
+      break;
+    case host::EventKind::DisplayChanged:
+      DisplayChanged(e);
+      break;
   }
 }
 
@@ -385,9 +414,13 @@ void NoteRetrievedInput(const MSG& m) {
   System& sys = Sys();
   switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: SetKeyAndGeneric(sys.keys, static_cast<UINT>(m.wParam), true); break;
+    case WM_SYSKEYDOWN:
+      SetKeyAndGeneric(sys.keys, static_cast<UINT>(m.wParam), true);
+      break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: SetKeyAndGeneric(sys.keys, static_cast<UINT>(m.wParam), false); break;
+    case WM_SYSKEYUP:
+      SetKeyAndGeneric(sys.keys, static_cast<UINT>(m.wParam), false);
+      break;
     default:
       if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST && m.message != WM_MOUSEWHEEL) {
         SetKey(sys.keys, VK_LBUTTON, (m.wParam & MK_LBUTTON) != 0);
@@ -417,8 +450,8 @@ void PumpHostEvents() {
   while (sys.host->PollEvent(&e)) sys.raw_input.push_back(e);
 }
 
-bool TakeInput(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, bool remove) {
-  if (thread_only) return false;
+bool TakeInput(MSG* out, Window* filter, bool threadOnly, UINT min, UINT max, bool remove) {
+  if (threadOnly) return false;
   System& sys = Sys();
   for (;;) {
     for (auto it = sys.input.begin(); it != sys.input.end();) {
@@ -445,7 +478,6 @@ bool TakeInput(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, b
     if (filter && filter->destroyed) return false;
   }
 }
-
 
 void DropInputFor(Window* w) {
   std::erase_if(Sys().input, [&](const InputMessage& im) { return im.msg.hwnd == w->handle; });

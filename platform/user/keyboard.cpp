@@ -29,12 +29,18 @@ BOOL SetKeyboardState(LPBYTE lpKeyState) {
 
 UINT MapVirtualKeyA(UINT uCode, UINT uMapType) {
   switch (uMapType) {
-    case MAPVK_VK_TO_VSC: return ScanCodeOfKey(uCode) & 0xFF;
-    case MAPVK_VK_TO_VSC_EX: return ScanCodeOfKey(uCode);
-    case MAPVK_VSC_TO_VK: return KeyOfScanCode(uCode, false);
-    case MAPVK_VSC_TO_VK_EX: return KeyOfScanCode(uCode, true);
-    case MAPVK_VK_TO_CHAR: return static_cast<unsigned char>(CharacterOfKey(uCode));
-    default: return 0;
+    case MAPVK_VK_TO_VSC:
+      return ScanCodeOfKey(uCode) & 0xFF;
+    case MAPVK_VK_TO_VSC_EX:
+      return ScanCodeOfKey(uCode);
+    case MAPVK_VSC_TO_VK:
+      return KeyOfScanCode(uCode, false);
+    case MAPVK_VSC_TO_VK_EX:
+      return KeyOfScanCode(uCode, true);
+    case MAPVK_VK_TO_CHAR:
+      return static_cast<unsigned char>(CharacterOfKey(uCode));
+    default:
+      return 0;
   }
 }
 
@@ -45,7 +51,7 @@ int GetKeyNameTextA(LONG lParam, LPSTR lpString, int cchSize) {
   uint32_t scan = (static_cast<uint32_t>(lParam) >> 16) & 0xFF;
   if (lParam & (1 << 24)) scan |= 0xE000;
   if (lParam & (1 << 25)) {
-    if (scan == 0x36) scan = 0x2A;                   // Right Shift reads as Shift
+    if (scan == 0x36) scan = 0x2A;                       // Right Shift reads as Shift
     if (scan == 0xE01D || scan == 0xE038) scan &= 0xFF;  // and the right Ctrl and Alt
   }
   const char* name = NameOfScanCode(scan);

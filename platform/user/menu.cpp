@@ -156,9 +156,9 @@ Menu* CheckMenu(HMENU handle) {
   return menu;
 }
 
-bool FindItem(Menu* menu, UINT item, bool by_position, ItemRef* out) {
+bool FindItem(Menu* menu, UINT item, bool byPosition, ItemRef* out) {
   if (!menu) return false;
-  if (by_position) {
+  if (byPosition) {
     if (item >= menu->items.size()) return false;
     *out = ItemRef{menu, item};
     return true;

@@ -33,7 +33,7 @@ void PaintBar(HWND window, HDC dc, const RECT& bar) {
   if (!menu) return;
   const std::vector<RECT> entries = LayoutBar(*menu, bar.right - bar.left, bar.bottom - bar.top);
   const int open = TrackedBarEntry(window);
-  const HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  const HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   for (size_t i = 0; i < entries.size(); ++i) {
     const MenuItem& item = menu->items[i];
     RECT r = entries[i];
@@ -47,11 +47,11 @@ void PaintBar(HWND window, HDC dc, const RECT& bar) {
     DrawLabel(dc, label, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, (item.state & MFS_GRAYED) != 0, false,
               GetSysColor(COLOR_MENUTEXT));
   }
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
 }
 
-void BarMouseDown(HWND window, POINT in_bar) {
-  const int entry = BarEntryAt(window, in_bar);
+void BarMouseDown(HWND window, POINT inBar) {
+  const int entry = BarEntryAt(window, inBar);
   if (entry >= 0) TrackBar(window, entry);
 }
 
@@ -63,36 +63,36 @@ std::vector<RECT> LayoutBar(const Menu& menu, int width, int height) {
   std::vector<RECT> entries;
   entries.reserve(menu.items.size());
   const HDC dc = GetDC(nullptr);
-  const HGDIOBJ old_font = dc ? SelectObject(dc, MenuFont()) : nullptr;
+  const HGDIOBJ oldFont = dc ? SelectObject(dc, MenuFont()) : nullptr;
   int x = 0;
-  size_t right_from = menu.items.size();
+  size_t rightFrom = menu.items.size();
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const MenuItem& item = menu.items[i];
-    if ((item.type & MFT_RIGHTJUSTIFY) && right_from == menu.items.size()) right_from = i;
+    if ((item.type & MFT_RIGHTJUSTIFY) && rightFrom == menu.items.size()) rightFrom = i;
     const int w = dc ? EntryWidth(dc, item) : 0;
     entries.push_back(RECT{x, 0, x + w, height});
     x += w;
   }
   if (dc) {
-    SelectObject(dc, old_font);
+    SelectObject(dc, oldFont);
     ReleaseDC(nullptr, dc);
   }
-  if (right_from < entries.size() && x < width) {
+  if (rightFrom < entries.size() && x < width) {
     const int shift = width - x;
-    for (size_t i = right_from; i < entries.size(); ++i) OffsetRect(&entries[i], shift, 0);
+    for (size_t i = rightFrom; i < entries.size(); ++i) OffsetRect(&entries[i], shift, 0);
   }
   return entries;
 }
 
-int BarEntryAt(HWND window, POINT in_bar) {
+int BarEntryAt(HWND window, POINT inBar) {
   RECT bar;
   const Menu* menu = FindMenu(GetMenu(window));
   if (!menu || !BarRect(window, &bar)) return -1;
-  if (in_bar.y < 0 || in_bar.y >= bar.bottom - bar.top || in_bar.x >= bar.right - bar.left) return -1;
+  if (inBar.y < 0 || inBar.y >= bar.bottom - bar.top || inBar.x >= bar.right - bar.left) return -1;
   const std::vector<RECT> entries = LayoutBar(*menu, bar.right - bar.left, bar.bottom - bar.top);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (menu->items[i].type & MFT_SEPARATOR) continue;
-    if (PtInRect(&entries[i], in_bar)) return static_cast<int>(i);
+    if (PtInRect(&entries[i], inBar)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -19,12 +19,11 @@ int LabelWidth(HDC dc, const std::string& label) {
   return r.right - r.left;
 }
 
-void DrawLabel(HDC dc, const std::string& label, RECT rect, UINT format, bool grey, bool on_highlight,
-               COLORREF color) {
+void DrawLabel(HDC dc, const std::string& label, RECT rect, UINT format, bool grey, bool onHighlight, COLORREF color) {
   if (label.empty()) return;
   const int count = static_cast<int>(label.size());
-  const int old_mode = SetBkMode(dc, TRANSPARENT);
-  if (grey && !on_highlight) {
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  if (grey && !onHighlight) {
     // Embossed: a light copy one pixel down and right, the shadow colour on top.
     RECT shifted = rect;
     OffsetRect(&shifted, 1, 1);
@@ -35,7 +34,7 @@ void DrawLabel(HDC dc, const std::string& label, RECT rect, UINT format, bool gr
     SetTextColor(dc, grey ? GetSysColor(COLOR_GRAYTEXT) : color);
   }
   DrawTextA(dc, label.data(), count, &rect, format);
-  SetBkMode(dc, old_mode);
+  SetBkMode(dc, oldMode);
 }
 
 }  // namespace user::menus

@@ -47,9 +47,7 @@ struct ItemRef {
 bool FindItem(Menu* menu, UINT item, bool by_position, ItemRef* out);
 
 // Whether an item can be chosen: not grey, not a separator.
-inline bool Selectable(const MenuItem& item) {
-  return !(item.state & MFS_GRAYED) && !(item.type & MFT_SEPARATOR);
-}
+inline bool Selectable(const MenuItem& item) { return !(item.state & MFS_GRAYED) && !(item.type & MFT_SEPARATOR); }
 
 // ---------------------------------------------------------------------------
 // Drawing shared by the bar and the popups.
@@ -62,8 +60,7 @@ void SplitLabel(const std::string& text, std::string* label, std::string* accele
 int LabelWidth(HDC dc, const std::string& label);
 // Draws a label (prefix underlined) in rect with the given format; a grey item is
 // drawn embossed unless `on_highlight`, where it is drawn in the grey text colour.
-void DrawLabel(HDC dc, const std::string& label, RECT rect, UINT format, bool grey, bool on_highlight,
-               COLORREF color);
+void DrawLabel(HDC dc, const std::string& label, RECT rect, UINT format, bool grey, bool on_highlight, COLORREF color);
 
 // ---------------------------------------------------------------------------
 // The bar (menu_bar_impl.cpp).

@@ -76,10 +76,10 @@ class MenuLoop {
   void Loop();
   void Finish();
 
-  bool Open(HMENU menu, int opened_from, const RECT& anchor, bool cascade);
+  bool Open(HMENU menu, int openedFrom, const RECT& anchor, bool cascade);
   bool Layout(PopupView* view);
   void CloseFrom(size_t level);
-  void SetHot(size_t level, int item, bool open_submenu);
+  void SetHot(size_t level, int item, bool openSubmenu);
   void SelectBarEntry(int entry);
   void Choose(UINT id) {
     chosen_ = id;
@@ -126,12 +126,12 @@ bool MenuLoop::Layout(PopupView* view) {
   if (!menu) return false;
   const HDC dc = GetDC(nullptr);
   if (!dc) return false;
-  const HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  const HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
-  const int item_height = std::max<int>(tm.tmHeight + kItemPadding, kCheckColumn);
-  int label_width = 0;
-  int accelerator_width = 0;
+  const int itemHeight = std::max<int>(tm.tmHeight + kItemPadding, kCheckColumn);
+  int labelWidth = 0;
+  int acceleratorWidth = 0;
   for (const MenuItem& item : menu->items) {
     if (item.type & MFT_SEPARATOR) continue;
     std::string label, accelerator;
@@ -141,19 +141,19 @@ bool MenuLoop::Layout(PopupView* view) {
       BITMAP bm{};
       if (GetObjectA(item.bitmap, sizeof(bm), &bm)) w = bm.bmWidth;
     }
-    label_width = std::max(label_width, w);
-    accelerator_width = std::max(accelerator_width, LabelWidth(dc, accelerator));
+    labelWidth = std::max(labelWidth, w);
+    acceleratorWidth = std::max(acceleratorWidth, LabelWidth(dc, accelerator));
   }
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
   ReleaseDC(nullptr, dc);
 
-  const int inner = kCheckColumn + label_width + (accelerator_width ? kAcceleratorGap + accelerator_width : 0) +
-                    kArrowColumn;
-  view->accelerator_x = kFrame + kCheckColumn + label_width + kAcceleratorGap;
+  const int inner =
+      kCheckColumn + labelWidth + (acceleratorWidth ? kAcceleratorGap + acceleratorWidth : 0) + kArrowColumn;
+  view->accelerator_x = kFrame + kCheckColumn + labelWidth + kAcceleratorGap;
   view->items.clear();
   int y = kFrame;
   for (const MenuItem& item : menu->items) {
-    const int h = (item.type & MFT_SEPARATOR) ? kSeparatorHeight : item_height;
+    const int h = (item.type & MFT_SEPARATOR) ? kSeparatorHeight : itemHeight;
     view->items.push_back(RECT{kFrame, y, kFrame + inner, y + h});
     y += h;
   }
@@ -206,12 +206,12 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 // ---------------------------------------------------------------------------
 // The loop
 
-bool MenuLoop::Open(HMENU handle, int opened_from, const RECT& anchor, bool cascade) {
-  Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), MAKELPARAM(opened_from, FALSE));
+bool MenuLoop::Open(HMENU handle, int openedFrom, const RECT& anchor, bool cascade) {
+  Notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(handle), MAKELPARAM(openedFrom, FALSE));
   if (!FindMenu(handle) || done_) return false;
   auto view = std::make_unique<PopupView>();
   view->menu = handle;
-  view->opened_from = opened_from;
+  view->opened_from = openedFrom;
   if (!Layout(view.get())) return false;
   const POINT at = Place(view->size, anchor, cascade);
   HWND owner = owner_;
@@ -245,7 +245,7 @@ void MenuLoop::MenuSelect(HMENU handle, int index) {
   Notify(WM_MENUSELECT, MAKEWPARAM(which, flags), reinterpret_cast<LPARAM>(handle));
 }
 
-void MenuLoop::SetHot(size_t level, int item, bool open_submenu) {
+void MenuLoop::SetHot(size_t level, int item, bool openSubmenu) {
   if (level >= levels_.size()) return;
   PopupView& view = *levels_[level];
   const Menu* menu = FindMenu(view.menu);
@@ -257,14 +257,14 @@ void MenuLoop::SetHot(size_t level, int item, bool open_submenu) {
   if (item >= static_cast<int>(std::min(menu->items.size(), view.items.size()))) item = -1;
   if (item >= 0 && (menu->items[static_cast<size_t>(item)].type & MFT_SEPARATOR)) item = -1;
   if (item == view.hot) {
-    if (item < 0 || !open_submenu || levels_.size() > level + 1) return;
+    if (item < 0 || !openSubmenu || levels_.size() > level + 1) return;
   } else {
     CloseFrom(level + 1);
     view.hot = item;
     InvalidateRect(view.window, nullptr, FALSE);
     if (item >= 0) MenuSelect(view.menu, item);
   }
-  if (item < 0 || !open_submenu) return;
+  if (item < 0 || !openSubmenu) return;
   const MenuItem& it = menu->items[static_cast<size_t>(item)];
   if (!Selectable(it) || !FindMenu(it.submenu)) return;
   RECT anchor = view.items[static_cast<size_t>(item)];
@@ -385,7 +385,7 @@ int MenuLoop::NextSelectable(const Menu& menu, int from, int step) const {
 
 void MenuLoop::OnKey(UINT vk) {
   const Menu* bar = FindMenu(bar_);
-  const auto neighbour_entry = [&](int step) {
+  const auto neighbourEntry = [&](int step) {
     if (!bar || bar->items.empty()) return;
     const int next = NextSelectable(*bar, bar_entry_ < 0 ? 0 : bar_entry_, step);
     if (next < 0) return;
@@ -414,14 +414,15 @@ void MenuLoop::OnKey(UINT vk) {
       return;
     case VK_UP:
     case VK_DOWN:
-      if (menu) SetHot(levels_.size() - 1, NextSelectable(*menu, inner->hot < 0 && vk == VK_DOWN ? -1 : inner->hot,
-                                                          vk == VK_UP ? -1 : 1), false);
+      if (menu)
+        SetHot(levels_.size() - 1,
+               NextSelectable(*menu, inner->hot < 0 && vk == VK_DOWN ? -1 : inner->hot, vk == VK_UP ? -1 : 1), false);
       return;
     case VK_LEFT:
       if (levels_.size() > 1) {
         CloseFrom(levels_.size() - 1);
       } else {
-        neighbour_entry(-1);
+        neighbourEntry(-1);
       }
       return;
     case VK_RIGHT:
@@ -432,7 +433,7 @@ void MenuLoop::OnKey(UINT vk) {
           if (sub) SetHot(levels_.size() - 1, NextSelectable(*sub, -1, 1), false);
         }
       } else {
-        neighbour_entry(1);
+        neighbourEntry(1);
       }
       return;
     case VK_RETURN:
@@ -516,9 +517,9 @@ void MenuLoop::Loop() {
 
 void MenuLoop::Finish() {
   CloseFrom(0);
-  const bool had_bar = bar_entry_ >= 0;
+  const bool hadBar = bar_entry_ >= 0;
   bar_entry_ = -1;
-  if (had_bar && IsWindow(owner_)) DrawMenuBar(owner_);
+  if (hadBar && IsWindow(owner_)) DrawMenuBar(owner_);
   Notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   Notify(WM_EXITMENULOOP, bar_ ? FALSE : TRUE, 0);
 }

@@ -20,7 +20,7 @@ struct PopupView {
   HMENU menu = nullptr;
   HWND window = nullptr;
   int hot = -1;
-  int opened_from = 0;  // the item's position in the menu above (or the bar)
+  int opened_from = 0;      // the item's position in the menu above (or the bar)
   std::vector<RECT> items;  // client coordinates
   int accelerator_x = 0;
   SIZE size{};

@@ -11,11 +11,11 @@ void DrawCheck(HDC dc, int x, int y, COLORREF color, bool radio) {
   if (radio) {
     const HBRUSH brush = CreateSolidBrush(color);
     const HPEN pen = CreatePen(PS_SOLID, 1, color);
-    const HGDIOBJ old_brush = SelectObject(dc, brush);
-    const HGDIOBJ old_pen = SelectObject(dc, pen);
+    const HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
     Ellipse(dc, x + 1, y + 1, x + 6, y + 6);
-    SelectObject(dc, old_pen);
-    SelectObject(dc, old_brush);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
     DeleteObject(pen);
     DeleteObject(brush);
     return;
@@ -66,7 +66,7 @@ void PaintPopup(HWND window, const PopupView& view) {
     EndPaint(window, &ps);
     return;
   }
-  const HGDIOBJ old_font = SelectObject(dc, MenuFont());
+  const HGDIOBJ oldFont = SelectObject(dc, MenuFont());
   const size_t count = std::min(menu->items.size(), view.items.size());
   for (size_t i = 0; i < count; ++i) {
     const MenuItem& item = menu->items[i];
@@ -81,12 +81,12 @@ void PaintPopup(HWND window, const PopupView& view) {
     if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
     const COLORREF color = GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
     const COLORREF mark = grey ? GetSysColor(hot ? COLOR_GRAYTEXT : COLOR_BTNSHADOW) : color;
-    const int mark_y = (r.top + r.bottom) / 2 - 3;
+    const int markY = (r.top + r.bottom) / 2 - 3;
     if (item.state & MFS_CHECKED) {
       if (item.checked) {
         DrawBitmap(dc, item.checked, r.left + 1, r.top + 1);
       } else {
-        DrawCheck(dc, r.left + (kCheckColumn - 7) / 2, mark_y, mark, (item.type & MFT_RADIOCHECK) != 0);
+        DrawCheck(dc, r.left + (kCheckColumn - 7) / 2, markY, mark, (item.type & MFT_RADIOCHECK) != 0);
       }
     } else if (item.unchecked) {
       DrawBitmap(dc, item.unchecked, r.left + 1, r.top + 1);
@@ -104,7 +104,7 @@ void PaintPopup(HWND window, const PopupView& view) {
     }
     if (FindMenu(item.submenu)) DrawSubmenuArrow(dc, r, mark);
   }
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
   EndPaint(window, &ps);
 }
 

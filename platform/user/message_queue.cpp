@@ -43,8 +43,8 @@ bool CarriesPointer(UINT msg) {
   }
 }
 
-bool WindowMatches(HWND hwnd, Window* filter, bool thread_only) {
-  if (thread_only) return hwnd == nullptr;
+bool WindowMatches(HWND hwnd, Window* filter, bool threadOnly) {
+  if (threadOnly) return hwnd == nullptr;
   if (!filter) return true;
   Window* w = FromHandle(hwnd);
   return w && (w == filter || IsDescendant(filter, w));
@@ -54,7 +54,7 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return MSG{hwnd, message, wparam, lparam, GetTickCount(), CursorPos()};
 }
 
-bool TakePosted(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, bool remove) {
+bool TakePosted(MSG* out, Window* filter, bool threadOnly, UINT min, UINT max, bool remove) {
   SharedState& shared = Shared();
   std::lock_guard lock(shared.mutex);
   for (auto it = shared.posted.begin(); it != shared.posted.end();) {
@@ -62,7 +62,7 @@ bool TakePosted(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, 
       it = shared.posted.erase(it);  // its window is gone
       continue;
     }
-    if (InRange(it->message, min, max) && WindowMatches(it->hwnd, filter, thread_only)) {
+    if (InRange(it->message, min, max) && WindowMatches(it->hwnd, filter, threadOnly)) {
       *out = *it;
       if (remove) shared.posted.erase(it);
       return true;
@@ -112,11 +112,11 @@ void RunCrossSends() {
 }
 
 // Anything for the GUI thread that arrived from other threads and matches the filter.
-bool SharedWorkPending(Window* filter, bool thread_only, UINT min, UINT max) {
+bool SharedWorkPending(Window* filter, bool threadOnly, UINT min, UINT max) {
   SharedState& shared = Shared();
   if (shared.quit || !shared.sends.empty() || !shared.invalidations.empty()) return true;
   return std::any_of(shared.posted.begin(), shared.posted.end(), [&](const MSG& m) {
-    return InRange(m.message, min, max) && WindowMatches(m.hwnd, filter, thread_only);
+    return InRange(m.message, min, max) && WindowMatches(m.hwnd, filter, threadOnly);
   });
 }
 
@@ -125,11 +125,16 @@ char SynthesizedChar(UINT message, WPARAM vk) {
   const bool ctrl = (sys.keys[VK_CONTROL] & 0x80) != 0;
   const bool shift = (sys.keys[VK_SHIFT] & 0x80) != 0;
   switch (vk) {
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_RETURN: return '\r';
-    case VK_ESCAPE: return 27;
-    default: break;
+    case VK_BACK:
+      return '\b';
+    case VK_TAB:
+      return '\t';
+    case VK_RETURN:
+      return '\r';
+    case VK_ESCAPE:
+      return 27;
+    default:
+      break;
   }
   if (vk >= 'A' && vk <= 'Z') {
     if (ctrl && message == WM_KEYDOWN) return static_cast<char>(vk - 'A' + 1);
@@ -167,12 +172,12 @@ void RecordRetrieved(const MSG& msg, char ch) {
   sys.last_key_char = ch;
 }
 
-bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bool wait) {
+bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags, bool wait) {
   System& sys = Sys();
-  const bool thread_only = hwnd == reinterpret_cast<HWND>(-1);
-  Window* filter = (hwnd && !thread_only) ? FromHandle(hwnd) : nullptr;
-  const WindowRef keep_filter(filter);
-  const bool remove = (remove_flags & PM_REMOVE) != 0;
+  const bool threadOnly = hwnd == reinterpret_cast<HWND>(-1);
+  Window* filter = (hwnd && !threadOnly) ? FromHandle(hwnd) : nullptr;
+  const WindowRef keepFilter(filter);
+  const bool remove = (removeFlags & PM_REMOVE) != 0;
   SharedState& shared = Shared();
   for (;;) {
     // Woken while another thread ends the process: nothing more runs here.
@@ -180,7 +185,7 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
     RunCrossSends();
     ApplyPendingInvalidations();
     if (filter && filter->destroyed) return false;  // the filter window went away
-    if (TakePosted(msg, filter, thread_only, min, max, remove)) {
+    if (TakePosted(msg, filter, threadOnly, min, max, remove)) {
       if (remove) RecordRetrieved(*msg, 0);
       return true;
     }
@@ -189,15 +194,15 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
       return true;
     }
     PumpHostEvents();
-    if (TakeInput(msg, filter, thread_only, min, max, remove)) return true;
-    if (!thread_only && InRange(WM_PAINT, min, max)) {
+    if (TakeInput(msg, filter, threadOnly, min, max, remove)) return true;
+    if (!threadOnly && InRange(WM_PAINT, min, max)) {
       if (Window* w = FindWindowToPaint(filter)) {
         *msg = MakeMsg(w->handle, WM_PAINT, 0, 0);
         if (remove) RecordRetrieved(*msg, 0);
         return true;
       }
     }
-    if (TakeTimer(msg, filter, thread_only, min, max, remove)) {
+    if (TakeTimer(msg, filter, threadOnly, min, max, remove)) {
       if (remove) RecordRetrieved(*msg, 0);
       return true;
     }
@@ -214,7 +219,7 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
     if (caret >= 0 && (timeout < 0 || caret < timeout)) timeout = caret;
     {
       std::lock_guard lock(shared.mutex);
-      if (SharedWorkPending(filter, thread_only, min, max)) continue;
+      if (SharedWorkPending(filter, threadOnly, min, max)) continue;
       shared.gui_waiting = true;
     }
     sys.host->Wait(timeout);
@@ -229,13 +234,13 @@ bool PeekInternal(MSG* msg, HWND hwnd, UINT min, UINT max, UINT remove_flags, bo
 
 using namespace user;
 
-BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
-  if (CarriesPointer(Msg)) {
+BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
+  if (CarriesPointer(msg)) {
     SetLastError(ERROR_MESSAGE_SYNC_ONLY);
     return FALSE;
   }
   SharedState& shared = Shared();
-  const MSG m = MakeMsg(hWnd, Msg, wParam, lParam);
+  const MSG m = MakeMsg(hWnd, msg, wParam, lParam);
   bool wake;
   {
     std::lock_guard lock(shared.mutex);
@@ -306,14 +311,13 @@ BOOL TranslateMessage(const MSG* lpMsg) try {
   System& sys = Sys();
   const MSG& last = sys.last_msg;
   char ch = 0;
-  if (last.hwnd == lpMsg->hwnd && last.message == m && last.wParam == lpMsg->wParam &&
-      last.lParam == lpMsg->lParam && last.time == lpMsg->time) {
+  if (last.hwnd == lpMsg->hwnd && last.message == m && last.wParam == lpMsg->wParam && last.lParam == lpMsg->lParam &&
+      last.time == lpMsg->time) {
     ch = sys.last_key_char;
   }
   if (!ch) ch = SynthesizedChar(m, lpMsg->wParam);
   if (ch) {
-    PostInternal(lpMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<unsigned char>(ch),
-                 lpMsg->lParam);
+    PostInternal(lpMsg->hwnd, m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<unsigned char>(ch), lpMsg->lParam);
   }
   return TRUE;
 }

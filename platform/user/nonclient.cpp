@@ -16,9 +16,9 @@
 namespace user {
 namespace {
 
-int FrameWidth(DWORD style, DWORD ex_style) {
+int FrameWidth(DWORD style, DWORD exStyle) {
   if (style & WS_THICKFRAME) return kSizingFrameWidth;
-  if ((style & WS_DLGFRAME) || (ex_style & WS_EX_DLGMODALFRAME)) return kFixedFrameWidth;
+  if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) return kFixedFrameWidth;
   if (style & WS_BORDER) return kBorderWidth;
   return 0;
 }
@@ -38,18 +38,18 @@ RECT TakeTop(RECT& r, int size) {
 
 }  // namespace
 
-NcLayout ComputeLayout(DWORD style, DWORD ex_style, bool menu, bool top, int width, int height) {
+NcLayout ComputeLayout(DWORD style, DWORD exStyle, bool menu, bool top, int width, int height) {
   NcLayout l;
   RECT r{0, 0, std::max(width, 0), std::max(height, 0)};
   l.surface = r;
-  l.frame = FrameWidth(style, ex_style);
+  l.frame = FrameWidth(style, exStyle);
   r = Normalized(RECT{r.left + l.frame, r.top + l.frame, r.right - l.frame, r.bottom - l.frame});
   if ((style & WS_CAPTION) == WS_CAPTION) {
     l.caption = TakeTop(r, kCaptionHeight);
     if (top) l.surface = r;
   }
   if (menu && top) l.menu = TakeTop(r, kMenuHeight);
-  l.edge = ((ex_style & WS_EX_CLIENTEDGE) ? kEdgeWidth : 0) + ((ex_style & WS_EX_STATICEDGE) ? kBorderWidth : 0);
+  l.edge = ((exStyle & WS_EX_CLIENTEDGE) ? kEdgeWidth : 0) + ((exStyle & WS_EX_STATICEDGE) ? kBorderWidth : 0);
   r = Normalized(RECT{r.left + l.edge, r.top + l.edge, r.right - l.edge, r.bottom - l.edge});
   if (style & WS_VSCROLL) {
     l.vscroll = Normalized(RECT{std::max(r.left, r.right - kScrollBarSize), r.top, r.right, r.bottom});
@@ -70,8 +70,7 @@ NcLayout ComputeLayout(DWORD style, DWORD ex_style, bool menu, bool top, int wid
 bool HasMenuBar(const Window* w) { return IsTop(w) && w->id != 0; }
 
 NcLayout LayoutOf(const Window* w) {
-  return ComputeLayout(w->frame_style, w->frame_ex_style, w->frame_menu, IsTop(w), Width(w->window),
-                       Height(w->window));
+  return ComputeLayout(w->frame_style, w->frame_ex_style, w->frame_menu, IsTop(w), Width(w->window), Height(w->window));
 }
 
 bool HasNonClientPaint(const Window* w) {
@@ -126,8 +125,8 @@ void DefNcPaint(Window* w) {
   ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
 
   RECT r{0, 0, Width(w->window), Height(w->window)};
-  const bool host_frame = IsTop(w) && !RectEmpty(l.caption);
-  if (!host_frame) {
+  const bool hostFrame = IsTop(w) && !RectEmpty(l.caption);
+  if (!hostFrame) {
     // The frame of a child: a raised edge with the face inside for sizing and fixed
     // frames, a black line for a plain border.
     if (l.frame >= kFixedFrameWidth) {
@@ -149,20 +148,20 @@ void DefNcPaint(Window* w) {
       RECT cap = l.caption;
       FillRect(dc, &cap, GetSysColorBrush(COLOR_ACTIVECAPTION));
       if (!w->text.empty()) {
-        const int old_mode = SetBkMode(dc, TRANSPARENT);
-        const COLORREF old_color = SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
         RECT text = cap;
         text.left += 2;
         DrawTextA(dc, w->text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-        SetTextColor(dc, old_color);
-        SetBkMode(dc, old_mode);
+        SetTextColor(dc, oldColor);
+        SetBkMode(dc, oldMode);
       }
     }
   }
   if (!RectEmpty(l.menu)) PaintMenuBarInternal(w, dc, l);
   if (l.edge > 0) {
-    const RECT inside{r.left + l.frame, RectEmpty(l.caption) ? r.top + l.frame : l.caption.bottom,
-                      r.right - l.frame, r.bottom - l.frame};
+    const RECT inside{r.left + l.frame, RectEmpty(l.caption) ? r.top + l.frame : l.caption.bottom, r.right - l.frame,
+                      r.bottom - l.frame};
     RECT edge{inside.left, RectEmpty(l.menu) ? inside.top : l.menu.bottom, inside.right, inside.bottom};
     if (w->frame_ex_style & WS_EX_CLIENTEDGE) DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     if (w->frame_ex_style & WS_EX_STATICEDGE) DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);

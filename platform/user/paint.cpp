@@ -90,11 +90,11 @@ void ApplyRedraw(Window* w, const RECT* rect, UINT flags) {
     UpdateNeedsPaint(w);
     if (!(flags & RDW_NOCHILDREN) && ((flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN))) {
       for (Window* child : w->children) {
-        RECT in_child{};
+        RECT inChild{};
         const RECT* r = nullptr;
         if (rect) {
-          in_child = OffsetRectBy(*rect, -child->client.left, -child->client.top);
-          r = &in_child;
+          inChild = OffsetRectBy(*rect, -child->client.left, -child->client.top);
+          r = &inChild;
         }
         ApplyRedraw(child, r, flags & ~RDW_INVALIDATE);
       }
@@ -121,9 +121,9 @@ void UpdateNeedsPaint(Window* w) {
   }
 }
 
-void Invalidate(Window* w, const RECT* client_rect, bool erase, Children children) {
+void Invalidate(Window* w, const RECT* clientRect, bool erase, Children children) {
   if (w->desktop || !VisibleInTree(w)) return;
-  InvalidateArea(w, client_rect ? *client_rect : ClientRectIn(w), erase, children);
+  InvalidateArea(w, clientRect ? *clientRect : ClientRectIn(w), erase, children);
 }
 
 // The children of `w` under `area` (w's client coordinates), with their frames where
@@ -151,9 +151,9 @@ void InvalidateFrame(Window* w) {
   for (Window* child : w->children) InvalidateFrame(child);
 }
 
-void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Window* except) {
+void InvalidateUncovered(Window* parent, const RECT& rectInClient, const Window* except) {
   if (parent->desktop || !VisibleInTree(parent)) return;
-  const RECT r = IntersectRects(rect_in_client, ClientRectIn(parent));
+  const RECT r = IntersectRects(rectInClient, ClientRectIn(parent));
   if (RectEmpty(r)) return;
   parent->update.Add(r);
   parent->erase = true;
@@ -167,9 +167,9 @@ void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Windo
   }
 }
 
-void Validate(Window* w, const RECT* client_rect) {
-  if (client_rect) {
-    w->update.Subtract(*client_rect);
+void Validate(Window* w, const RECT* clientRect) {
+  if (clientRect) {
+    w->update.Subtract(*clientRect);
   } else {
     w->update.Clear();
     w->internal_paint = false;

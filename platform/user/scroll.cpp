@@ -119,9 +119,9 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
 W32_CATCH_OUT_OF_MEMORY(ERROR)
 
 // The children move only when the whole client area scrolls.
-BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect) {
+BOOL ScrollWindow(HWND hWnd, int xAmount, int yAmount, const RECT* lpRect, const RECT* lpClipRect) {
   const UINT flags = SW_INVALIDATE | SW_ERASE | (lpRect ? 0 : SW_SCROLLCHILDREN);
-  return ScrollWindowEx(hWnd, XAmount, YAmount, lpRect, lpClipRect, nullptr, nullptr, flags) != ERROR;
+  return ScrollWindowEx(hWnd, xAmount, yAmount, lpRect, lpClipRect, nullptr, nullptr, flags) != ERROR;
 }
 
 // In the DC's logical coordinates; without a scroll rectangle, what the DC can draw.

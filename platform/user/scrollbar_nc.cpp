@@ -57,7 +57,8 @@ BarGeometry Geometry(const Window* w, int bar, const NcLayout& l) {
   if (thumb > g.track_len) return g;
   const int64_t span = static_cast<int64_t>(MaxPos(s)) - s.min;
   const int pos = s.tracking ? s.track : s.pos;
-  const int offset = span > 0 ? static_cast<int>((g.track_len - thumb) * (static_cast<int64_t>(pos) - s.min) / span) : 0;
+  const int offset =
+      span > 0 ? static_cast<int>((g.track_len - thumb) * (static_cast<int64_t>(pos) - s.min) / span) : 0;
   g.thumb_start = g.track_start + offset;
   g.thumb_len = thumb;
   return g;
@@ -134,12 +135,12 @@ int PartAt(const BarGeometry& g, POINT p) {
 
 }  // namespace
 
-void PaintWindowScrollBars(Window* w, HDC window_dc, const NcLayout& layout) {
-  PaintBar(w, SB_VERT, window_dc, layout);
-  PaintBar(w, SB_HORZ, window_dc, layout);
+void PaintWindowScrollBars(Window* w, HDC windowDc, const NcLayout& layout) {
+  PaintBar(w, SB_VERT, windowDc, layout);
+  PaintBar(w, SB_HORZ, windowDc, layout);
   if (!RectEmpty(layout.grip)) {
     RECT grip = layout.grip;
-    FillRect(window_dc, &grip, GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(windowDc, &grip, GetSysColorBrush(COLOR_BTNFACE));
   }
 }
 
@@ -182,7 +183,8 @@ void TrackWindowScrollBar(Window* w, int hit, POINT screen) {
       const int room = now.track_len - now.thumb_len;
       const int64_t span = static_cast<int64_t>(MaxPos(s)) - s.min;
       int pos = s.min;
-      if (room > 0) pos = s.min + static_cast<int>(std::clamp<int64_t>((at - grab - now.track_start) * span / room, 0, span));
+      if (room > 0)
+        pos = s.min + static_cast<int>(std::clamp<int64_t>((at - grab - now.track_start) * span / room, 0, span));
       if (pos != s.track) {
         s.track = pos;
         Redraw(w);
@@ -200,7 +202,8 @@ void TrackWindowScrollBar(Window* w, int hit, POINT screen) {
       continue;
     }
     // Input belongs to the tracking while it lasts; everything else goes on as usual.
-    if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
+    if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+        (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)) {
       continue;
     }
     TranslateMessage(&m);
@@ -223,7 +226,8 @@ void TrackWindowScrollBar(Window* w, int hit, POINT screen) {
 using namespace user;
 
 int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) try {
-  if (nBar == SB_CTL) return static_cast<int>(SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(lpsi)));
+  if (nBar == SB_CTL)
+    return static_cast<int>(SendMessageA(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(lpsi)));
   Window* w = CheckWindow(hwnd);
   if (!w) return 0;
   if (!ValidBar(nBar) || !lpsi ||
@@ -236,7 +240,8 @@ int SetScrollInfo(HWND hwnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw) try {
 W32_CATCH_OUT_OF_MEMORY(0)
 
 BOOL GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
-  if (nBar == SB_CTL) return static_cast<BOOL>(SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
+  if (nBar == SB_CTL)
+    return static_cast<BOOL>(SendMessageA(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
   Window* w = CheckWindow(hwnd);
   if (!w) return FALSE;
   if (!ValidBar(nBar) || !lpsi ||
@@ -251,7 +256,8 @@ BOOL GetScrollInfo(HWND hwnd, int nBar, LPSCROLLINFO lpsi) {
   }
   if (lpsi->fMask & SIF_PAGE) lpsi->nPage = s.page;
   if (lpsi->fMask & SIF_POS) lpsi->nPos = s.pos;
-  if ((lpsi->fMask & SIF_TRACKPOS) && lpsi->cbSize == sizeof(SCROLLINFO)) lpsi->nTrackPos = s.tracking ? s.track : s.pos;
+  if ((lpsi->fMask & SIF_TRACKPOS) && lpsi->cbSize == sizeof(SCROLLINFO))
+    lpsi->nTrackPos = s.tracking ? s.track : s.pos;
   return TRUE;
 }
 

@@ -11,13 +11,13 @@
 
 using namespace user;
 
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
+LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
   if (OnGuiThread()) {
     Window* w = CheckWindow(hWnd);
-    return w ? Send(w, Msg, wParam, lParam) : 0;
+    return w ? Send(w, msg, wParam, lParam) : 0;
   }
   SharedState& shared = Shared();
-  CrossSend send{hWnd, Msg, wParam, lParam};
+  CrossSend send{hWnd, msg, wParam, lParam};
   std::unique_lock lock(shared.mutex);
   if (!hWnd || shared.handles.count(reinterpret_cast<uintptr_t>(hWnd)) == 0) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -36,17 +36,17 @@ LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) try {
 }
 W32_CATCH_OUT_OF_MEMORY(0)
 
-LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!lpPrevWndFunc) return 0;
   kernel::ParkIfAnotherThreadExits();
   Window* w = FromHandle(hWnd);
   WindowRef keep(w);
   try {
-    return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+    return lpPrevWndFunc(hWnd, msg, wParam, lParam);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  return kernel::OutOfMemory(FailedResult(Msg));
+  return kernel::OutOfMemory(FailedResult(msg));
 }
 
 LRESULT DispatchMessageA(const MSG* lpMsg) {

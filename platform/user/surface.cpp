@@ -53,10 +53,10 @@ bool ResizeSurface(Window* top) {
     try {
       host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
       // What stays inside keeps its pixels; the window system invalidates the rest.
-      const int keep_w = std::min(w, s.width), keep_h = std::min(h, s.height);
-      for (int y = 0; y < keep_h; ++y) {
+      const int keepW = std::min(w, s.width), keepH = std::min(h, s.height);
+      for (int y = 0; y < keepH; ++y) {
         std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
-                    static_cast<size_t>(keep_w) * 4);
+                    static_cast<size_t>(keepW) * 4);
       }
       s.pixels = std::move(pixels);
       s.width = w;
@@ -111,10 +111,10 @@ void DestroySurface(Window* top) {
   RefreshDcs();
 }
 
-void PresentRect(Window* top, const RECT& surface_rect) {
+void PresentRect(Window* top, const RECT& surfaceRect) {
   Surface* s = top->surface.get();
   if (!s || !s->host_id || !s->host_shown) return;
-  const RECT r = IntersectRects(surface_rect, RECT{0, 0, s->width, s->height});
+  const RECT r = IntersectRects(surfaceRect, RECT{0, 0, s->width, s->height});
   if (RectEmpty(r)) return;
   Sys().host->Present(s->host_id, s->View(), host::Rect{r.left, r.top, r.right, r.bottom});
 }

@@ -63,12 +63,12 @@ System& Sys() {
   gdi::SetDisplaySize(sys->screen_w, sys->screen_h);
 
   // The desktop: the parent of every top-level window, covering the screen.
-  static WndClass desktop_class;
-  desktop_class.name = "#32769";
-  desktop_class.proc = DesktopProc;
+  static WndClass desktopClass;
+  desktopClass.name = "#32769";
+  desktopClass.proc = DesktopProc;
   auto* desktop = new Window;
   desktop->desktop = true;
-  desktop->cls = &desktop_class;
+  desktop->cls = &desktopClass;
   desktop->proc = DesktopProc;
   desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   desktop->window = desktop->client = desktop->normal = RECT{0, 0, sys->screen_w, sys->screen_h};
@@ -185,10 +185,10 @@ POINT SurfaceOrigin(const Window* top) {
 
 RECT ClientRectIn(const Window* w) { return RECT{0, 0, Width(w->client), Height(w->client)}; }
 
-void LinkChild(Window* parent, Window* child, bool at_bottom) {
+void LinkChild(Window* parent, Window* child, bool atBottom) {
   child->parent = parent;
   auto& list = parent->children;
-  if (at_bottom) {
+  if (atBottom) {
     // Topmost windows keep their own band above the others.
     if (child->ex_style & WS_EX_TOPMOST) {
       auto it = list.begin();

@@ -23,11 +23,11 @@ HMENU BuildSystemMenu() {
   const struct {
     UINT id;
     const char* text;
-  } items[] = {{SC_RESTORE, "&Restore"},  {SC_MOVE, "&Move"},         {SC_SIZE, "&Size"},
-               {SC_MINIMIZE, "Mi&nimize"}, {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},
-               {SC_CLOSE, "&Close\tAlt+F4"}};
+  } items[] = {{SC_RESTORE, "&Restore"},   {SC_MOVE, "&Move"}, {SC_SIZE, "&Size"},          {SC_MINIMIZE, "Mi&nimize"},
+               {SC_MAXIMIZE, "Ma&ximize"}, {0, nullptr},       {SC_CLOSE, "&Close\tAlt+F4"}};
   for (const auto& item : items) {
-    const bool ok = item.text ? AppendMenuA(m, MF_STRING, item.id, item.text) : AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+    const bool ok =
+        item.text ? AppendMenuA(m, MF_STRING, item.id, item.text) : AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
     if (!ok) {
       DestroyMenu(m);
       return nullptr;
@@ -70,16 +70,27 @@ void KeyboardMoveOrSize(Window* w, bool size) {
     }
     int dx = 0, dy = 0;
     switch (msg.wParam) {
-      case VK_LEFT: dx = -kKeyStep; break;
-      case VK_RIGHT: dx = kKeyStep; break;
-      case VK_UP: dy = -kKeyStep; break;
-      case VK_DOWN: dy = kKeyStep; break;
-      case VK_RETURN: done = true; continue;
+      case VK_LEFT:
+        dx = -kKeyStep;
+        break;
+      case VK_RIGHT:
+        dx = kKeyStep;
+        break;
+      case VK_UP:
+        dy = -kKeyStep;
+        break;
+      case VK_DOWN:
+        dy = kKeyStep;
+        break;
+      case VK_RETURN:
+        done = true;
+        continue;
       case VK_ESCAPE:
         r = start;
         done = true;
         break;
-      default: continue;
+      default:
+        continue;
     }
     if (size) {
       r.right = std::max(r.left + static_cast<int>(mmi.ptMinTrackSize.x), r.right + dx);
@@ -103,8 +114,8 @@ void OpenSystemMenu(Window* w) {
   // Below the caption, at the window's left edge.
   const NcLayout layout = LayoutOf(w);
   const POINT o = WindowOrigin(w);
-  const BOOL cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_LEFTALIGN, o.x + layout.frame, o.y + layout.caption.bottom,
-                                  0, w->handle, nullptr);
+  const BOOL cmd = TrackPopupMenu(m, TPM_RETURNCMD | TPM_LEFTALIGN, o.x + layout.frame, o.y + layout.caption.bottom, 0,
+                                  w->handle, nullptr);
   if (!own) DestroyMenu(m);
   if (cmd > 0 && keep.alive()) Send(w, WM_SYSCOMMAND, static_cast<WPARAM>(cmd), 0);
 }

@@ -60,9 +60,15 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
   const System& sys = Sys();
   bool ok = false;
   switch (uiAction) {
-    case SPI_GETWORKAREA: ok = Put(pvParam, RECT{0, 0, sys.screen_w, sys.screen_h}); break;
-    case SPI_GETNONCLIENTMETRICS: ok = NonClientMetrics(uiParam, pvParam); break;
-    case SPI_GETICONTITLELOGFONT: ok = Put(pvParam, InterfaceFont(false)); break;
+    case SPI_GETWORKAREA:
+      ok = Put(pvParam, RECT{0, 0, sys.screen_w, sys.screen_h});
+      break;
+    case SPI_GETNONCLIENTMETRICS:
+      ok = NonClientMetrics(uiParam, pvParam);
+      break;
+    case SPI_GETICONTITLELOGFONT:
+      ok = Put(pvParam, InterfaceFont(false));
+      break;
     case SPI_GETICONMETRICS: {
       auto* m = static_cast<ICONMETRICSA*>(pvParam);
       if (m == nullptr || m->cbSize != sizeof(ICONMETRICSA)) break;
@@ -83,14 +89,24 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
       ok = true;
       break;
     }
-    case SPI_ICONHORIZONTALSPACING: ok = Put(pvParam, GetSystemMetrics(SM_CXICONSPACING)); break;
-    case SPI_ICONVERTICALSPACING: ok = Put(pvParam, GetSystemMetrics(SM_CYICONSPACING)); break;
-    case SPI_GETWHEELSCROLLLINES: ok = Put(pvParam, UINT{3}); break;
-    case SPI_GETWHEELSCROLLCHARS: ok = Put(pvParam, UINT{3}); break;
+    case SPI_ICONHORIZONTALSPACING:
+      ok = Put(pvParam, GetSystemMetrics(SM_CXICONSPACING));
+      break;
+    case SPI_ICONVERTICALSPACING:
+      ok = Put(pvParam, GetSystemMetrics(SM_CYICONSPACING));
+      break;
+    case SPI_GETWHEELSCROLLLINES:
+      ok = Put(pvParam, UINT{3});
+      break;
+    case SPI_GETWHEELSCROLLCHARS:
+      ok = Put(pvParam, UINT{3});
+      break;
     case SPI_GETBEEP:
     case SPI_GETICONTITLEWRAP:
     case SPI_GETDRAGFULLWINDOWS:
-    case SPI_GETKEYBOARDCUES: ok = Put(pvParam, BOOL{TRUE}); break;
+    case SPI_GETKEYBOARDCUES:
+      ok = Put(pvParam, BOOL{TRUE});
+      break;
     case SPI_GETMENUDROPALIGNMENT:
     case SPI_GETSHOWSOUNDS:
     case SPI_GETKEYBOARDPREF:
@@ -108,22 +124,43 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
     case SPI_GETTOOLTIPANIMATION:
     case SPI_GETCURSORSHADOW:
     case SPI_GETUIEFFECTS:
-    case SPI_GETCLIENTAREAANIMATION: ok = Put(pvParam, BOOL{FALSE}); break;
+    case SPI_GETCLIENTAREAANIMATION:
+      ok = Put(pvParam, BOOL{FALSE});
+      break;
     // Mouse acceleration thresholds 6 and 10 with acceleration 1, speed 10 of 20.
-    case SPI_GETMOUSE: ok = Put(pvParam, std::array<int, 3>{6, 10, 1}); break;
-    case SPI_GETMOUSESPEED: ok = Put(pvParam, int{10}); break;
-    case SPI_GETBORDER: ok = Put(pvParam, int{1}); break;
-    case SPI_GETKEYBOARDSPEED: ok = Put(pvParam, DWORD{31}); break;
-    case SPI_GETKEYBOARDDELAY: ok = Put(pvParam, int{1}); break;
-    case SPI_GETSCREENSAVETIMEOUT: ok = Put(pvParam, int{0}); break;
+    case SPI_GETMOUSE:
+      ok = Put(pvParam, std::array<int, 3>{6, 10, 1});
+      break;
+    case SPI_GETMOUSESPEED:
+      ok = Put(pvParam, int{10});
+      break;
+    case SPI_GETBORDER:
+      ok = Put(pvParam, int{1});
+      break;
+    case SPI_GETKEYBOARDSPEED:
+      ok = Put(pvParam, DWORD{31});
+      break;
+    case SPI_GETKEYBOARDDELAY:
+      ok = Put(pvParam, int{1});
+      break;
+    case SPI_GETSCREENSAVETIMEOUT:
+      ok = Put(pvParam, int{0});
+      break;
     case SPI_GETMOUSEHOVERWIDTH:
-    case SPI_GETMOUSEHOVERHEIGHT: ok = Put(pvParam, UINT{4}); break;
+    case SPI_GETMOUSEHOVERHEIGHT:
+      ok = Put(pvParam, UINT{4});
+      break;
     case SPI_GETMOUSEHOVERTIME:
-    case SPI_GETMENUSHOWDELAY: ok = Put(pvParam, UINT{400}); break;
+    case SPI_GETMENUSHOWDELAY:
+      ok = Put(pvParam, UINT{400});
+      break;
     case SPI_GETCARETWIDTH:
     case SPI_GETFOCUSBORDERWIDTH:
-    case SPI_GETFOCUSBORDERHEIGHT: ok = Put(pvParam, UINT{1}); break;
-    default: break;
+    case SPI_GETFOCUSBORDERHEIGHT:
+      ok = Put(pvParam, UINT{1});
+      break;
+    default:
+      break;
   }
   (void)fWinIni;  // nothing is set, so nothing is written or broadcast
   if (!ok) SetLastError(ERROR_INVALID_PARAMETER);
@@ -144,8 +181,8 @@ BOOL EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDev
   mode.dmSpecVersion = DM_SPECVERSION;
   mode.dmSize = sizeof(DEVMODEA);
   mode.dmDriverExtra = driverExtra;
-  mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS | DM_DISPLAYFREQUENCY | DM_POSITION |
-                  DM_LOGPIXELS;
+  mode.dmFields =
+      DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFLAGS | DM_DISPLAYFREQUENCY | DM_POSITION | DM_LOGPIXELS;
   mode.dmLogPixels = 96;
   mode.dmBitsPerPel = 32;
   mode.dmPelsWidth = static_cast<DWORD>(sys.screen_w);

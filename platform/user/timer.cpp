@@ -35,9 +35,8 @@ UINT_PTR Install(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool syste
   auto& timers = Timers();
   const DWORD now = GetTickCount();
   if (!hwnd) {
-    const bool exists = id && std::any_of(timers.begin(), timers.end(), [&](const Timer& t) {
-                          return !t.hwnd && t.id == id && t.system == system;
-                        });
+    const bool exists = id && std::any_of(timers.begin(), timers.end(),
+                                          [&](const Timer& t) { return !t.hwnd && t.id == id && t.system == system; });
     if (!exists) {
       // A new thread timer gets an id of its own.
       static UINT_PTR next = 1;
@@ -61,9 +60,8 @@ UINT_PTR Install(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc, bool syste
 
 bool Remove(HWND hwnd, UINT_PTR id, bool system) {
   auto& timers = Timers();
-  const auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) {
-    return t.hwnd == hwnd && t.id == id && t.system == system;
-  });
+  const auto it = std::find_if(timers.begin(), timers.end(),
+                               [&](const Timer& t) { return t.hwnd == hwnd && t.id == id && t.system == system; });
   if (it == timers.end()) return false;
   timers.erase(it);
   return true;
@@ -71,7 +69,7 @@ bool Remove(HWND hwnd, UINT_PTR id, bool system) {
 
 }  // namespace
 
-bool TakeTimer(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, bool remove) {
+bool TakeTimer(MSG* out, Window* filter, bool threadOnly, UINT min, UINT max, bool remove) {
   auto& timers = Timers();
   if (timers.empty()) return false;
   const DWORD now = GetTickCount();
@@ -82,7 +80,7 @@ bool TakeTimer(MSG* out, Window* filter, bool thread_only, UINT min, UINT max, b
     if (!(min == 0 && max == 0) && !(min <= max ? (msg >= min && msg <= max) : (msg >= min || msg <= max))) {
       continue;
     }
-    if (thread_only && t.hwnd) continue;
+    if (threadOnly && t.hwnd) continue;
     if (filter) {
       Window* w = FromHandle(t.hwnd);
       if (!w || (w != filter && !IsDescendant(filter, w))) continue;

@@ -185,8 +185,8 @@ HWND FinishCreation(Window* w, const WindowRef& keep, bool top, CREATESTRUCTA cs
 
 using namespace user;
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) try {
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) try {
   System& sys = Sys();
   WndClass* cls = FindClass(lpClassName, hInstance);
   if (!cls) {
@@ -215,13 +215,13 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     if ((dwStyle & (WS_THICKFRAME | WS_DLGFRAME)) || (dwExStyle & WS_EX_DLGMODALFRAME)) {
       dwExStyle |= WS_EX_WINDOWEDGE;
     }
-    if (X == CW_USEDEFAULT) {
+    if (x == CW_USEDEFAULT) {
       if (dwStyle & WS_POPUP) {
-        X = Y = 0;
+        x = y = 0;
       } else {
         const POINT p = DefaultPosition();
-        X = p.x;
-        Y = p.y;
+        x = p.x;
+        y = p.y;
       }
     }
     if (nWidth == CW_USEDEFAULT) {
@@ -233,11 +233,11 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
       }
     }
   } else {
-    if (X == CW_USEDEFAULT) X = Y = 0;
+    if (x == CW_USEDEFAULT) x = y = 0;
     if (nWidth == CW_USEDEFAULT) nWidth = nHeight = 0;
   }
-  X = BoundPosition(X);
-  Y = BoundPosition(Y);
+  x = BoundPosition(x);
+  y = BoundPosition(y);
   nWidth = BoundExtent(nWidth);
   nHeight = BoundExtent(nHeight);
 
@@ -262,7 +262,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   WindowRef keep(w);
   try {
     return FinishCreation(w, keep, top,
-                          CREATESTRUCTA{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+                          CREATESTRUCTA{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
                                         static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle});
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
@@ -336,20 +336,20 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   WindowRef keep(w);
-  const BOOL was_disabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-  if (bEnable && was_disabled) {
+  const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
+  if (bEnable && wasDisabled) {
     w->style &= ~WS_DISABLED;
     Send(w, WM_ENABLE, TRUE, 0);
-  } else if (!bEnable && !was_disabled) {
+  } else if (!bEnable && !wasDisabled) {
     Send(w, WM_CANCELMODE, 0, 0);
-    if (!keep.alive()) return was_disabled;
+    if (!keep.alive()) return wasDisabled;
     w->style |= WS_DISABLED;
     System& sys = Sys();
     if (sys.focus && (sys.focus == w || IsDescendant(w, sys.focus))) SetFocusInternal(nullptr);
     if (sys.capture && (sys.capture == w || IsDescendant(w, sys.capture))) ReleaseCapture();
     if (keep.alive()) Send(w, WM_ENABLE, FALSE, 0);
   }
-  return was_disabled;
+  return wasDisabled;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
@@ -371,8 +371,8 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) try {
     return nullptr;
   }
   Window* old = w->parent;
-  const HWND old_handle = old->handle;
-  if (old == parent) return old_handle;
+  const HWND oldHandle = old->handle;
+  if (old == parent) return oldHandle;
   WindowRef keep(w);
   const bool visible = (w->style & WS_VISIBLE) != 0;
   if (visible) {
@@ -396,7 +396,7 @@ HWND SetParent(HWND hWndChild, HWND hWndNewParent) try {
     SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                          SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return old_handle;
+  return oldHandle;
 }
 W32_CATCH_OUT_OF_MEMORY(nullptr)
 
@@ -409,11 +409,17 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   const auto& list = w->parent->children;
   const auto it = std::find(list.begin(), list.end(), w);
   switch (uCmd) {
-    case GW_HWNDFIRST: return list.front()->handle;
-    case GW_HWNDLAST: return list.back()->handle;
-    case GW_HWNDNEXT: return (it + 1) != list.end() ? (*(it + 1))->handle : nullptr;
-    case GW_HWNDPREV: return it != list.begin() ? (*(it - 1))->handle : nullptr;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case GW_HWNDFIRST:
+      return list.front()->handle;
+    case GW_HWNDLAST:
+      return list.back()->handle;
+    case GW_HWNDNEXT:
+      return (it + 1) != list.end() ? (*(it + 1))->handle : nullptr;
+    case GW_HWNDPREV:
+      return it != list.begin() ? (*(it - 1))->handle : nullptr;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 

@@ -52,10 +52,18 @@ bool GetValue(Window* w, int index, size_t size, LONG_PTR* value) {
     return true;
   }
   switch (index) {
-    case GWL_STYLE: *value = static_cast<LONG>(w->style); return true;
-    case GWL_EXSTYLE: *value = static_cast<LONG>(w->ex_style); return true;
-    case GWL_ID: *value = w->id; return true;
-    case GWLP_USERDATA: *value = w->user_data; return true;
+    case GWL_STYLE:
+      *value = static_cast<LONG>(w->style);
+      return true;
+    case GWL_EXSTYLE:
+      *value = static_cast<LONG>(w->ex_style);
+      return true;
+    case GWL_ID:
+      *value = w->id;
+      return true;
+    case GWLP_USERDATA:
+      *value = w->user_data;
+      return true;
     case GWLP_HWNDPARENT: {
       Window* p = IsTop(w) ? w->owner : w->parent;
       *value = reinterpret_cast<LONG_PTR>(p ? p->handle : nullptr);
@@ -69,7 +77,8 @@ bool GetValue(Window* w, int index, size_t size, LONG_PTR* value) {
       if (size == sizeof(LONG)) return false;
       *value = reinterpret_cast<LONG_PTR>(w->instance);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -86,11 +95,21 @@ bool SetValue(Window* w, int index, size_t size, LONG_PTR value, LONG_PTR* old) 
   }
   switch (index) {
     case GWL_STYLE:
-    case GWL_EXSTYLE: ChangeStyle(w, index, static_cast<DWORD>(value)); return true;
-    case GWL_ID: w->id = value; return true;
-    case GWLP_USERDATA: w->user_data = value; return true;
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return true;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); return true;
+    case GWL_EXSTYLE:
+      ChangeStyle(w, index, static_cast<DWORD>(value));
+      return true;
+    case GWL_ID:
+      w->id = value;
+      return true;
+    case GWLP_USERDATA:
+      w->user_data = value;
+      return true;
+    case GWLP_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(value);
+      return true;
+    case GWLP_HINSTANCE:
+      w->instance = reinterpret_cast<HINSTANCE>(value);
+      return true;
     case GWLP_HWNDPARENT:
       // For a top-level window this is its owner; a child keeps its parent (SetParent
       // moves children).
@@ -99,7 +118,8 @@ bool SetValue(Window* w, int index, size_t size, LONG_PTR value, LONG_PTR* old) 
         w->owner = (owner && !owner->desktop && owner != w) ? TopLevelOf(owner) : nullptr;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

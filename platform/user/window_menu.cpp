@@ -28,21 +28,21 @@ BOOL GetMenuBarRect(HWND window, RECT* screen) {
   return TRUE;
 }
 
-void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout) {
+void PaintMenuBarInternal(Window* w, HDC windowDc, const NcLayout& layout) {
   const RECT bar = layout.menu;
   if (RectEmpty(bar)) return;
   const MenuBarHooks& hooks = Hooks();
   if (!hooks.paint) {
     RECT r = bar;
-    FillRect(window_dc, &r, GetSysColorBrush(COLOR_MENU));
+    FillRect(windowDc, &r, GetSysColorBrush(COLOR_MENU));
     return;
   }
-  const int saved = SaveDC(window_dc);
-  OffsetViewportOrgEx(window_dc, bar.left, bar.top, nullptr);
+  const int saved = SaveDC(windowDc);
+  OffsetViewportOrgEx(windowDc, bar.left, bar.top, nullptr);
   const RECT local{0, 0, Width(bar), Height(bar)};
-  IntersectClipRect(window_dc, local.left, local.top, local.right, local.bottom);
-  hooks.paint(w->handle, window_dc, local);
-  RestoreDC(window_dc, saved);
+  IntersectClipRect(windowDc, local.left, local.top, local.right, local.bottom);
+  hooks.paint(w->handle, windowDc, local);
+  RestoreDC(windowDc, saved);
 }
 
 void MenuBarMouseDown(Window* w, POINT screen) {
@@ -71,7 +71,8 @@ BOOL SetMenu(HWND hWnd, HMENU hMenu) try {
   w->id = reinterpret_cast<LONG_PTR>(hMenu);
   // The frame is recomputed now: the client area shrinks or grows by the bar, and
   // WM_SIZE tells the window.
-  SetWindowPosInternal(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
+                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return TRUE;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -17,7 +17,7 @@ namespace {
 bool Restack(Window* w, HWND after) {
   Window* parent = w->parent;
   auto& list = parent->children;
-  const auto old_index = std::find(list.begin(), list.end(), w) - list.begin();
+  const auto oldIndex = std::find(list.begin(), list.end(), w) - list.begin();
   const bool top = parent->desktop;
   if (after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
     if (!top) return false;
@@ -34,30 +34,30 @@ bool Restack(Window* w, HWND after) {
     Window* sibling = FromHandle(after);
     auto it = sibling ? std::find(list.begin(), list.end(), sibling) : list.end();
     if (it == list.end()) {
-      list.insert(list.begin() + old_index, w);  // not a sibling: the order stays
+      list.insert(list.begin() + oldIndex, w);  // not a sibling: the order stays
       return false;
     }
     list.insert(it + 1, w);
   }
-  return (std::find(list.begin(), list.end(), w) - list.begin()) != old_index;
+  return (std::find(list.begin(), list.end(), w) - list.begin()) != oldIndex;
 }
 
 // The part of the client area that a size change exposed, and whether the class asks
 // for all of it to be repainted.
-void InvalidateAfterResize(Window* w, const RECT& old_client) {
-  const int old_w = Width(old_client), old_h = Height(old_client);
-  const int new_w = Width(w->client), new_h = Height(w->client);
+void InvalidateAfterResize(Window* w, const RECT& oldClient) {
+  const int oldW = Width(oldClient), oldH = Height(oldClient);
+  const int newW = Width(w->client), newH = Height(w->client);
   const UINT cs = w->cls ? w->cls->style : 0;
-  if (((cs & CS_HREDRAW) && old_w != new_w) || ((cs & CS_VREDRAW) && old_h != new_h)) {
+  if (((cs & CS_HREDRAW) && oldW != newW) || ((cs & CS_VREDRAW) && oldH != newH)) {
     InvalidateFrame(w);
     return;
   }
-  if (new_w > old_w) {
-    const RECT strip{old_w, 0, new_w, new_h};
+  if (newW > oldW) {
+    const RECT strip{oldW, 0, newW, newH};
     Invalidate(w, &strip, true, Children::Default);
   }
-  if (new_h > old_h) {
-    const RECT strip{0, old_h, std::min(old_w, new_w), new_h};
+  if (newH > oldH) {
+    const RECT strip{0, oldH, std::min(oldW, newW), newH};
     Invalidate(w, &strip, true, Children::Default);
   }
   if (HasNonClientPaint(w)) {
@@ -72,14 +72,14 @@ void GetMinMax(Window* w, MINMAXINFO* info) {
   System& sys = Sys();
   const NcLayout l = ComputeLayout(w->style, w->ex_style, false, IsTop(w), 1000, 1000);
   const int frame = l.frame;
-  int area_w = sys.screen_w, area_h = sys.screen_h;
+  int areaW = sys.screen_w, areaH = sys.screen_h;
   if (!IsTop(w)) {
-    area_w = Width(w->parent->client);
-    area_h = Height(w->parent->client);
+    areaW = Width(w->parent->client);
+    areaH = Height(w->parent->client);
   }
   *info = MINMAXINFO{};
   info->ptReserved = POINT{Width(w->window), Height(w->window)};
-  info->ptMaxSize = POINT{area_w + 2 * frame, area_h + 2 * frame};
+  info->ptMaxSize = POINT{areaW + 2 * frame, areaH + 2 * frame};
   info->ptMaxPosition = POINT{-frame, -frame};
   info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   info->ptMaxTrackSize = POINT{sys.screen_w + 12, sys.screen_h + 12};
@@ -88,11 +88,11 @@ void GetMinMax(Window* w, MINMAXINFO* info) {
 
 BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
   WindowRef keep(w);
-  const bool from_host = (flags & kSwpFromHost) != 0;
+  const bool fromHost = (flags & kSwpFromHost) != 0;
   flags &= ~kSwpFromHost;
-  const DWORD old_style = w->style;
-  if ((flags & SWP_SHOWWINDOW) && (old_style & WS_VISIBLE)) flags &= ~SWP_SHOWWINDOW;
-  if ((flags & SWP_HIDEWINDOW) && !(old_style & WS_VISIBLE)) flags &= ~SWP_HIDEWINDOW;
+  const DWORD oldStyle = w->style;
+  if ((flags & SWP_SHOWWINDOW) && (oldStyle & WS_VISIBLE)) flags &= ~SWP_SHOWWINDOW;
+  if ((flags & SWP_HIDEWINDOW) && !(oldStyle & WS_VISIBLE)) flags &= ~SWP_HIDEWINDOW;
   if (flags & SWP_NOSIZE) {
     cx = Width(w->window);
     cy = Height(w->window);
@@ -123,68 +123,68 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   pos.cx = BoundExtent(pos.cx);
   pos.cy = BoundExtent(pos.cy);
 
-  const RECT old_window = w->window;
-  const RECT old_client = w->client;
-  const RECT new_window{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
-  const bool moved = new_window.left != old_window.left || new_window.top != old_window.top;
-  const bool sized = Width(new_window) != Width(old_window) || Height(new_window) != Height(old_window);
+  const RECT oldWindow = w->window;
+  const RECT oldClient = w->client;
+  const RECT newWindow{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
+  const bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
+  const bool sized = Width(newWindow) != Width(oldWindow) || Height(newWindow) != Height(oldWindow);
   if (!moved) flags |= SWP_NOMOVE;
   if (!sized) flags |= SWP_NOSIZE;
 
-  RECT new_client = OffsetRectBy(old_client, new_window.left - old_window.left, new_window.top - old_window.top);
-  const bool frame_changed = (flags & SWP_FRAMECHANGED) != 0;
-  if (sized || frame_changed) {
+  RECT newClient = OffsetRectBy(oldClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+  const bool frameChanged = (flags & SWP_FRAMECHANGED) != 0;
+  if (sized || frameChanged) {
     w->frame_style = w->style;
     w->frame_ex_style = w->ex_style;
     w->frame_menu = HasMenuBar(w);
     NCCALCSIZE_PARAMS params{};
-    params.rgrc[0] = new_window;
-    params.rgrc[1] = old_window;
-    params.rgrc[2] = old_client;
+    params.rgrc[0] = newWindow;
+    params.rgrc[1] = oldWindow;
+    params.rgrc[2] = oldClient;
     params.lppos = &pos;
     Send(w, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
     if (!keep.alive()) return FALSE;
-    new_client = BoundRect(params.rgrc[0]);
+    newClient = BoundRect(params.rgrc[0]);
   }
-  if (Width(new_client) == Width(old_client) && Height(new_client) == Height(old_client)) flags |= kSwpNoClientSize;
-  if (new_client.left == old_client.left && new_client.top == old_client.top) flags |= kSwpNoClientMove;
+  if (Width(newClient) == Width(oldClient) && Height(newClient) == Height(oldClient)) flags |= kSwpNoClientSize;
+  if (newClient.left == oldClient.left && newClient.top == oldClient.top) flags |= kSwpNoClientMove;
 
   // Whether the window showed before and shows after, for what must be repainted.
-  const bool parent_visible = IsTop(w) || VisibleInTree(w->parent);
-  const bool visible_before = parent_visible && (old_style & WS_VISIBLE);
+  const bool parentVisible = IsTop(w) || VisibleInTree(w->parent);
+  const bool visibleBefore = parentVisible && (oldStyle & WS_VISIBLE);
 
-  w->window = new_window;
-  w->client = new_client;
+  w->window = newWindow;
+  w->client = newClient;
   const bool restacked = !(flags & SWP_NOZORDER) && Restack(w, after);
   if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
   if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
-  const bool visible_after = parent_visible && (w->style & WS_VISIBLE);
+  const bool visibleAfter = parentVisible && (w->style & WS_VISIBLE);
 
   if (IsTop(w)) {
     // A surface that cannot grow for lack of memory keeps its size, and what lies
     // outside it is not drawn; the next change of size tries again.
-    if (sized || frame_changed) ResizeSurface(w);
-    if (!from_host && (moved || sized || frame_changed)) MoveHostSurface(w);
+    if (sized || frameChanged) ResizeSurface(w);
+    if (!fromHost && (moved || sized || frameChanged)) MoveHostSurface(w);
     ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
-    if (restacked && visible_after && w->parent->children.front() == w && w->surface && w->surface->host_id) {
+    if (restacked && visibleAfter && w->parent->children.front() == w && w->surface && w->surface->host_id) {
       Sys().host->RaiseSurface(w->surface->host_id);
     }
   }
   RefreshDcs();
 
-  if (!(flags & SWP_NOREDRAW) && (visible_before || visible_after)) {
-    const bool shown = visible_after && !visible_before;
-    if (!IsTop(w) && visible_before && (moved || sized || !visible_after)) {
+  if (!(flags & SWP_NOREDRAW) && (visibleBefore || visibleAfter)) {
+    const bool shown = visibleAfter && !visibleBefore;
+    if (!IsTop(w) && visibleBefore && (moved || sized || !visibleAfter)) {
       // Whatever the old rectangle showed of the parent and the siblings comes back.
-      Region uncovered(old_window);
-      if (visible_after) uncovered.Subtract(new_window);
+      Region uncovered(oldWindow);
+      if (visibleAfter) uncovered.Subtract(newWindow);
       for (const RECT& r : uncovered.Rects()) InvalidateUncovered(w->parent, r, w);
     }
-    if (visible_after) {
-      if (shown || frame_changed || restacked || (!IsTop(w) && moved)) {
+    if (visibleAfter) {
+      if (shown || frameChanged || restacked || (!IsTop(w) && moved)) {
         InvalidateFrame(w);
       } else if (sized) {
-        InvalidateAfterResize(w, old_client);
+        InvalidateAfterResize(w, oldClient);
       }
     }
   }
@@ -196,14 +196,14 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
   if (!keep.alive()) return FALSE;
 
   pos.flags = flags;
-  pos.x = new_window.left;
-  pos.y = new_window.top;
-  pos.cx = Width(new_window);
-  pos.cy = Height(new_window);
+  pos.x = newWindow.left;
+  pos.y = newWindow.top;
+  pos.cx = Width(newWindow);
+  pos.cy = Height(newWindow);
   Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
   if (!keep.alive()) return TRUE;
 
-  if (!(flags & SWP_NOACTIVATE) && IsTop(w) && visible_after && !(w->style & WS_DISABLED)) {
+  if (!(flags & SWP_NOACTIVATE) && IsTop(w) && visibleAfter && !(w->style & WS_DISABLED)) {
     Activate(w, WA_ACTIVE);
   }
   return TRUE;
@@ -234,65 +234,82 @@ void ChangeState(Window* w, ShowState state) {
 
 BOOL ShowWindowInternal(Window* w, int cmd) {
   WindowRef keep(w);
-  const BOOL was_visible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+  const BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
   ShowState target = w->state;
   bool activate = IsTop(w);
   switch (cmd) {
     case SW_HIDE:
-      if (!was_visible) return FALSE;
+      if (!wasVisible) return FALSE;
       Send(w, WM_SHOWWINDOW, FALSE, 0);
-      if (!keep.alive()) return was_visible;
+      if (!keep.alive()) return wasVisible;
       SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                            SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      return was_visible;
+      return wasVisible;
     case SW_RESTORE:
       target = (w->state == ShowState::Minimized && w->restore_maximized) ? ShowState::Maximized : ShowState::Normal;
       break;
     case SW_SHOWNORMAL:
-    case SW_SHOWDEFAULT: target = ShowState::Normal; break;
-    case SW_SHOWNOACTIVATE: target = ShowState::Normal; activate = false; break;
-    case SW_SHOW: break;
-    case SW_SHOWNA: activate = false; break;
-    case SW_SHOWMAXIMIZED: target = ShowState::Maximized; break;
-    case SW_SHOWMINIMIZED: target = ShowState::Minimized; break;
+    case SW_SHOWDEFAULT:
+      target = ShowState::Normal;
+      break;
+    case SW_SHOWNOACTIVATE:
+      target = ShowState::Normal;
+      activate = false;
+      break;
+    case SW_SHOW:
+      break;
+    case SW_SHOWNA:
+      activate = false;
+      break;
+    case SW_SHOWMAXIMIZED:
+      target = ShowState::Maximized;
+      break;
+    case SW_SHOWMINIMIZED:
+      target = ShowState::Minimized;
+      break;
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: target = ShowState::Minimized; activate = false; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    case SW_SHOWMINNOACTIVE:
+      target = ShowState::Minimized;
+      activate = false;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
   }
-  if (!was_visible) {
+  if (!wasVisible) {
     Send(w, WM_SHOWWINDOW, TRUE, 0);
-    if (!keep.alive()) return was_visible;
+    if (!keep.alive()) return wasVisible;
   }
   if (target != w->state) {
     ChangeState(w, target);
-    if (!keep.alive()) return was_visible;
+    if (!keep.alive()) return wasVisible;
   }
-  if (!was_visible) {
+  if (!wasVisible) {
     SetWindowPosInternal(w, nullptr, 0, 0, 0, 0,
                          SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | (activate ? 0 : SWP_NOACTIVATE));
   } else if (activate && !(w->style & WS_DISABLED)) {
     Activate(w, WA_ACTIVE);
   }
   if (keep.alive() && target == ShowState::Minimized && Sys().active == w) WindowLeaving(w);
-  return was_visible;
+  return wasVisible;
 }
 
 }  // namespace user
 
 using namespace user;
 
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) try {
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  return SetWindowPosInternal(w, hWndInsertAfter, X, Y, cx, cy, uFlags & ~(kSwpFromHost | kSwpStateChanged));
+  return SetWindowPosInternal(w, hWndInsertAfter, x, y, cx, cy, uFlags & ~(kSwpFromHost | kSwpStateChanged));
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) try {
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return FALSE;
   if (w->desktop) {
@@ -300,7 +317,7 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     return FALSE;
   }
   WindowRef keep(w);
-  const BOOL ok = SetWindowPosInternal(w, nullptr, X, Y, nWidth, nHeight,
+  const BOOL ok = SetWindowPosInternal(w, nullptr, x, y, nWidth, nHeight,
                                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
   if (ok && bRepaint && keep.alive()) PaintNow(w, true);
   return ok;
@@ -387,25 +404,25 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) 
   return MAKELONG(dx, dy);
 }
 
-HWND WindowFromPoint(POINT Point) {
+HWND WindowFromPoint(POINT point) {
   System& sys = Sys();
   std::vector<Window*> tops = sys.desktop->children;
   for (Window* top : tops) {
     if (!(top->style & WS_VISIBLE) || (top->style & WS_DISABLED) || top->state == ShowState::Minimized) continue;
     const POINT o = WindowOrigin(top);
-    if (!RectContains(RECT{o.x, o.y, o.x + Width(top->window), o.y + Height(top->window)}, Point)) continue;
+    if (!RectContains(RECT{o.x, o.y, o.x + Width(top->window), o.y + Height(top->window)}, point)) continue;
     int hit = HTNOWHERE;
-    if (Window* found = HitTestTree(top, Point, &hit)) return found->handle;
+    if (Window* found = HitTestTree(top, point, &hit)) return found->handle;
   }
   return nullptr;
 }
 
-HWND ChildWindowFromPoint(HWND hWndParent, POINT Point) {
+HWND ChildWindowFromPoint(HWND hWndParent, POINT point) {
   Window* parent = CheckWindow(hWndParent);
   if (!parent) return nullptr;
-  if (!RectContains(ClientRectIn(parent), Point)) return nullptr;
+  if (!RectContains(ClientRectIn(parent), point)) return nullptr;
   for (Window* child : parent->children) {
-    if (RectContains(child->window, Point)) return child->handle;
+    if (RectContains(child->window, point)) return child->handle;
   }
   return parent->handle;
 }

@@ -268,7 +268,7 @@ struct System {
 System& Sys();
 
 // Handles.
-Window* FromHandle(HWND hwnd);  // null for anything that is not a live window
+Window* FromHandle(HWND hwnd);   // null for anything that is not a live window
 Window* CheckWindow(HWND hwnd);  // same, setting ERROR_INVALID_WINDOW_HANDLE on failure
 HWND AllocateHandle(Window* w);
 void ReleaseHandle(Window* w);
@@ -285,12 +285,12 @@ void PurgePosted(HWND hwnd);
 inline bool IsTop(const Window* w) { return w->parent && w->parent->desktop; }
 Window* TopLevelOf(Window* w);
 bool IsDescendant(const Window* ancestor, const Window* w);  // w below ancestor, not equal
-bool VisibleInTree(const Window* w);  // the window and every ancestor visible
-bool EnabledForInput(const Window* w);  // the window and its top-level enabled
-POINT ClientOrigin(const Window* w);  // screen coordinates
+bool VisibleInTree(const Window* w);                         // the window and every ancestor visible
+bool EnabledForInput(const Window* w);                       // the window and its top-level enabled
+POINT ClientOrigin(const Window* w);                         // screen coordinates
 POINT WindowOrigin(const Window* w);
 POINT SurfaceOrigin(const Window* top);  // screen coordinates of a top-level's surface (0, 0)
-RECT ClientRectIn(const Window* w);  // (0, 0, width, height)
+RECT ClientRectIn(const Window* w);      // (0, 0, width, height)
 inline int Width(const RECT& r) { return r.right - r.left; }
 inline int Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -375,7 +375,7 @@ void Validate(Window* w, const RECT* client_rect);
 void UpdateNeedsPaint(Window* w);
 Window* FindWindowToPaint(Window* within);  // null: any window
 void PaintNow(Window* w, bool children);
-void ForgetPaint(Window* w);  // the window only
+void ForgetPaint(Window* w);      // the window only
 void ForgetPaintTree(Window* w);  // the window and its descendants
 void ApplyPendingInvalidations();
 

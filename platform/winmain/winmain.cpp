@@ -24,6 +24,7 @@ LPSTR ArgumentsAfterProgramName(LPSTR line) {
 }  // namespace
 
 int main() {
-  const int result = WinMain(GetModuleHandleA(nullptr), nullptr, ArgumentsAfterProgramName(GetCommandLineA()), SW_SHOWDEFAULT);
+  const int result =
+      WinMain(GetModuleHandleA(nullptr), nullptr, ArgumentsAfterProgramName(GetCommandLineA()), SW_SHOWDEFAULT);
   ExitProcess(static_cast<UINT>(result));
 }

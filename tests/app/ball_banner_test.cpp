@@ -69,8 +69,8 @@ void ExpectOneBallInItsFrame(const BallSet& ball) {
   for (int y = 1; y < FieldHeight - 1; ++y) {
     for (int x = 1; x < FieldWidth - 1; ++x) {
       const COLORREF c = at(x, y);
-      const bool inBox = x > ball.x - ball.radius && x < ball.x + ball.radius && y > ball.y - ball.radius &&
-                         y < ball.y + ball.radius;
+      const bool inBox =
+          x > ball.x - ball.radius && x < ball.x + ball.radius && y > ball.y - ball.radius && y < ball.y + ball.radius;
       if (c == Yellow && inBox) continue;
       ASSERT_EQ(c, Face) << "at (" << x << ", " << y << ") of the field, ball " << testing::PrintToString(ball);
     }
@@ -80,14 +80,14 @@ void ExpectOneBallInItsFrame(const BallSet& ball) {
 class BallWalk : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(BallWalk, StaysInItsFieldAndFollowsItsRules) {
-  constexpr int Ticks = 20000;
+  constexpr int ticks = 20000;
   std::set<int32_t> radii;
   std::set<int32_t> margins;
   BallSet lastPending{100, 100, 8};
   int stepped = 0;
 
   std::vector<w32x::ScriptStep> steps;
-  for (int i = 0; i < Ticks; ++i) {
+  for (int i = 0; i < ticks; ++i) {
     steps.push_back([&] {
       const BallState before = ReadBall();
       // The painter made the pending set the painted one.
@@ -97,7 +97,8 @@ TEST_P(BallWalk, StaysInItsFieldAndFollowsItsRules) {
 
       w32x::AdvanceVirtualClock(drawtest::TickPeriodMs);
       const BallState after = ReadBall();
-      ASSERT_EQ(after.pending, expected.ball) << "tick " << stepped << " from " << testing::PrintToString(before.painted);
+      ASSERT_EQ(after.pending, expected.ball)
+          << "tick " << stepped << " from " << testing::PrintToString(before.painted);
       ASSERT_EQ(after.margin, expected.margin);
       ASSERT_EQ(RandomSeed, model.state);  // six draws, no more
 
@@ -121,7 +122,7 @@ TEST_P(BallWalk, StaysInItsFieldAndFollowsItsRules) {
   steps.push_back([&] { ExpectOneBallInItsFrame(lastPending); });
   RunAfterTheBox(std::move(steps), GetParam());
 
-  EXPECT_EQ(stepped, Ticks);
+  EXPECT_EQ(stepped, ticks);
   for (int32_t r = 4; r <= 20; ++r) EXPECT_EQ(radii.count(r), 1u) << "radius " << r << " never came";
   // Radii raised from 2 and 3, and lowered from 21 and 22.
   for (int32_t m : {3, 4, 22, 23}) EXPECT_EQ(margins.count(m), 1u) << "margin " << m << " never came";

@@ -55,7 +55,9 @@ struct BallSet {
   bool operator==(const BallSet&) const = default;
 };
 
-inline void PrintTo(const BallSet& b, std::ostream* os) { *os << "(" << b.x << ", " << b.y << ", r " << b.radius << ")"; }
+inline void PrintTo(const BallSet& b, std::ostream* os) {
+  *os << "(" << b.x << ", " << b.y << ", r " << b.radius << ")";
+}
 
 struct BallState {
   BallSet painted;

@@ -99,7 +99,8 @@ TEST(Startup, MainFormHasAFixedFrameAndNoMaximizeBox) {
     const uint32_t style = static_cast<uint32_t>(GetWindowLongA(MainForm.Handle, GWL_STYLE));
     EXPECT_EQ(style & WS_THICKFRAME, 0u);
     EXPECT_EQ(style & WS_MAXIMIZEBOX, 0u);
-    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), static_cast<uint32_t>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              static_cast<uint32_t>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
     EXPECT_EQ(MainForm.Style & WS_MAXIMIZE, static_cast<uint32_t>(WS_MAXIMIZE));
   }});
 }
@@ -197,8 +198,8 @@ TEST(Exit, CodeIsZeroAfterTheMainWindowIsClosed) {
   EXPECT_EXIT(
       {
         w32x::UseHeadlessTesting(TickCount);
-        w32x::RunScript({[] { drawtest::DismissProbeBox(); }, w32x::WaitMs(300),
-                         [] { w32x::RequestClose(MainForm.Handle); }});
+        w32x::RunScript(
+            {[] { drawtest::DismissProbeBox(); }, w32x::WaitMs(300), [] { w32x::RequestClose(MainForm.Handle); }});
         EntryRoutine();
       },
       ::testing::ExitedWithCode(0), "");

@@ -27,8 +27,8 @@ TEST(Toggle, EachClickSwitchesCanvas1AndTheCaption) {
                   [] {
                     ExpectShown(0, ShowCanvasCaption);
                     // The form's face shows where the scene was.
-                    EXPECT_TRUE(testsupport::SameImage(LowerScene(), testsupport::Solid(210, ClientHeight - 95, 0xD4D0C8),
-                                                       "scene_hidden"));
+                    EXPECT_TRUE(testsupport::SameImage(
+                        LowerScene(), testsupport::Solid(210, ClientHeight - 95, 0xD4D0C8), "scene_hidden"));
                     ASSERT_TRUE(drawtest::ClickToggle());
                   },
                   [&] {

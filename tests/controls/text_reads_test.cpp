@@ -268,7 +268,8 @@ TEST_F(ListViewReadTest, TheItemAUserClickedIsReadBack) {
   Pump();
   // NM_CLICK reaches OnClick with the clicked item in its NMITEMACTIVATE.
   ASSERT_EQ(ClickCodes, std::vector<int32_t>{-2});
-  const auto selected = static_cast<int32_t>(SendMessageA(View.Handle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  const auto selected =
+      static_cast<int32_t>(SendMessageA(View.Handle, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   ASSERT_EQ(selected, 1);
   ReadObject = &View;
   ExpectTemporary(GetListViewItemText(selected, 1), "yellow");

@@ -277,11 +277,8 @@ TEST_F(CreationTest, CenterOnScreenCentresTheRecordOnly) {
     int32_t width, height;
     int32_t x, y, widthAfter, heightAfter;
   } cases[] = {
-      {480, 320, 272, 224, 480, 320},
-      {481, 321, 271, 223, 481, 321},  // an odd remainder rounds down
-      {2000, 320, 0, 224, 1024, 320},
-      {480, 900, 272, 0, 480, 768},
-      {1024, 768, 0, 0, 1024, 768},
+      {480, 320, 272, 224, 480, 320}, {481, 321, 271, 223, 481, 321},  // an odd remainder rounds down
+      {2000, 320, 0, 224, 1024, 320}, {480, 900, 272, 0, 480, 768},   {1024, 768, 0, 0, 1024, 768},
   };
   CurrentObject = &Form;
   CreateForm();
@@ -430,9 +427,26 @@ struct IconImageResource {
   uint8_t mask[2][4] = {};
 };
 const IconImageResource kIconImage;
-const uint8_t kIconGroup[] = {0, 0, 1, 0, 1, 0,                       // reserved, type 1, one entry
-                              2, 2, 0, 0, 1, 0, 32, 0,                // 2 x 2, planes 1, 32 bits
-                              sizeof(IconImageResource), 0, 0, 0, 1, 0};  // bytes, RT_ICON id 1
+const uint8_t kIconGroup[] = {0,
+                              0,
+                              1,
+                              0,
+                              1,
+                              0,  // reserved, type 1, one entry
+                              2,
+                              2,
+                              0,
+                              0,
+                              1,
+                              0,
+                              32,
+                              0,  // 2 x 2, planes 1, 32 bits
+                              sizeof(IconImageResource),
+                              0,
+                              0,
+                              0,
+                              1,
+                              0};  // bytes, RT_ICON id 1
 
 // Pictures of the program at ids on both sides of the bounds, none of which the system
 // has.
@@ -448,9 +462,9 @@ const kernel::ResourceEntry kIdResources[] = {
 TEST(LoadImages, SplitSystemPicturesFromTheProgramsAtTheirBounds) {
   AppInstance = GetModuleHandleA(nullptr);
   kernel::RegisterResources(kIdResources, std::size(kIdResources));
-  EXPECT_NE(LoadIconImage(IDI_APPLICATION), nullptr);           // the system's
-  EXPECT_EQ(LoadIconImage(MAKEINTRESOURCEA(32599)), nullptr);   // asked of the system
-  EXPECT_NE(LoadIconImage(MAKEINTRESOURCEA(32600)), nullptr);   // the program's
+  EXPECT_NE(LoadIconImage(IDI_APPLICATION), nullptr);          // the system's
+  EXPECT_EQ(LoadIconImage(MAKEINTRESOURCEA(32599)), nullptr);  // asked of the system
+  EXPECT_NE(LoadIconImage(MAKEINTRESOURCEA(32600)), nullptr);  // the program's
   EXPECT_EQ(LoadBitmapImage(MAKEINTRESOURCEA(0x7FFF)), nullptr);
   EXPECT_NE(LoadBitmapImage(MAKEINTRESOURCEA(0x8000)), nullptr);
   EXPECT_NE(LoadBitmapImage("picture"), nullptr);

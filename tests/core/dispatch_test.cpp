@@ -63,8 +63,8 @@ Posted TakePostedToMainWindow() {
 }
 
 TEST_F(DispatchTest, ControlInputIsCopiedToTheMainWindowWithItsId) {
-  const UINT copied[] = {WM_KEYDOWN,     WM_KEYUP,       WM_MOUSEMOVE,     WM_LBUTTONDOWN, WM_LBUTTONUP,
-                         WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,   WM_RBUTTONDBLCLK};
+  const UINT copied[] = {WM_KEYDOWN,       WM_KEYUP,       WM_MOUSEMOVE, WM_LBUTTONDOWN,  WM_LBUTTONUP,
+                         WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
   for (UINT message : copied) {
     CurrentMessage = {Canvas.Handle, message, MK_LBUTTON, MAKELPARAM(5, 6), 0, {}};
     HandleMessage();
@@ -77,8 +77,8 @@ TEST_F(DispatchTest, ControlInputIsCopiedToTheMainWindowWithItsId) {
 }
 
 TEST_F(DispatchTest, OtherInputAndInputWithoutAnIdIsNotCopied) {
-  const HWND noRecord = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, Form.Handle, nullptr,
-                                        AppInstance, nullptr);
+  const HWND noRecord =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, Form.Handle, nullptr, AppInstance, nullptr);
   const struct {
     const char* what;
     HWND window;
@@ -103,8 +103,8 @@ TEST_F(DispatchTest, OtherInputAndInputWithoutAnIdIsNotCopied) {
 TEST_F(WindowFixture, InputOfARecordWithIdZeroIsNotCopied) {
   static ControlRecord first;
   static ControlRecord form;
-  first.Parent = CreateWindowExA(0, AppClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                                 AppInstance, nullptr);
+  first.Parent =
+      CreateWindowExA(0, AppClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, AppInstance, nullptr);
   CurrentObject = &first;
   CreateLabel();
   CurrentObject = &form;
@@ -223,9 +223,9 @@ TEST_F(DispatchTest, KeyboardAndMouseMessagesGoToTheSlotOfTheIdInTheHighWord) {
     UINT message;
     const char* slot;
   } cases[] = {
-      {WM_MOUSEMOVE, kOnMouseMove},   {WM_LBUTTONDOWN, kOnMouseDown}, {WM_RBUTTONDOWN, kOnMouseDown},
-      {WM_LBUTTONUP, kOnMouseUp},     {WM_RBUTTONUP, kOnMouseUp},     {WM_KEYDOWN, kOnKeyDown},
-      {WM_KEYUP, kOnKeyUp},           {WM_LBUTTONDBLCLK, kOnDblClick}, {WM_RBUTTONDBLCLK, kOnDblClick},
+      {WM_MOUSEMOVE, kOnMouseMove}, {WM_LBUTTONDOWN, kOnMouseDown},  {WM_RBUTTONDOWN, kOnMouseDown},
+      {WM_LBUTTONUP, kOnMouseUp},   {WM_RBUTTONUP, kOnMouseUp},      {WM_KEYDOWN, kOnKeyDown},
+      {WM_KEYUP, kOnKeyUp},         {WM_LBUTTONDBLCLK, kOnDblClick}, {WM_RBUTTONDBLCLK, kOnDblClick},
       {0x00010201, kOnMouseDown},  // only the low 16 bits are compared
   };
   for (const auto& c : cases) {
@@ -427,8 +427,8 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(DispatchTest, ReleasedScrollThumbKeepsItsPosition) {
-  WNDCLASSEXA probe = {sizeof probe, 0, ProbeProc, 0, 0, AppInstance, nullptr, nullptr, nullptr, nullptr, "ScrollProbe",
-                       nullptr};
+  WNDCLASSEXA probe = {sizeof probe, 0,       ProbeProc,     0,      0, AppInstance, nullptr, nullptr,
+                       nullptr,      nullptr, "ScrollProbe", nullptr};
   ASSERT_NE(RegisterClassExA(&probe), 0);
   const HWND bar =
       CreateWindowExA(0, "ScrollProbe", "", WS_CHILD, 0, 0, 50, 10, Form.Handle, nullptr, AppInstance, nullptr);

@@ -57,10 +57,14 @@ int32_t RunWithClose(bool withOnClose) {
 
 int32_t MainRoutine() {
   switch (Current) {
-    case Scenario::ReturnAt42: return 42;
-    case Scenario::CheckContext: return CheckContext();
-    case Scenario::CloseMainWindow: return RunWithClose(false);
-    case Scenario::CloseWithOnClose: return RunWithClose(true);
+    case Scenario::ReturnAt42:
+      return 42;
+    case Scenario::CheckContext:
+      return CheckContext();
+    case Scenario::CloseMainWindow:
+      return RunWithClose(false);
+    case Scenario::CloseWithOnClose:
+      return RunWithClose(true);
   }
   return 99;
 }

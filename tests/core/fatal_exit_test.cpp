@@ -20,8 +20,7 @@ TEST(FatalError, ShowsTheTextInABoxCaptionedVeldrawAndExitsWithIndexPlusOne) {
     const Outcome outcome = RunFatalExit("error " + std::to_string(index));
     EXPECT_EQ(outcome.exitCode, index + 1) << outcome.output;
     EXPECT_NE(outcome.output.find("caption: [veldraw]\n"), std::string::npos) << outcome.output;
-    EXPECT_NE(outcome.output.find(std::string("text: [") + texts[index] + "]\n"), std::string::npos)
-        << outcome.output;
+    EXPECT_NE(outcome.output.find(std::string("text: [") + texts[index] + "]\n"), std::string::npos) << outcome.output;
     EXPECT_EQ(std::string(texts[index]).size(), 19u);
   }
 }

@@ -39,19 +39,32 @@ TEST(RoundToInt32, RoundsToNearestWithTiesToEven) {
     long double value;
     int32_t rounded;
   } cases[] = {
-      {0.5L, 0},      {1.5L, 2},         {2.5L, 2},          {3.5L, 4},     {-0.5L, 0},
-      {-2.5L, -2},    {-3.5L, -4},       {2.4999L, 2},       {2.5001L, 3},  {1499 / 1000.0L, 1},
-      {1500 / 1000.0L, 2}, {2500 / 1000.0L, 2}, {3500 / 1000.0L, 4}, {-2147483648 / 1000.0L, -2147484},
-      {2147483647.0L, INT32_MAX}, {2147483647.4L, INT32_MAX}, {-2147483648.0L, INT32_MIN},
+      {0.5L, 0},
+      {1.5L, 2},
+      {2.5L, 2},
+      {3.5L, 4},
+      {-0.5L, 0},
+      {-2.5L, -2},
+      {-3.5L, -4},
+      {2.4999L, 2},
+      {2.5001L, 3},
+      {1499 / 1000.0L, 1},
+      {1500 / 1000.0L, 2},
+      {2500 / 1000.0L, 2},
+      {3500 / 1000.0L, 4},
+      {-2147483648 / 1000.0L, -2147484},
+      {2147483647.0L, INT32_MAX},
+      {2147483647.4L, INT32_MAX},
+      {-2147483648.0L, INT32_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundToInt32(c.value), c.rounded) << c.value;
 }
 
 TEST(RoundToInt32, GivesTheIndefiniteValueOutsideTheRange) {
   ResetFloatingPoint();
-  for (long double value : {2147483647.5L, 2147483648.0L, -2147483649.0L, 1e30L,
-                            std::numeric_limits<long double>::infinity(),
-                            std::numeric_limits<long double>::quiet_NaN()}) {
+  for (long double value :
+       {2147483647.5L, 2147483648.0L, -2147483649.0L, 1e30L, std::numeric_limits<long double>::infinity(),
+        std::numeric_limits<long double>::quiet_NaN()}) {
     EXPECT_EQ(RoundToInt32(value), INT32_MIN) << value;
   }
 }

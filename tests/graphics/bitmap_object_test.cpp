@@ -102,11 +102,10 @@ TEST_F(BitmapObjectTest, ClearingCoversPaddedRowsOfTheHeaderAndNoMore) {
     uint32_t memory;
     uint32_t cleared;
   } cases[] = {
-      {3, 2, 16, 64, 16},      // rows of 6 bytes padded to 8
-      {3, -2, 16, 64, 16},     // top-down: the height's absolute value
-      {5, 3, 24, 64, 48},      // 15 bytes padded to 16
-      {64, 64, 16, 8192, 8192},
-      {128, 64, 16, 8192, 8192},  // a header grown since: never past the memory
+      {3, 2, 16, 64, 16},                                   // rows of 6 bytes padded to 8
+      {3, -2, 16, 64, 16},                                  // top-down: the height's absolute value
+      {5, 3, 24, 64, 48},                                   // 15 bytes padded to 16
+      {64, 64, 16, 8192, 8192}, {128, 64, 16, 8192, 8192},  // a header grown since: never past the memory
   };
   for (const auto& c : cases) {
     std::vector<uint8_t> buffer(kMargin + c.memory + kMargin, 0xAB);

@@ -82,8 +82,9 @@ class InstalledTree : public testing::Test {
     scratch_ = fs::path(SCRATCH_DIR) / name;
     fs::remove_all(scratch_);
     fs::create_directories(scratch_);
-    const CommandResult install = RunCommand("DESTDIR=" + Quoted((scratch_ / "root").string()) + " " + Quoted(CMAKE_COMMAND) +
-                                      " --install " + Quoted(BUILD_DIR) + " --prefix /usr");
+    const CommandResult install =
+        RunCommand("DESTDIR=" + Quoted((scratch_ / "root").string()) + " " + Quoted(CMAKE_COMMAND) + " --install " +
+                   Quoted(BUILD_DIR) + " --prefix /usr");
     ASSERT_EQ(install.exitCode, 0) << install.output;
     prefix_ = scratch_ / "root" / "usr";
   }
@@ -198,8 +199,8 @@ TEST(DebianPackage, DependsOnTheSdl2LibraryAndHoldsTheInstall) {
   const fs::path folder = fs::path(SCRATCH_DIR) / "deb";
   fs::remove_all(folder);
   fs::create_directories(folder);
-  const CommandResult pack = RunCommand("cd " + Quoted(BUILD_DIR) + " && " + Quoted(CPACK_COMMAND) + " -G DEB -B " +
-                                 Quoted(folder.string()));
+  const CommandResult pack =
+      RunCommand("cd " + Quoted(BUILD_DIR) + " && " + Quoted(CPACK_COMMAND) + " -G DEB -B " + Quoted(folder.string()));
   ASSERT_EQ(pack.exitCode, 0) << pack.output;
   fs::path deb;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -220,8 +221,9 @@ TEST(DebianPackage, DependsOnTheSdl2LibraryAndHoldsTheInstall) {
   EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
 
   const CommandResult contents = RunCommand("dpkg-deb -c " + Quoted(deb.string()));
-  for (const char* file : {"./usr/bin/veldraw", "./usr/bin/veldraw-snapshot", "./usr/share/applications/veldraw.desktop",
-                           "./usr/share/man/man1/veldraw.1", "./usr/share/icons/hicolor/"})
+  for (const char* file :
+       {"./usr/bin/veldraw", "./usr/bin/veldraw-snapshot", "./usr/share/applications/veldraw.desktop",
+        "./usr/share/man/man1/veldraw.1", "./usr/share/icons/hicolor/"})
     EXPECT_NE(contents.output.find(file), std::string::npos) << file;
   if (!testing::Test::HasFailure()) fs::remove_all(folder);
 }

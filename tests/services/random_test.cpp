@@ -54,7 +54,7 @@ TEST(Random, StepsEveryThirtyTwoBitState) {
       {0, 0},
       {2147483647u, 0},
       {4294967294u, 0},
-      {4294967295u, 16807u},       // 2 * (2^31 - 1) + 1 steps like 1
+      {4294967295u, 16807u},  // 2 * (2^31 - 1) + 1 steps like 1
   };
   for (const auto& c : cases) {
     SetRandomSeed(c.seed);

@@ -272,8 +272,7 @@ TEST_F(Strings, ScrambleXorsUnitsWithDrawsOfTheKeyedGenerator) {
 
   // Key 1 draws the states 16807 (0x000041A7) and 282475249 (0x10D63AF1).
   ScrambleString(a_, 1);
-  const unsigned char expected[10] = {'a' ^ 0xA7, 'b' ^ 0x41, 'c', 'd', 'e' ^ 0xF1, 'f' ^ 0x3A,
-                                      0x11,       0x22,       0x33, 0x44};
+  const unsigned char expected[10] = {'a' ^ 0xA7, 'b' ^ 0x41, 'c', 'd', 'e' ^ 0xF1, 'f' ^ 0x3A, 0x11, 0x22, 0x33, 0x44};
   EXPECT_EQ(std::memcmp(a_.Chars, expected, 10), 0);
   EXPECT_EQ(RandomSeed, 12345678u);
   EXPECT_EQ(a_.Length, 6);

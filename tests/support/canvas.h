@@ -41,8 +41,8 @@ struct DibInfo {
 
 // A header of width x height (negative height: top-down) and bpp bits; palette
 // formats get a grey ramp, BI_BITFIELDS takes masks.
-inline DibInfo MakeDibInfo(int width, int height, int bpp, bool bitfields = false, uint32_t red = 0,
-                           uint32_t green = 0, uint32_t blue = 0) {
+inline DibInfo MakeDibInfo(int width, int height, int bpp, bool bitfields = false, uint32_t red = 0, uint32_t green = 0,
+                           uint32_t blue = 0) {
   DibInfo d;
   d.header.biSize = sizeof(BITMAPINFOHEADER);
   d.header.biWidth = width;

@@ -68,8 +68,8 @@ inline Bytes Info(const DibSpec& s) {
   Put32(b, 0);
   // V2 and later headers carry the masks themselves, then colour-space data that
   // stays zero here.
-  const bool masks_in_header = s.header_size > 40;
-  if (masks_in_header) {
+  const bool masksInHeader = s.header_size > 40;
+  if (masksInHeader) {
     for (uint32_t m : s.masks) Put32(b, m);
     b.resize(s.header_size, 0);
   } else if (s.compression == 3) {
@@ -94,18 +94,24 @@ inline Bytes Rows(const DibSpec& s, const std::vector<uint32_t>& raw) {
       switch (s.bit_count) {
         case 1:
         case 4: {
-          const int per_byte = 8 / s.bit_count;
-          row[x / per_byte] |= static_cast<uint8_t>(v << (8 - s.bit_count * (x % per_byte + 1)));
+          const int perByte = 8 / s.bit_count;
+          row[x / perByte] |= static_cast<uint8_t>(v << (8 - s.bit_count * (x % perByte + 1)));
           break;
         }
-        case 8: row[x] = static_cast<uint8_t>(v); break;
-        case 16: Set16(row, 2 * x, v); break;
+        case 8:
+          row[x] = static_cast<uint8_t>(v);
+          break;
+        case 16:
+          Set16(row, 2 * x, v);
+          break;
         case 24:
           row[3 * x] = static_cast<uint8_t>(v);
           row[3 * x + 1] = static_cast<uint8_t>(v >> 8);
           row[3 * x + 2] = static_cast<uint8_t>(v >> 16);
           break;
-        case 32: Set32(row, 4 * x, v); break;
+        case 32:
+          Set32(row, 4 * x, v);
+          break;
       }
     }
     b.insert(b.end(), row.begin(), row.end());
@@ -125,12 +131,12 @@ inline Bytes BmpFile(const DibSpec& s, const std::vector<uint32_t>& raw, uint32_
   const Bytes info = Info(s);
   const Bytes rows = Rows(s, raw);
   Bytes b = {'B', 'M'};
-  const uint32_t bits_offset = 14 + static_cast<uint32_t>(info.size()) + gap;
-  Put32(b, bits_offset + static_cast<uint32_t>(rows.size()));
+  const uint32_t bitsOffset = 14 + static_cast<uint32_t>(info.size()) + gap;
+  Put32(b, bitsOffset + static_cast<uint32_t>(rows.size()));
   Put32(b, 0);
-  Put32(b, bits_offset);
+  Put32(b, bitsOffset);
   b.insert(b.end(), info.begin(), info.end());
-  b.resize(bits_offset, 0x5A);
+  b.resize(bitsOffset, 0x5A);
   b.insert(b.end(), rows.begin(), rows.end());
   return b;
 }
@@ -149,11 +155,11 @@ inline bool MaskPattern(int32_t x, int32_t y) { return (x + y) % 3 == 0; }
 
 // An icon image: a DIB of doubled height, colour rows, then the AND mask rows
 // following MaskPattern.
-inline Bytes IconImage(int32_t size, uint16_t bit_count, const std::vector<uint32_t>& values) {
+inline Bytes IconImage(int32_t size, uint16_t bitCount, const std::vector<uint32_t>& values) {
   DibSpec s;
   s.width = size;
   s.height = size;
-  s.bit_count = bit_count;
+  s.bit_count = bitCount;
   s.header_height = 2 * size;
   Bytes b = PackedDib(s, Picture(size, size, values));
   DibSpec mask = s;

@@ -24,11 +24,11 @@ void RegisterFormClass(const char* name, WNDPROC proc, COLORREF background) {
   ASSERT_NE(RegisterClassExA(&wc), 0);
 }
 
-HWND CreateChild(HWND parent, const char* cls, const char* text, DWORD style, DWORD ex_style, int x, int y, int w,
-                 int h, int id) {
-  const HWND hwnd = CreateWindowExA(ex_style, cls, text, style, x, y, w, h, parent,
-                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr),
-                                    nullptr);
+HWND CreateChild(HWND parent, const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
+                 int id) {
+  const HWND hwnd =
+      CreateWindowExA(exStyle, cls, text, style, x, y, w, h, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
+                      GetModuleHandleA(nullptr), nullptr);
   EXPECT_NE(hwnd, nullptr) << cls;
   return hwnd;
 }

@@ -25,8 +25,8 @@ std::optional<LRESULT> AskHook(const FormHook& hook, HWND hwnd, UINT msg, WPARAM
 void RegisterFormClass(const char* name, WNDPROC proc, COLORREF background);
 
 // A child window with exactly the given styles; a failure is reported, not fatal.
-HWND CreateChild(HWND parent, const char* cls, const char* text, DWORD style, DWORD ex_style, int x, int y, int w,
-                 int h, int id);
+HWND CreateChild(HWND parent, const char* cls, const char* text, DWORD style, DWORD exStyle, int x, int y, int w, int h,
+                 int id);
 
 // Shows and paints a form, then handles everything until the program is idle.
 void ShowForm(HWND form);

@@ -88,8 +88,8 @@ TEST(IconPng, StoredAlphaWinsOverTheMask) {
     for (int x = 0; x < 4; ++x) {
       const uint32_t raw = fixtures::Picture(4, 4, values)[static_cast<size_t>(y) * 4 + x];
       const uint8_t alpha = static_cast<uint8_t>(raw >> 24);
-      const Rgba expected = alpha == 0 ? Rgba{0, 0, 0, 0}
-                                       : Rgba{uint8_t(raw >> 16), uint8_t(raw >> 8), uint8_t(raw), alpha};
+      const Rgba expected =
+          alpha == 0 ? Rgba{0, 0, 0, 0} : Rgba{uint8_t(raw >> 16), uint8_t(raw >> 8), uint8_t(raw), alpha};
       ASSERT_EQ(PixelAt(picture, x, y), expected) << "at (" << x << ", " << y << ")";
     }
   }

@@ -15,8 +15,8 @@
 namespace icon_png {
 
 struct RgbaImage {
-  int size = 0;                // width and height: icon themes hold square pictures
-  std::vector<uint8_t> pixels; // size * size * 4 bytes, R G B A, top row first
+  int size = 0;                 // width and height: icon themes hold square pictures
+  std::vector<uint8_t> pixels;  // size * size * 4 bytes, R G B A, top row first
 };
 
 // One icon image as RGBA, alpha unpremultiplied.

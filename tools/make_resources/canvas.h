@@ -51,7 +51,7 @@ const uint8_t* Glyph(char letter);
 
 // Draws `letter` with its top-left corner at (x, y), each font pixel scale_x by
 // scale_y pixels; row_index gives the palette index of each of the 7 font rows.
-void DrawGlyph(Canvas& canvas, char letter, int x, int y, int scale_x, int scale_y,
-               const std::array<uint8_t, kGlyphHeight>& row_index);
+void DrawGlyph(Canvas& canvas, char letter, int x, int y, int scaleX, int scaleY,
+               const std::array<uint8_t, kGlyphHeight>& rowIndex);
 
 }  // namespace make_resources

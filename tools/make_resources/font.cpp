@@ -29,16 +29,16 @@ const uint8_t* Glyph(char letter) {
   return nullptr;
 }
 
-void DrawGlyph(Canvas& canvas, char letter, int x, int y, int scale_x, int scale_y,
-               const std::array<uint8_t, kGlyphHeight>& row_index) {
+void DrawGlyph(Canvas& canvas, char letter, int x, int y, int scaleX, int scaleY,
+               const std::array<uint8_t, kGlyphHeight>& rowIndex) {
   const uint8_t* rows = Glyph(letter);
   if (!rows) return;
   for (int gy = 0; gy < kGlyphHeight; ++gy) {
     for (int gx = 0; gx < kGlyphWidth; ++gx) {
       if (!((rows[gy] >> (kGlyphWidth - 1 - gx)) & 1)) continue;
-      for (int py = y + gy * scale_y; py < y + (gy + 1) * scale_y; ++py) {
-        for (int px = x + gx * scale_x; px < x + (gx + 1) * scale_x; ++px) {
-          if (px >= 0 && py >= 0 && px < canvas.width && py < canvas.height) canvas.At(px, py) = row_index[gy];
+      for (int py = y + gy * scaleY; py < y + (gy + 1) * scaleY; ++py) {
+        for (int px = x + gx * scaleX; px < x + (gx + 1) * scaleX; ++px) {
+          if (px >= 0 && py >= 0 && px < canvas.width && py < canvas.height) canvas.At(px, py) = rowIndex[gy];
         }
       }
     }

@@ -102,14 +102,15 @@ std::string GenerateSource(const std::vector<Resource>& resources) {
   for (size_t i = 0; i < resources.size(); ++i) {
     const Resource& r = resources[i];
     const std::string symbol = "kResource" + std::to_string(i);
-    const std::string name = r.name.text.empty() ? "nullptr, " + std::to_string(r.name.id)
-                                                  : "\"" + r.name.text + "\", 0";
+    const std::string name =
+        r.name.text.empty() ? "nullptr, " + std::to_string(r.name.id) : "\"" + r.name.text + "\", 0";
     const std::string type = r.typeName.empty() ? "nullptr, " + std::to_string(r.type) : "\"" + r.typeName + "\", 0";
     out += "    {" + type + ", " + name + ", " + symbol + ", sizeof " + symbol + "},\n";
   }
   out +=
       "};\n\n"
-      "[[maybe_unused]] const bool kRegistered = (kernel::RegisterResources(kResources, std::size(kResources)), true);\n\n"
+      "[[maybe_unused]] const bool kRegistered = (kernel::RegisterResources(kResources, std::size(kResources)), "
+      "true);\n\n"
       "}  // namespace\n";
   return out;
 }
@@ -120,16 +121,28 @@ std::string Describe(const Name& name) { return name.text.empty() ? std::to_stri
 std::string TypeLabel(const Resource& r) {
   if (!r.typeName.empty()) return r.typeName;
   switch (r.type) {
-    case 1: case 12: return "CURSOR";
-    case 2: return "BITMAP";
-    case 3: case 14: return "ICON";
-    case 4: return "MENU";
-    case 5: return "DIALOG";
-    case 6: return "STRINGTABLE block";
-    case 9: return "ACCELERATORS";
-    case 10: return "RCDATA";
-    case 16: return "VERSIONINFO";
-    default: return std::to_string(r.type);
+    case 1:
+    case 12:
+      return "CURSOR";
+    case 2:
+      return "BITMAP";
+    case 3:
+    case 14:
+      return "ICON";
+    case 4:
+      return "MENU";
+    case 5:
+      return "DIALOG";
+    case 6:
+      return "STRINGTABLE block";
+    case 9:
+      return "ACCELERATORS";
+    case 10:
+      return "RCDATA";
+    case 16:
+      return "VERSIONINFO";
+    default:
+      return std::to_string(r.type);
   }
 }
 
@@ -168,8 +181,11 @@ std::string ResourceSet::AddIcon(const Name& name, const std::vector<uint8_t>& f
   for (const formats::IcoFileImage& image : ico->images) {
     Name id;
     id.id = static_cast<uint16_t>(nextIconId_++);
-    resources_.push_back(Resource{kRtIcon, id, {image.bytes.begin(), image.bytes.end()},
-                                  "ICON image " + Describe(id) + " of " + Describe(name) + " from " + origin, {}});
+    resources_.push_back(Resource{kRtIcon,
+                                  id,
+                                  {image.bytes.begin(), image.bytes.end()},
+                                  "ICON image " + Describe(id) + " of " + Describe(name) + " from " + origin,
+                                  {}});
   }
   return Add(std::move(groupResource));
 }
@@ -228,7 +244,8 @@ std::string ResourceSet::AddCursor(const Name& name, const std::vector<uint8_t>&
   }
   nextCursorId_ += static_cast<uint32_t>(count);
   for (Resource& r : images) resources_.push_back(std::move(r));
-  return Add(Resource{kRtGroupCursor, name, std::move(group), "GROUP_CURSOR " + Describe(name) + " from " + origin, {}});
+  return Add(
+      Resource{kRtGroupCursor, name, std::move(group), "GROUP_CURSOR " + Describe(name) + " from " + origin, {}});
 }
 
 Compiled CompileResources(const std::vector<Input>& inputs) {

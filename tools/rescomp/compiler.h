@@ -30,10 +30,10 @@ struct Name {
 };
 
 struct Resource {
-  uint16_t type;         // RT_BITMAP, RT_ICON, ... or 0 for a type named by typeName
+  uint16_t type;  // RT_BITMAP, RT_ICON, ... or 0 for a type named by typeName
   Name name;
   std::vector<uint8_t> bytes;
-  std::string origin;  // for the comment above its array
+  std::string origin;    // for the comment above its array
   std::string typeName;  // a user-defined type's upper-case name, when type is 0
 };
 

@@ -46,7 +46,8 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }
 
 bool EndsWithRc(const std::string& path) {
-  return path.size() > 3 && (path.compare(path.size() - 3, 3, ".rc") == 0 || path.compare(path.size() - 3, 3, ".RC") == 0);
+  return path.size() > 3 &&
+         (path.compare(path.size() - 3, 3, ".rc") == 0 || path.compare(path.size() - 3, 3, ".RC") == 0);
 }
 
 // Make's rule syntax: blanks and '$' in paths are escaped.
@@ -107,10 +108,10 @@ int CompileScriptMain(const std::string& outputPath, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc < 4 || std::string(argv[1]) != "-o") return Usage();
-  const std::string output_path = argv[2];
+  const std::string outputPath = argv[2];
   const std::string third = argv[3];
   if (third == "-I" || third == "--depfile" || (argc == 4 && EndsWithRc(third))) {
-    return CompileScriptMain(output_path, argc, argv);
+    return CompileScriptMain(outputPath, argc, argv);
   }
   if ((argc - 3) % 3 != 0) return Usage();
 
@@ -129,8 +130,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rescomp: error: %s\n", compiled.error.c_str());
     return 1;
   }
-  if (!WriteFile(output_path, rescomp::GenerateSource(compiled.resources))) {
-    std::fprintf(stderr, "rescomp: error: %s: cannot write the file\n", output_path.c_str());
+  if (!WriteFile(outputPath, rescomp::GenerateSource(compiled.resources))) {
+    std::fprintf(stderr, "rescomp: error: %s: cannot write the file\n", outputPath.c_str());
     return 1;
   }
   return 0;

@@ -35,9 +35,9 @@ int HexValue(char c) {
 // leave them out when RC_INVOKED is defined; ours include them unguarded, so an
 // <include> of one that the include folders lack is skipped.
 bool IsCLibraryHeader(const std::string& name) {
-  static const char* const kNames[] = {"assert.h", "ctype.h",  "errno.h",  "float.h",  "limits.h", "locale.h",
+  static const char* const kNames[] = {"assert.h", "ctype.h",  "errno.h",  "float.h",  "limits.h",  "locale.h",
                                        "math.h",   "setjmp.h", "signal.h", "stdarg.h", "stdbool.h", "stddef.h",
-                                       "stdint.h", "stdio.h",  "stdlib.h", "string.h", "time.h",   "wchar.h"};
+                                       "stdint.h", "stdio.h",  "stdlib.h", "string.h", "time.h",    "wchar.h"};
   return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
@@ -46,7 +46,8 @@ bool EndsWithHeaderExtension(const std::string& path) {
     const std::string e = ext;
     if (path.size() < e.size()) return false;
     std::string tail = path.substr(path.size() - e.size());
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return tail == e;
   };
   return ends(".h") || ends(".c") || ends(".hpp");
@@ -194,9 +195,11 @@ class Lexer {
     if (text[i] == '0' && i + 1 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
       end = i + 2;
       if (end >= text.size() || HexValue(text[end]) < 0) Fail("malformed number");
-      for (; end < text.size() && HexValue(text[end]) >= 0; ++end) value = value * 16 + static_cast<uint64_t>(HexValue(text[end]));
+      for (; end < text.size() && HexValue(text[end]) >= 0; ++end)
+        value = value * 16 + static_cast<uint64_t>(HexValue(text[end]));
     } else {
-      for (; end < text.size() && IsDigit(text[end]); ++end) value = value * 10 + static_cast<uint64_t>(text[end] - '0');
+      for (; end < text.size() && IsDigit(text[end]); ++end)
+        value = value * 10 + static_cast<uint64_t>(text[end] - '0');
     }
     while (end < text.size() && (text[end] == 'L' || text[end] == 'l' || text[end] == 'U' || text[end] == 'u')) {
       if (text[end] == 'L' || text[end] == 'l') token->isLong = true;
@@ -214,18 +217,33 @@ class Lexer {
     if (i >= text.size()) return i;
     const char c = text[i];
     switch (c) {
-      case 'n': *out += '\n'; return i + 1;
-      case 't': *out += '\t'; return i + 1;
-      case 'r': *out += '\r'; return i + 1;
-      case 'a': *out += '\a'; return i + 1;
-      case 'b': *out += '\b'; return i + 1;
-      case 'f': *out += '\f'; return i + 1;
-      case 'v': *out += '\v'; return i + 1;
+      case 'n':
+        *out += '\n';
+        return i + 1;
+      case 't':
+        *out += '\t';
+        return i + 1;
+      case 'r':
+        *out += '\r';
+        return i + 1;
+      case 'a':
+        *out += '\a';
+        return i + 1;
+      case 'b':
+        *out += '\b';
+        return i + 1;
+      case 'f':
+        *out += '\f';
+        return i + 1;
+      case 'v':
+        *out += '\v';
+        return i + 1;
       case 'x':
       case 'X': {
         unsigned value = 0;
         size_t end = i + 1;
-        for (; end < text.size() && end < i + 3 && HexValue(text[end]) >= 0; ++end) value = value * 16 + static_cast<unsigned>(HexValue(text[end]));
+        for (; end < text.size() && end < i + 3 && HexValue(text[end]) >= 0; ++end)
+          value = value * 16 + static_cast<unsigned>(HexValue(text[end]));
         if (end == i + 1) Fail("malformed \\x escape");
         *out += static_cast<char>(value);
         return end;
@@ -234,7 +252,8 @@ class Lexer {
         if (c >= '0' && c <= '7') {
           unsigned value = 0;
           size_t end = i;
-          for (; end < text.size() && end < i + 3 && text[end] >= '0' && text[end] <= '7'; ++end) value = value * 8 + static_cast<unsigned>(text[end] - '0');
+          for (; end < text.size() && end < i + 3 && text[end] >= '0' && text[end] <= '7'; ++end)
+            value = value * 8 + static_cast<unsigned>(text[end] - '0');
           *out += static_cast<char>(value & 0xFF);
           return end;
         }
@@ -323,9 +342,9 @@ class ConditionEvaluator {
   }
 
   static int Precedence(const std::string& op) {
-    static const std::map<std::string, int> kTable = {
-        {"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5},  {"==", 6}, {"!=", 6}, {"<", 7},  {">", 7},
-        {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},  {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
+    static const std::map<std::string, int> kTable = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+                                                      {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+                                                      {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
     const auto it = kTable.find(op);
     return it == kTable.end() ? -1 : it->second;
   }
@@ -571,12 +590,14 @@ class Preprocessor {
         size_t j = i + 1;
         const bool paren = j < tokens.size() && tokens[j].text == "(";
         if (paren) ++j;
-        if (j >= tokens.size() || tokens[j].kind != TokenKind::kIdentifier) throw ScriptError{file, line, "defined expects a name"};
+        if (j >= tokens.size() || tokens[j].kind != TokenKind::kIdentifier)
+          throw ScriptError{file, line, "defined expects a name"};
         Token value = tokens[j];
         value.kind = TokenKind::kNumber;
         value.number = macros_.count(tokens[j].text) ? 1 : 0;
         value.text = value.number ? "1" : "0";
-        if (paren && (j + 1 >= tokens.size() || tokens[j + 1].text != ")")) throw ScriptError{file, line, "missing ')' after defined"};
+        if (paren && (j + 1 >= tokens.size() || tokens[j + 1].text != ")"))
+          throw ScriptError{file, line, "missing ')' after defined"};
         i = paren ? j + 1 : j;
         resolved.push_back(value);
         continue;
@@ -605,7 +626,7 @@ class Preprocessor {
       for (size_t p = 0; p < params.size(); ++p) {
         if (p % 2 == 0 && params[p].kind == TokenKind::kIdentifier) {
           macro.params.push_back(params[p].text);
-        } else if (p % 2 == 0 && params[p].text == "." ) {
+        } else if (p % 2 == 0 && params[p].text == ".") {
           throw ScriptError{file, line, "variadic macros are not supported"};
         } else if (p % 2 == 1 && params[p].text == ",") {
           continue;
@@ -628,7 +649,8 @@ class Preprocessor {
     std::vector<Token> out;
     for (size_t i = 0; i < tokens.size(); ++i) {
       const Token& token = tokens[i];
-      const auto it = token.kind == TokenKind::kIdentifier && !disabled.count(token.text) ? macros_.find(token.text) : macros_.end();
+      const auto it = token.kind == TokenKind::kIdentifier && !disabled.count(token.text) ? macros_.find(token.text)
+                                                                                          : macros_.end();
       if (it == macros_.end()) {
         out.push_back(token);
         continue;

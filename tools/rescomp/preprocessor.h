@@ -49,8 +49,7 @@ struct Preprocessed {
 };
 
 // Preprocesses the script at `path`. Throws ScriptError.
-Preprocessed Preprocess(const std::string& path, const std::vector<std::string>& includeDirs,
-                        const FileReader& read);
+Preprocessed Preprocess(const std::string& path, const std::vector<std::string>& includeDirs, const FileReader& read);
 
 // The folder part of a path ("" for none) and a path joined to a folder.
 std::string DirectoryOf(const std::string& path);

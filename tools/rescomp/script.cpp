@@ -512,7 +512,8 @@ class ScriptParser {
       }
       Name name;
       name.id = static_cast<uint16_t>(block + 1);
-      const std::string origin = "STRINGTABLE ids " + std::to_string(block * 16) + " to " + std::to_string(block * 16 + 15);
+      const std::string origin =
+          "STRINGTABLE ids " + std::to_string(block * 16) + " to " + std::to_string(block * 16 + 15);
       Add(*firstString_, Resource{kRtString, name, std::move(out.bytes()), origin, {}});
     }
   }
@@ -990,7 +991,7 @@ class ScriptParser {
   // The predefined classes that templates name by atom.
   static std::optional<uint16_t> ClassAtom(const std::string& upperName) {
     static const std::map<std::string, uint16_t> kAtoms = {{"BUTTON", 0x80},  {"EDIT", 0x81},      {"STATIC", 0x82},
-                                                          {"LISTBOX", 0x83}, {"SCROLLBAR", 0x84}, {"COMBOBOX", 0x85}};
+                                                           {"LISTBOX", 0x83}, {"SCROLLBAR", 0x84}, {"COMBOBOX", 0x85}};
     const auto it = kAtoms.find(upperName);
     if (it == kAtoms.end()) return std::nullopt;
     return it->second;

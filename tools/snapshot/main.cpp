@@ -75,8 +75,8 @@ int Parse(int argc, char** argv, Options* options, bool* help) {
         return 2;
       }
       if (!ParseNumber(argv[++i], numeric->max, numeric->value)) {
-        std::fprintf(stderr, "veldraw-snapshot: %s takes a whole number from 0 to %u, not \"%s\"\n",
-                     argv[i - 1], numeric->max, argv[i]);
+        std::fprintf(stderr, "veldraw-snapshot: %s takes a whole number from 0 to %u, not \"%s\"\n", argv[i - 1],
+                     numeric->max, argv[i]);
         return 2;
       }
       continue;

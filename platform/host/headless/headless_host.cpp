@@ -67,10 +67,23 @@ struct HeadlessHost::State final : kernel::ClockListener {
   void TrackModifier(uint32_t vk, bool down) {
     uint32_t bit = 0;
     switch (vk) {
-      case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: bit = MK_SHIFT; break;
-      case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: bit = MK_CONTROL; break;
-      case VK_MENU: case VK_LMENU: case VK_RMENU: bit = host::kModAlt; break;
-      default: return;
+      case VK_SHIFT:
+      case VK_LSHIFT:
+      case VK_RSHIFT:
+        bit = MK_SHIFT;
+        break;
+      case VK_CONTROL:
+      case VK_LCONTROL:
+      case VK_RCONTROL:
+        bit = MK_CONTROL;
+        break;
+      case VK_MENU:
+      case VK_LMENU:
+      case VK_RMENU:
+        bit = host::kModAlt;
+        break;
+      default:
+        return;
     }
     held = down ? held | bit : held & ~bit;
   }
@@ -189,7 +202,7 @@ bool HeadlessHost::PollEvent(Event* event) {
   return true;
 }
 
-void HeadlessHost::Wait(int timeout_ms) {
+void HeadlessHost::Wait(int timeoutMs) {
   State& s = *state_;
   std::function<void()> idle;
   {
@@ -199,7 +212,7 @@ void HeadlessHost::Wait(int timeout_ms) {
       return;
     }
     if (!s.idle) {
-      const uint64_t deadline = timeout_ms < 0 ? kernel::kNoDeadline : kernel::ClockNow() + timeout_ms;
+      const uint64_t deadline = timeoutMs < 0 ? kernel::kNoDeadline : kernel::ClockNow() + timeoutMs;
       while (s.queue.empty() && !s.woken && (deadline == kernel::kNoDeadline || kernel::ClockNow() < deadline)) {
         kernel::WaitForClock(lock, s.changed, deadline);
       }

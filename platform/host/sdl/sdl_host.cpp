@@ -73,8 +73,8 @@ int SdlHost::ChooseScale() const {
 int SdlHost::OutputScaleOf(SDL_Window* window) {
   const int display = SDL_GetWindowDisplayIndex(window);
   SDL_DisplayMode desktop, native;
-  if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0 || SDL_GetDisplayMode(display, 0, &native) != 0 ||
-      desktop.w <= 0) {
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0 ||
+      SDL_GetDisplayMode(display, 0, &native) != 0 || desktop.w <= 0) {
     return 1;
   }
   return std::clamp((native.w + desktop.w / 2) / desktop.w, 1, kMaxScale);
@@ -146,8 +146,8 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
     SDL_SetWindowSize(window, WindowSide(width), WindowSide(height));
     SDL_SetWindowPosition(window, x * scale_, y * scale_);
   } else {
-    window = SDL_CreateWindow(utf8Title.c_str(), x * scale_, y * scale_, WindowSide(width), WindowSide(height),
-                              windowFlags);
+    window =
+        SDL_CreateWindow(utf8Title.c_str(), x * scale_, y * scale_, WindowSide(width), WindowSide(height), windowFlags);
   }
   if (!window) return 0;
   if (!display_.attached() && !display_.Attach(window)) pushWakes_.store(true);
@@ -289,13 +289,14 @@ void SdlHost::Present(SurfaceId id, const PixelView& pixels, const Rect& changed
   if (!screen) return;
   // A new window surface (after a resize) starts from all of the pixels: the window
   // system presents only what changed, and after a resize that is only the new part.
-  const bool fresh = screen != surface->screen || screen->w != surface->screenWidth || screen->h != surface->screenHeight;
+  const bool fresh =
+      screen != surface->screen || screen->w != surface->screenWidth || screen->h != surface->screenHeight;
   surface->screen = screen;
   surface->screenWidth = screen->w;
   surface->screenHeight = screen->h;
-  const Rect r = ClipPresented(fresh ? Rect{0, 0, pixels.width, pixels.height} : changed, pixels,
-                               std::min(surface->width, screen->w / scale_),
-                               std::min(surface->height, screen->h / scale_));
+  const Rect r =
+      ClipPresented(fresh ? Rect{0, 0, pixels.width, pixels.height} : changed, pixels,
+                    std::min(surface->width, screen->w / scale_), std::min(surface->height, screen->h / scale_));
   if (r.left >= r.right || r.top >= r.bottom) return;
   const int width = r.right - r.left, height = r.bottom - r.top;
 
@@ -358,10 +359,10 @@ bool SdlHost::ShowPending() {
   return flushed;
 }
 
-void SdlHost::Wait(int timeout_ms) {
+void SdlHost::Wait(int timeoutMs) {
   const bool flushed = ShowPending();
   if (EnsureVideo() && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || display_.HasBufferedEvents())) return;
-  const int timeout = timeout_ms < 0 ? -1 : timeout_ms;
+  const int timeout = timeoutMs < 0 ? -1 : timeoutMs;
   if (wakeFd_ < 0 || (!display_.attached() && !surfaces_.empty())) {
     if (DrainWakes()) return;
     // Leaves the event in SDL's queue for PollEvent.

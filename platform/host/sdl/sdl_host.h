@@ -108,8 +108,8 @@ class SdlHost final : public Host {
     std::vector<SDL_Rect> unshown;  // in the window surface, not yet on the screen
     SDL_Surface* screen = nullptr;  // the window surface last presented into, and its size
     int screenWidth = 0, screenHeight = 0;
-    std::unique_ptr<X11Presenter> direct;  // null where presents go through the window surface
-    bool unflushed = false;                // direct puts not yet sent
+    std::unique_ptr<X11Presenter> direct;       // null where presents go through the window surface
+    bool unflushed = false;                     // direct puts not yet sent
     std::unique_ptr<WaylandPresenter> wayland;  // on Wayland, in place of `direct`
     bool uncommitted = false;                   // Wayland puts not yet committed
     SurfaceId owner = 0;                        // kept above this one (SetSurfaceOwner)
@@ -146,8 +146,8 @@ class SdlHost final : public Host {
   const PresentPath presentPath_;
   bool videoTried_ = false;
   bool videoReady_ = false;
-  DisplayConnection display_;  // attached once a window shows which connection it is
-  int scale_ = 1;              // chosen when the display opens
+  DisplayConnection display_;         // attached once a window shows which connection it is
+  int scale_ = 1;                     // chosen when the display opens
   std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
   // Wayland windows of destroyed surfaces, concealed and kept for reuse (DestroySurface).

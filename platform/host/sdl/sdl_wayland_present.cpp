@@ -68,7 +68,8 @@ bool WaylandPresenter::Attach(SDL_Window* window) {
   display_ = info.info.wl.display;
   surface_ = info.info.wl.surface;
   shm_ = shm;
-  damageInBufferPixels_ = wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
+  damageInBufferPixels_ =
+      wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface_)) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
   return true;
 }
 
@@ -92,7 +93,8 @@ bool WaylandPresenter::MakeBuffer(int width, int height) {
   const int fd = memfd_create("veldraw-window", MFD_CLOEXEC);
   if (fd < 0) return false;
   void* memory = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
+    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (memory == MAP_FAILED) {
     close(fd);
     return false;

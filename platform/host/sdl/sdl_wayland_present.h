@@ -99,10 +99,10 @@ class WaylandPresenter {
   size_t bytes_ = 0;
   int width_ = 0, height_ = 0;
 
-  std::vector<Rect> damage_;   // in buffer pixels, not committed yet
-  bool attachNext_ = false;    // the next commit attaches the buffer (new, or shown again)
+  std::vector<Rect> damage_;  // in buffer pixels, not committed yet
+  bool attachNext_ = false;   // the next commit attaches the buffer (new, or shown again)
   bool shown_ = false;
-  bool stateChanged_ = false;  // a commit is due even without damage
+  bool stateChanged_ = false;     // a commit is due even without damage
   wl_callback* frame_ = nullptr;  // the frame callback of the last commit, until done
   wl_buffer* clear_ = nullptr;    // one transparent pixel (Conceal)
   uint64_t commits_ = 0;

@@ -75,9 +75,9 @@ bool X11Presenter::Attach(SDL_Window* window) {
   // The pixel values are what SDL's own framebuffer would put there too: on a
   // DirectColor visual (Xvfb's default) the colormap's ramps then apply to both.
   const Visual* visual = attributes.visual;
-  if (!visual || (visual->c_class != TrueColor && visual->c_class != DirectColor) || visual->red_mask != 0xFF0000 || visual->green_mask != 0x00FF00 ||
-      visual->blue_mask != 0x0000FF || (attributes.depth != 24 && attributes.depth != 32) ||
-      !StoresWords(display, attributes.depth)) {
+  if (!visual || (visual->c_class != TrueColor && visual->c_class != DirectColor) || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF ||
+      (attributes.depth != 24 && attributes.depth != 32) || !StoresWords(display, attributes.depth)) {
     return false;
   }
   XGCValues values;
@@ -127,9 +127,10 @@ void X11Presenter::Put(const PixelView& pixels, const Rect& r, int scale) {
     // presents only what changed, and after a resize that is only the new part.
     changed = {0, 0, width / scale, height / scale};
   }
-  ScaleRect(pixels, changed, scale,
-            scaled_.data() + static_cast<size_t>(changed.top) * scale * width + static_cast<size_t>(changed.left) * scale,
-            width * 4);
+  ScaleRect(
+      pixels, changed, scale,
+      scaled_.data() + static_cast<size_t>(changed.top) * scale * width + static_cast<size_t>(changed.left) * scale,
+      width * 4);
   PutView(scaled_.View(width, height), ScaledRect(changed, scale));
 }
 
@@ -156,8 +157,8 @@ void X11Presenter::PutView(const PixelView& pixels, const Rect& r) {
   for (int top = r.top; top < r.bottom; top += rowsPerBand) {
     const int rows = std::min(rowsPerBand, r.bottom - top);
     for (int y = 0; y < rows; ++y) {
-      std::memcpy(&band_[static_cast<size_t>(y) * width], first + static_cast<ptrdiff_t>(top - r.top + y) * pixels.pitch,
-                  static_cast<size_t>(width) * 4);
+      std::memcpy(&band_[static_cast<size_t>(y) * width],
+                  first + static_cast<ptrdiff_t>(top - r.top + y) * pixels.pitch, static_cast<size_t>(width) * 4);
     }
     PutRows(band_.get(), width, rows, width * 4, r.left, top);
   }

@@ -73,9 +73,9 @@ class X11Presenter {
   std::unique_ptr<uint32_t[]> band_;  // parts of rows, gathered (Put); made on first use
   size_t bandPixels_ = 0;
 
-  bool shm_ = false;           // the server has the shared memory extension
-  uint64_t attached_ = 0;      // serial of the segment the server has attached, 0 none
-  unsigned long shmSeg_ = 0;   // its ShmSeg
+  bool shm_ = false;          // the server has the shared memory extension
+  uint64_t attached_ = 0;     // serial of the segment the server has attached, 0 none
+  unsigned long shmSeg_ = 0;  // its ShmSeg
   bool putShared_ = false;
 
   PixelMemory scaled_;  // the scaled surface, at scales above 1

@@ -256,6 +256,6 @@ LCID GetSystemDefaultLCID(void);
 LANGID GetUserDefaultLangID(void);
 LANGID GetSystemDefaultLangID(void);
 LCID GetThreadLocale(void);
-int GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData);
+int GetLocaleInfoA(LCID locale, LCTYPE lcType, LPSTR lpLCData, int cchData);
 
 W32_END_EXTERN_C

@@ -33,7 +33,7 @@ struct ButtonState final : w32x::ControlState {
   HANDLE image = nullptr;
   UINT image_type = IMAGE_BITMAP;
   UINT check = BST_UNCHECKED;
-  bool pushed = false;      // the pressed look, BST_PUSHED
+  bool pushed = false;  // the pressed look, BST_PUSHED
   bool focused = false;
   bool tracking = false;    // the left button went down here and the control has the capture
   bool space_down = false;  // the space bar went down here
@@ -46,12 +46,17 @@ Kind KindOf(DWORD style) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
-    case BS_AUTO3STATE: return Kind::Check;
+    case BS_AUTO3STATE:
+      return Kind::Check;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return Kind::Radio;
-    case BS_GROUPBOX: return Kind::Group;
-    case BS_OWNERDRAW: return Kind::OwnerDraw;
-    default: return Kind::Push;
+    case BS_AUTORADIOBUTTON:
+      return Kind::Radio;
+    case BS_GROUPBOX:
+      return Kind::Group;
+    case BS_OWNERDRAW:
+      return Kind::OwnerDraw;
+    default:
+      return Kind::Push;
   }
 }
 
@@ -100,13 +105,18 @@ void UncheckGroup(HWND window) {
 
 void Click(HWND window, ButtonState* state) {
   switch (StyleOf(window) & BS_TYPEMASK) {
-    case BS_AUTOCHECKBOX: SetCheck(window, state, state->check == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED); break;
-    case BS_AUTO3STATE: SetCheck(window, state, (state->check + 1) % 3); break;
+    case BS_AUTOCHECKBOX:
+      SetCheck(window, state, state->check == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
+      break;
+    case BS_AUTO3STATE:
+      SetCheck(window, state, (state->check + 1) % 3);
+      break;
     case BS_AUTORADIOBUTTON:
       SetCheck(window, state, BST_CHECKED);
       UncheckGroup(window);
       break;
-    default: break;
+    default:
+      break;
   }
   NotifyParent(window, BN_CLICKED);
 }
@@ -124,10 +134,14 @@ void CancelPress(HWND window, ButtonState* state) {
 
 UINT HorizontalAlign(DWORD style, UINT fallback) {
   switch (style & BS_CENTER) {
-    case BS_LEFT: return DT_LEFT;
-    case BS_RIGHT: return DT_RIGHT;
-    case BS_CENTER: return DT_CENTER;
-    default: return fallback;
+    case BS_LEFT:
+      return DT_LEFT;
+    case BS_RIGHT:
+      return DT_RIGHT;
+    case BS_CENTER:
+      return DT_CENTER;
+    default:
+      return fallback;
   }
 }
 
@@ -159,11 +173,11 @@ RECT DrawCaption(HDC dc, const std::string& text, RECT box, DWORD style, UINT ho
     const int width = measure.right - measure.left;
     const int height = measure.bottom - measure.top;
     const UINT h = format & (DT_CENTER | DT_RIGHT);
-    covered.left = h == DT_CENTER ? box.left + (box.right - box.left - width) / 2
+    covered.left = h == DT_CENTER  ? box.left + (box.right - box.left - width) / 2
                    : h == DT_RIGHT ? box.right - width
                                    : box.left;
     covered.right = covered.left + width;
-    covered.top = (format & DT_BOTTOM) ? box.bottom - height
+    covered.top = (format & DT_BOTTOM)    ? box.bottom - height
                   : (format & DT_VCENTER) ? box.top + (box.bottom - box.top - height) / 2
                                           : box.top;
     covered.bottom = covered.top + height;
@@ -176,9 +190,7 @@ RECT DrawCaption(HDC dc, const std::string& text, RECT box, DWORD style, UINT ho
   return covered;
 }
 
-bool ShowsImage(DWORD style, const ButtonState* state) {
-  return state->image && (style & (BS_ICON | BS_BITMAP));
-}
+bool ShowsImage(DWORD style, const ButtonState* state) { return state->image && (style & (BS_ICON | BS_BITMAP)); }
 
 void DrawCentredImage(HDC dc, const ButtonState* state, const RECT& box) {
   const SIZE size = ImageSize(state->image, state->image_type);
@@ -193,7 +205,7 @@ void DrawCentredImage(HDC dc, const ButtonState* state, const RECT& box) {
 void PaintPush(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD style) {
   ControlColors(window, dc, WM_CTLCOLORBTN);
   if (!state->Alive()) return;
-  const bool is_default = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  const bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   const bool disabled = style & WS_DISABLED;
   // The pressed look of BS_PUSHLIKE check boxes and radio buttons is their check.
   const bool pushed = state->pushed || ((style & BS_PUSHLIKE) && state->check != BST_UNCHECKED);
@@ -206,7 +218,7 @@ void PaintPush(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD
     InflateRect(&face, -1, -1);
     FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
   } else {
-    if (is_default) {
+    if (isDefault) {
       FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
       InflateRect(&face, -1, -1);
     }
@@ -221,18 +233,18 @@ void PaintPush(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD
   } else if (!(style & (BS_ICON | BS_BITMAP))) {
     const std::string text = WindowText(window);
     if (!text.empty()) {
-      const HGDIOBJ old_font = SelectControlFont(dc, state->font);
-      const int old_mode = SetBkMode(dc, TRANSPARENT);
-      const COLORREF old_color = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+      const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
+      const int oldMode = SetBkMode(dc, TRANSPARENT);
+      const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
       DrawCaption(dc, text, content, style, DT_CENTER, disabled);
-      SetTextColor(dc, old_color);
-      SetBkMode(dc, old_mode);
-      SelectObject(dc, old_font);
+      SetTextColor(dc, oldColor);
+      SetBkMode(dc, oldMode);
+      SelectObject(dc, oldFont);
     }
   }
   if (state->focused) {
     RECT focus = client;
-    const int inset = is_default || pushed ? 4 : 3;
+    const int inset = isDefault || pushed ? 4 : 3;
     InflateRect(&focus, -inset, -inset);
     DrawFocusRect(dc, &focus);
   }
@@ -244,12 +256,12 @@ void PaintCheck(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
   FillRect(dc, &client, brush);
   const bool disabled = style & WS_DISABLED;
   const int glyph = radio ? kRadioSize : kCheckBoxSize;
-  const bool glyph_right = style & BS_LEFTTEXT;
+  const bool glyphRight = style & BS_LEFTTEXT;
   RECT box;
-  box.left = glyph_right ? client.right - glyph : client.left;
+  box.left = glyphRight ? client.right - glyph : client.left;
   box.right = box.left + glyph;
   const DWORD vertical = style & BS_VCENTER;
-  box.top = vertical == BS_TOP ? client.top
+  box.top = vertical == BS_TOP      ? client.top
             : vertical == BS_BOTTOM ? client.bottom - glyph
                                     : client.top + (client.bottom - client.top - glyph) / 2;
   box.bottom = box.top + glyph;
@@ -261,22 +273,22 @@ void PaintCheck(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
   if (disabled) frame |= DFCS_INACTIVE;
   DrawFrameControl(dc, &box, DFC_BUTTON, frame);
 
-  RECT text_box = client;
-  if (glyph_right) {
-    text_box.right = box.left - kCheckTextGap;
+  RECT textBox = client;
+  if (glyphRight) {
+    textBox.right = box.left - kCheckTextGap;
   } else {
-    text_box.left = box.right + kCheckTextGap;
+    textBox.left = box.right + kCheckTextGap;
   }
   RECT covered{};
   if (ShowsImage(style, state)) {
-    DrawCentredImage(dc, state, text_box);
-    covered = text_box;
+    DrawCentredImage(dc, state, textBox);
+    covered = textBox;
   } else {
     const std::string text = WindowText(window);
     if (text.empty()) return;
-    const HGDIOBJ old_font = SelectControlFont(dc, state->font);
-    covered = DrawCaption(dc, text, text_box, style, DT_LEFT, disabled);
-    SelectObject(dc, old_font);
+    const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
+    covered = DrawCaption(dc, text, textBox, style, DT_LEFT, disabled);
+    SelectObject(dc, oldFont);
   }
   if (state->focused) {
     RECT focus = covered;
@@ -289,7 +301,7 @@ void PaintCheck(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
 void PaintGroup(HWND window, const ButtonState* state, HDC dc, RECT client, DWORD style) {
   const HBRUSH brush = ControlColors(window, dc, WM_CTLCOLORSTATIC);
   if (!state->Alive()) return;
-  const HGDIOBJ old_font = SelectControlFont(dc, state->font);
+  const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   // The frame runs through the middle of the caption's line; the inside is left alone,
@@ -312,19 +324,19 @@ void PaintGroup(HWND window, const ButtonState* state, HDC dc, RECT client, DWOR
       DrawTextA(dc, text.data(), static_cast<int>(text.size()), &caption, format);
     }
   }
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
 }
 
 void PaintOwnerDraw(HWND window, const ButtonState* state, HDC dc, DWORD style) {
   ControlColors(window, dc, WM_CTLCOLORBTN);
   if (!state->Alive()) return;
-  UINT item_state = 0;
-  if (state->pushed) item_state |= ODS_SELECTED;
-  if (state->focused) item_state |= ODS_FOCUS;
-  if (style & WS_DISABLED) item_state |= ODS_DISABLED;
-  const HGDIOBJ old_font = SelectControlFont(dc, state->font);
-  SendDrawItem(window, dc, ODT_BUTTON, item_state);
-  SelectObject(dc, old_font);
+  UINT itemState = 0;
+  if (state->pushed) itemState |= ODS_SELECTED;
+  if (state->focused) itemState |= ODS_FOCUS;
+  if (style & WS_DISABLED) itemState |= ODS_DISABLED;
+  const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
+  SendDrawItem(window, dc, ODT_BUTTON, itemState);
+  SelectObject(dc, oldFont);
 }
 
 void Paint(HWND window, const ButtonState* state) {
@@ -339,11 +351,21 @@ void Paint(HWND window, const ButtonState* state) {
     PaintPush(window, state, dc, client, style);
   } else {
     switch (kind) {
-      case Kind::Push: PaintPush(window, state, dc, client, style); break;
-      case Kind::Check: PaintCheck(window, state, dc, client, style, false); break;
-      case Kind::Radio: PaintCheck(window, state, dc, client, style, true); break;
-      case Kind::Group: PaintGroup(window, state, dc, client, style); break;
-      case Kind::OwnerDraw: PaintOwnerDraw(window, state, dc, style); break;
+      case Kind::Push:
+        PaintPush(window, state, dc, client, style);
+        break;
+      case Kind::Check:
+        PaintCheck(window, state, dc, client, style, false);
+        break;
+      case Kind::Radio:
+        PaintCheck(window, state, dc, client, style, true);
+        break;
+      case Kind::Group:
+        PaintGroup(window, state, dc, client, style);
+        break;
+      case Kind::OwnerDraw:
+        PaintOwnerDraw(window, state, dc, style);
+        break;
     }
   }
   EndPaint(window, &ps);
@@ -353,15 +375,20 @@ void Paint(HWND window, const ButtonState* state) {
 
 LRESULT DialogCode(DWORD style) {
   switch (style & BS_TYPEMASK) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+      return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
     case BS_PUSHBOX:
     case BS_USERBUTTON:
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_OWNERDRAW:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
-    default: return DLGC_BUTTON;
+    case BS_AUTORADIOBUTTON:
+      return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+      return DLGC_STATIC;
+    default:
+      return DLGC_BUTTON;
   }
 }
 
@@ -406,8 +433,8 @@ LRESULT ButtonState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       const DWORD type = style & BS_TYPEMASK;
       // Radio, owner-drawn and user buttons report double clicks as such; the others
       // only with BS_NOTIFY, and take the second click as a press.
-      const bool reports = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON || type == BS_OWNERDRAW ||
-                           type == BS_USERBUTTON;
+      const bool reports =
+          type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON || type == BS_OWNERDRAW || type == BS_USERBUTTON;
       if (IsWindowEnabled(window) && (reports || (style & BS_NOTIFY))) NotifyParent(window, BN_DOUBLECLICKED);
       if (!reports && Alive()) OnButtonDown(window, state);
       return 0;
@@ -441,9 +468,9 @@ LRESULT ButtonState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYUP:
       if (wparam == VK_SPACE && state->space_down) {
         state->space_down = false;
-        const bool was_pushed = state->pushed;
+        const bool wasPushed = state->pushed;
         SetPushed(window, state, false);
-        if (was_pushed && !state->tracking && Alive()) Click(window, state);
+        if (wasPushed && !state->tracking && Alive()) Click(window, state);
       }
       return 0;
     case WM_SETFOCUS:
@@ -525,8 +552,6 @@ LRESULT ButtonState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterButtonClass() {
-  RegisterControlClass("BUTTON", w32x::ControlProc<ButtonState>, CS_DBLCLKS, IDC_ARROW);
-}
+void RegisterButtonClass() { RegisterControlClass("BUTTON", w32x::ControlProc<ButtonState>, CS_DBLCLKS, IDC_ARROW); }
 
 }  // namespace user::controls

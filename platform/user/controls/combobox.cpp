@@ -121,8 +121,8 @@ class ComboBox final : public w32x::ControlState {
 // Geometry
 
 void ComboBox::Measure() {
-  int average_width = 1;
-  if (MeasureControlFont(window(), font_, &text_height_, &average_width)) field_height_ = text_height_ + kFieldPadding;
+  int averageWidth = 1;
+  if (MeasureControlFont(window(), font_, &text_height_, &averageWidth)) field_height_ = text_height_ + kFieldPadding;
 }
 
 RECT ComboBox::ButtonRect() const {
@@ -180,8 +180,8 @@ void ComboBox::Layout() {
 
 bool ComboBox::Create(const CREATESTRUCTA* create) {
   const auto style = static_cast<DWORD>(create->style);
-  DWORD list_style = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | (style & WS_VSCROLL);
-  if (style & CBS_SORT) list_style |= LBS_SORT;
+  DWORD listStyle = LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | (style & WS_VSCROLL);
+  if (style & CBS_SORT) listStyle |= LBS_SORT;
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window(), GWLP_HINSTANCE));
   if (DropsDown()) {
     // The list is a popup owned by the top-level window, so it can reach past the
@@ -189,19 +189,19 @@ bool ComboBox::Create(const CREATESTRUCTA* create) {
     HWND owner = window();
     while (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD) owner = GetParent(owner);
     list_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kComboListClass, nullptr,
-                            WS_POPUP | WS_BORDER | list_style, 0, 0, 0, 0, owner, nullptr, instance, window());
+                            WS_POPUP | WS_BORDER | listStyle, 0, 0, 0, 0, owner, nullptr, instance, window());
   } else {
-    list_ = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | list_style, 0, 0, 0, 0,
-                            window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
+    list_ = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | listStyle, 0, 0, 0, 0, window(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
   }
   if (!list_) return false;
   if (Kind() != CBS_DROPDOWNLIST) {
-    DWORD edit_style = WS_CHILD | WS_VISIBLE;
-    if (style & CBS_AUTOHSCROLL) edit_style |= ES_AUTOHSCROLL;
-    if (style & CBS_UPPERCASE) edit_style |= ES_UPPERCASE;
-    if (style & CBS_LOWERCASE) edit_style |= ES_LOWERCASE;
-    const DWORD edit_ex = DropsDown() ? 0 : WS_EX_CLIENTEDGE;
-    edit_ = CreateWindowExA(edit_ex, "EDIT", create->lpszName, edit_style, 0, 0, 0, 0, window(),
+    DWORD editStyle = WS_CHILD | WS_VISIBLE;
+    if (style & CBS_AUTOHSCROLL) editStyle |= ES_AUTOHSCROLL;
+    if (style & CBS_UPPERCASE) editStyle |= ES_UPPERCASE;
+    if (style & CBS_LOWERCASE) editStyle |= ES_LOWERCASE;
+    const DWORD editEx = DropsDown() ? 0 : WS_EX_CLIENTEDGE;
+    edit_ = CreateWindowExA(editEx, "EDIT", create->lpszName, editStyle, 0, 0, 0, 0, window(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
     if (!edit_) return false;
     SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ComboEditProc));
@@ -263,14 +263,21 @@ bool ComboBox::MoveSelection(UINT vk) {
   const int page = std::max(1, (drop_height_ - kEdge) / ItemHeight() - 1);
   switch (vk) {
     case VK_UP:
-    case VK_LEFT: return SelectByUser(current < 0 ? 0 : current - 1);
+    case VK_LEFT:
+      return SelectByUser(current < 0 ? 0 : current - 1);
     case VK_DOWN:
-    case VK_RIGHT: return SelectByUser(current + 1);
-    case VK_PRIOR: return SelectByUser(current - page);
-    case VK_NEXT: return SelectByUser(current + page);
-    case VK_HOME: return SelectByUser(0);
-    case VK_END: return SelectByUser(static_cast<int>(List(LB_GETCOUNT)) - 1);
-    default: return true;
+    case VK_RIGHT:
+      return SelectByUser(current + 1);
+    case VK_PRIOR:
+      return SelectByUser(current - page);
+    case VK_NEXT:
+      return SelectByUser(current + page);
+    case VK_HOME:
+      return SelectByUser(0);
+    case VK_END:
+      return SelectByUser(static_cast<int>(List(LB_GETCOUNT)) - 1);
+    default:
+      return true;
   }
 }
 
@@ -279,8 +286,7 @@ void ComboBox::Open() {
   if (!Notify(CBN_DROPDOWN)) return;
   const RECT r = DropRect();
   dropped_ = true;
-  SetWindowPos(list_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(list_, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   List(kComboListTrack, TRUE);
   if (Alive()) InvalidateRect(window(), nullptr, FALSE);
 }
@@ -380,14 +386,14 @@ void ComboBox::Paint() {
     }
     const std::string text = SelectedText();
     if (!text.empty()) {
-      const HGDIOBJ old_font = SelectControlFont(dc, font_);
-      const int old_mode = SetBkMode(dc, TRANSPARENT);
-      RECT text_box = box;
-      text_box.left += kTextInset;
-      DrawTextA(dc, text.data(), static_cast<int>(text.size()), &text_box,
+      const HGDIOBJ oldFont = SelectControlFont(dc, font_);
+      const int oldMode = SetBkMode(dc, TRANSPARENT);
+      RECT textBox = box;
+      textBox.left += kTextInset;
+      DrawTextA(dc, text.data(), static_cast<int>(text.size()), &textBox,
                 DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      SetBkMode(dc, old_mode);
-      SelectObject(dc, old_font);
+      SetBkMode(dc, oldMode);
+      SelectObject(dc, oldFont);
     }
     if (highlighted) DrawFocusRect(dc, &box);
   }
@@ -509,8 +515,10 @@ std::optional<LRESULT> ComboBox::TextMessage(UINT message, WPARAM wparam, LPARAM
 // The items, kept by the list: most CB_ messages are its LB_ messages.
 std::optional<LRESULT> ComboBox::ItemMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case CB_ADDSTRING: return List(LB_ADDSTRING, 0, lparam);
-    case CB_INSERTSTRING: return List(LB_INSERTSTRING, wparam, lparam);
+    case CB_ADDSTRING:
+      return List(LB_ADDSTRING, 0, lparam);
+    case CB_INSERTSTRING:
+      return List(LB_INSERTSTRING, wparam, lparam);
     case CB_DELETESTRING: {
       const LRESULT selected = List(LB_GETCURSEL);
       const LRESULT result = List(LB_DELETESTRING, wparam);
@@ -522,24 +530,32 @@ std::optional<LRESULT> ComboBox::ItemMessage(UINT message, WPARAM wparam, LPARAM
       if (edit_) SetWindowTextA(edit_, "");
       InvalidateRect(window(), nullptr, FALSE);
       return CB_OKAY;
-    case CB_GETCOUNT: return List(LB_GETCOUNT);
+    case CB_GETCOUNT:
+      return List(LB_GETCOUNT);
     case CB_SETCURSEL: {
       const LRESULT result = List(LB_SETCURSEL, wparam);
       SyncField();
       return result;
     }
-    case CB_GETCURSEL: return List(LB_GETCURSEL);
-    case CB_GETLBTEXT: return List(LB_GETTEXT, wparam, lparam);
-    case CB_GETLBTEXTLEN: return List(LB_GETTEXTLEN, wparam);
-    case CB_FINDSTRING: return List(LB_FINDSTRING, wparam, lparam);
-    case CB_FINDSTRINGEXACT: return List(LB_FINDSTRINGEXACT, wparam, lparam);
+    case CB_GETCURSEL:
+      return List(LB_GETCURSEL);
+    case CB_GETLBTEXT:
+      return List(LB_GETTEXT, wparam, lparam);
+    case CB_GETLBTEXTLEN:
+      return List(LB_GETTEXTLEN, wparam);
+    case CB_FINDSTRING:
+      return List(LB_FINDSTRING, wparam, lparam);
+    case CB_FINDSTRINGEXACT:
+      return List(LB_FINDSTRINGEXACT, wparam, lparam);
     case CB_SELECTSTRING: {
       const LRESULT result = List(LB_SELECTSTRING, wparam, lparam);
       if (result != CB_ERR) SyncField();
       return result;
     }
-    case CB_SETITEMDATA: return List(LB_SETITEMDATA, wparam, lparam);
-    case CB_GETITEMDATA: return List(LB_GETITEMDATA, wparam);
+    case CB_SETITEMDATA:
+      return List(LB_SETITEMDATA, wparam, lparam);
+    case CB_GETITEMDATA:
+      return List(LB_GETITEMDATA, wparam);
     case CB_GETITEMHEIGHT:
       // -1 asks for the selection field.
       return ToInt(wparam) == -1 ? field_height_ : List(LB_GETITEMHEIGHT, wparam);
@@ -622,7 +638,8 @@ void ComboBox::FitToField() {
   RECT box;
   GetWindowRect(window(), &box);
   sizing_ = true;
-  SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window(), nullptr, 0, 0, box.right - box.left, field_height_,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   sizing_ = false;
 }
 
@@ -684,8 +701,7 @@ void ComboBox::OnKeyDown(UINT vk) {
 void ComboBox::OnChar(char ch) {
   if (edit_ || dropped_ || static_cast<unsigned char>(ch) < 0x20) return;
   const char prefix[2] = {ch, 0};
-  const LRESULT found =
-      List(LB_FINDSTRING, static_cast<WPARAM>(List(LB_GETCURSEL)), reinterpret_cast<LPARAM>(prefix));
+  const LRESULT found = List(LB_FINDSTRING, static_cast<WPARAM>(List(LB_GETCURSEL)), reinterpret_cast<LPARAM>(prefix));
   if (found >= 0) SelectByUser(static_cast<int>(found));
 }
 
@@ -719,7 +735,8 @@ void ComboBox::OnEditNotification(WORD code) {
       Close(false);
       if (Alive()) Notify(CBN_KILLFOCUS);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -729,12 +746,15 @@ void ComboBox::OnListNotification(WORD code) {
       SyncField();
       if (Alive()) Notify(CBN_SELCHANGE);
       break;
-    case LBN_DBLCLK: Notify(CBN_DBLCLK); break;
+    case LBN_DBLCLK:
+      Notify(CBN_DBLCLK);
+      break;
     case LBN_SETFOCUS:
       // The simple list shows the choice; the typing stays in the edit.
       if (edit_) SetFocus(edit_);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -774,8 +794,6 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wparam, LPARAM l
 
 }  // namespace
 
-void RegisterComboBoxClass() {
-  RegisterControlClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS, IDC_ARROW);
-}
+void RegisterComboBoxClass() { RegisterControlClass("COMBOBOX", ComboBoxProc, CS_DBLCLKS, IDC_ARROW); }
 
 }  // namespace user::controls

@@ -45,17 +45,17 @@ HGDIOBJ SelectControlFont(HDC dc, HFONT font) {
   return old;
 }
 
-bool MeasureControlFont(HWND window, HFONT font, int* height, int* average_width,
-                        const std::function<void(HDC)>& with_dc) {
+bool MeasureControlFont(HWND window, HFONT font, int* height, int* averageWidth,
+                        const std::function<void(HDC)>& withDc) {
   const HDC dc = GetDC(window);
   if (!dc) return false;
   const HGDIOBJ old = SelectControlFont(dc, font);
   TEXTMETRICA tm{};
   if (GetTextMetricsA(dc, &tm)) {
     *height = std::max<int>(1, tm.tmHeight);
-    *average_width = std::max<int>(1, tm.tmAveCharWidth);
+    *averageWidth = std::max<int>(1, tm.tmAveCharWidth);
   }
-  if (with_dc) with_dc(dc);
+  if (withDc) withDc(dc);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   return true;
@@ -71,27 +71,29 @@ std::string WindowText(HWND window) {
 }
 
 void DrawDisabledText(HDC dc, const char* text, int count, RECT* rect, UINT format) {
-  const int old_mode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF old_color = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
   RECT shifted = *rect;
   OffsetRect(&shifted, 1, 1);
   DrawTextA(dc, text, count, &shifted, format);
   SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   DrawTextA(dc, text, count, rect, format);
-  SetTextColor(dc, old_color);
-  SetBkMode(dc, old_mode);
+  SetTextColor(dc, oldColor);
+  SetBkMode(dc, oldMode);
 }
 
 bool IsImageOfType(HANDLE image, UINT type) {
   if (!image) return false;
   switch (type) {
-    case IMAGE_BITMAP: return GetObjectType(image) == OBJ_BITMAP;
+    case IMAGE_BITMAP:
+      return GetObjectType(image) == OBJ_BITMAP;
     case IMAGE_ICON:
     case IMAGE_CURSOR: {
       SIZE size;
       return image::GetIconSize(static_cast<HICON>(image), &size);
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -126,15 +128,15 @@ void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y, int width, int hei
   DeleteDC(source);
 }
 
-void SendDrawItem(HWND control, HDC dc, UINT control_type, UINT item_state) {
+void SendDrawItem(HWND control, HDC dc, UINT controlType, UINT itemState) {
   const HWND parent = GetParent(control);
   if (!parent) return;
   DRAWITEMSTRUCT item{};
-  item.CtlType = control_type;
+  item.CtlType = controlType;
   item.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
   item.itemID = 0;
   item.itemAction = ODA_DRAWENTIRE;
-  item.itemState = item_state;
+  item.itemState = itemState;
   item.hwndItem = control;
   item.hDC = dc;
   GetClientRect(control, &item.rcItem);

@@ -110,7 +110,7 @@ class EditControl final : public w32x::ControlState {
   // notifications); false when the control was destroyed by a notification.
   bool UserReplace(std::string_view text, bool typing);
   bool Commit(EditBuffer::Change change, bool scroll);
-  void MoveCaret(size_t pos, bool extend, bool keep_goal = false);
+  void MoveCaret(size_t pos, bool extend, bool keepGoal = false);
 
   void OnChar(char ch);
   void OnKeyDown(UINT vk);
@@ -238,8 +238,8 @@ void EditControl::ClampScroll() {
 }
 
 bool EditControl::ScrollToCaret() {
-  const size_t old_first = first_line_;
-  const int old_x = x_offset_;
+  const size_t oldFirst = first_line_;
+  const int oldX = x_offset_;
   const size_t caret = buffer_.Caret();
   const size_t line = layout_.LineOf(caret);
   if (multiline_) {
@@ -256,7 +256,7 @@ bool EditControl::ScrollToCaret() {
     if (x < x_offset_) x_offset_ = std::max(0, x - step);
     if (x >= x_offset_ + width) x_offset_ = std::min(x - width + step, MaxXOffset());
   }
-  const bool moved = old_first != first_line_ || old_x != x_offset_;
+  const bool moved = oldFirst != first_line_ || oldX != x_offset_;
   if (moved) {
     UpdateScrollBars();
     Redraw();
@@ -321,11 +321,11 @@ void EditControl::Paint() {
   const DWORD style = Style();
   const bool disabled = style & WS_DISABLED;
   HBRUSH brush;
-  HBRUSH own_brush = nullptr;
+  HBRUSH ownBrush = nullptr;
   if (rich_) {
     const COLORREF back = system_background_ ? GetSysColor(COLOR_WINDOW) : background_;
-    own_brush = CreateSolidBrush(back);
-    brush = own_brush;
+    ownBrush = CreateSolidBrush(back);
+    brush = ownBrush;
     SetBkColor(dc, back);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     SetBkMode(dc, OPAQUE);
@@ -338,9 +338,9 @@ void EditControl::Paint() {
     if (disabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   }
   FillRect(dc, &client, brush);
-  if (own_brush) DeleteObject(own_brush);
+  if (ownBrush) DeleteObject(ownBrush);
 
-  const HGDIOBJ old_font = SelectControlFont(dc, font_);
+  const HGDIOBJ oldFont = SelectControlFont(dc, font_);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, format_.left, format_.top, format_.right, format_.bottom);
   const COLORREF text = GetTextColor(dc);
@@ -354,24 +354,24 @@ void EditControl::Paint() {
     PaintLine(dc, line, y, text, back, mode);
   }
   RestoreDC(dc, saved);
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
   EndPaint(window(), &ps);
 }
 
 void EditControl::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF back, int mode) {
   const DisplayLine& l = layout_.Line(line);
   const std::string& chars = buffer_.Text();
-  const bool show_sel = SelectionShown() && buffer_.HasSelection();
-  const size_t sel_start = buffer_.SelStart();
-  const size_t sel_end = buffer_.SelEnd();
+  const bool showSel = SelectionShown() && buffer_.HasSelection();
+  const size_t selStart = buffer_.SelStart();
+  const size_t selEnd = buffer_.SelEnd();
   const int x0 = format_.left + AlignOffset(line) - x_offset_;
-  const COLORREF sel_text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  const COLORREF sel_back = GetSysColor(COLOR_HIGHLIGHT);
+  const COLORREF selText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  const COLORREF selBack = GetSysColor(COLOR_HIGHLIGHT);
   std::string run;
   int pen = 0;
   size_t i = l.start;
   while (i < l.end) {
-    const bool selected = show_sel && i >= sel_start && i < sel_end;
+    const bool selected = showSel && i >= selStart && i < selEnd;
     if (!metrics_.mask && chars[i] == '\t') {
       const int advance = metrics_.Advance('\t', pen);
       if (selected) {
@@ -385,7 +385,7 @@ void EditControl::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF 
     }
     size_t j = i;
     int width = 0;
-    while (j < l.end && (metrics_.mask || chars[j] != '\t') && (show_sel && j >= sel_start && j < sel_end) == selected) {
+    while (j < l.end && (metrics_.mask || chars[j] != '\t') && (showSel && j >= selStart && j < selEnd) == selected) {
       width += metrics_.Advance(static_cast<unsigned char>(chars[j]), pen + width);
       ++j;
     }
@@ -395,8 +395,8 @@ void EditControl::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF 
       run.assign(chars, i, j - i);
     }
     if (selected) {
-      SetTextColor(dc, sel_text);
-      SetBkColor(dc, sel_back);
+      SetTextColor(dc, selText);
+      SetBkColor(dc, selBack);
       SetBkMode(dc, OPAQUE);
     } else {
       SetTextColor(dc, text);
@@ -417,8 +417,8 @@ void EditControl::PaintLine(HDC dc, size_t line, int y, COLORREF text, COLORREF 
 
 bool EditControl::Notify(WORD code) {
   if (rich_) {
-    const DWORD needed = code == EN_CHANGE   ? ENM_CHANGE
-                         : code == EN_UPDATE ? ENM_UPDATE
+    const DWORD needed = code == EN_CHANGE                            ? ENM_CHANGE
+                         : code == EN_UPDATE                          ? ENM_UPDATE
                          : (code == EN_HSCROLL || code == EN_VSCROLL) ? ENM_SCROLL
                                                                       : 0;
     if (needed && !(event_mask_ & needed)) return true;
@@ -483,13 +483,13 @@ bool EditControl::UserReplace(std::string_view text, bool typing) {
   return Commit(change, true);
 }
 
-void EditControl::MoveCaret(size_t pos, bool extend, bool keep_goal) {
+void EditControl::MoveCaret(size_t pos, bool extend, bool keepGoal) {
   const size_t anchor = extend ? buffer_.Anchor() : pos;
-  const bool had_selection = buffer_.HasSelection();
+  const bool hadSelection = buffer_.HasSelection();
   buffer_.Select(anchor, pos);
-  if (!keep_goal) goal_x_ = -1;
+  if (!keepGoal) goal_x_ = -1;
   ScrollToCaret();
-  if (had_selection || buffer_.HasSelection()) Redraw();
+  if (hadSelection || buffer_.HasSelection()) Redraw();
   UpdateCaret();
 }
 
@@ -506,13 +506,20 @@ void EditControl::OnChar(char ch) {
       Redraw();
       UpdateCaret();
       return;
-    case 0x03: Copy(); return;   // Ctrl+C
-    case 0x16: Paste(); return;  // Ctrl+V
-    case 0x18: Cut(); return;    // Ctrl+X
-    case 0x1A:                   // Ctrl+Z
+    case 0x03:
+      Copy();
+      return;  // Ctrl+C
+    case 0x16:
+      Paste();
+      return;  // Ctrl+V
+    case 0x18:
+      Cut();
+      return;   // Ctrl+X
+    case 0x1A:  // Ctrl+Z
       if (!ReadOnly()) Handle(EM_UNDO, 0, 0);
       return;
-    default: break;
+    default:
+      break;
   }
   if (ReadOnly()) {
     if (c >= 0x20 || c == '\b' || c == '\r' || c == '\t') MessageBeep(0);
@@ -576,8 +583,8 @@ void EditControl::OnKeyDown(UINT vk) {
       }
       const long step = (vk == VK_UP || vk == VK_DOWN) ? 1 : std::max(1, VisibleLines() - 1);
       const long dir = (vk == VK_UP || vk == VK_PRIOR) ? -1 : 1;
-      const long target = std::clamp<long>(static_cast<long>(line) + dir * step, 0,
-                                           static_cast<long>(layout_.Count()) - 1);
+      const long target =
+          std::clamp<long>(static_cast<long>(line) + dir * step, 0, static_cast<long>(layout_.Count()) - 1);
       if (goal_x_ < 0) goal_x_ = layout_.XOf(buffer_.Text(), line, caret, metrics_) + AlignOffset(line);
       if (vk == VK_PRIOR || vk == VK_NEXT) {
         // Paging moves the view with the caret.
@@ -673,29 +680,59 @@ void EditControl::OnScroll(int bar, int code) {
     const long visible = VisibleLines();
     long first = static_cast<long>(first_line_);
     switch (code) {
-      case SB_LINEUP: --first; break;
-      case SB_LINEDOWN: ++first; break;
-      case SB_PAGEUP: first -= visible; break;
-      case SB_PAGEDOWN: first += visible; break;
-      case SB_TOP: first = 0; break;
-      case SB_BOTTOM: first = static_cast<long>(layout_.Count()); break;
+      case SB_LINEUP:
+        --first;
+        break;
+      case SB_LINEDOWN:
+        ++first;
+        break;
+      case SB_PAGEUP:
+        first -= visible;
+        break;
+      case SB_PAGEDOWN:
+        first += visible;
+        break;
+      case SB_TOP:
+        first = 0;
+        break;
+      case SB_BOTTOM:
+        first = static_cast<long>(layout_.Count());
+        break;
       case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: first = si.nTrackPos; break;
-      default: return;
+      case SB_THUMBPOSITION:
+        first = si.nTrackPos;
+        break;
+      default:
+        return;
     }
     first_line_ = static_cast<size_t>(std::max<long>(0, first));
   } else {
     const int step = std::max(1, ave_width_);
     switch (code) {
-      case SB_LINELEFT: x_offset_ -= step; break;
-      case SB_LINERIGHT: x_offset_ += step; break;
-      case SB_PAGELEFT: x_offset_ -= TextWidth(); break;
-      case SB_PAGERIGHT: x_offset_ += TextWidth(); break;
-      case SB_LEFT: x_offset_ = 0; break;
-      case SB_RIGHT: x_offset_ = layout_.MaxWidth(); break;
+      case SB_LINELEFT:
+        x_offset_ -= step;
+        break;
+      case SB_LINERIGHT:
+        x_offset_ += step;
+        break;
+      case SB_PAGELEFT:
+        x_offset_ -= TextWidth();
+        break;
+      case SB_PAGERIGHT:
+        x_offset_ += TextWidth();
+        break;
+      case SB_LEFT:
+        x_offset_ = 0;
+        break;
+      case SB_RIGHT:
+        x_offset_ = layout_.MaxWidth();
+        break;
       case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: x_offset_ = si.nTrackPos; break;
-      default: return;
+      case SB_THUMBPOSITION:
+        x_offset_ = si.nTrackPos;
+        break;
+      default:
+        return;
     }
   }
   ClampScroll();
@@ -710,8 +747,10 @@ void EditControl::OnScroll(int bar, int code) {
 void EditControl::Copy() const {
   // A password edit keeps its text to itself.
   if (Password() || !buffer_.HasSelection()) return;
-  CopyToClipboard(window(), buffer_.Outward(std::string_view(buffer_.Text())
-                                                .substr(buffer_.SelStart(), buffer_.SelEnd() - buffer_.SelStart())));
+  CopyToClipboard(
+      window(),
+      buffer_.Outward(
+          std::string_view(buffer_.Text()).substr(buffer_.SelStart(), buffer_.SelEnd() - buffer_.SelStart())));
 }
 
 void EditControl::Cut() {
@@ -1059,8 +1098,6 @@ LRESULT CALLBACK PlainEditProc(HWND window, UINT message, WPARAM wparam, LPARAM 
 
 }  // namespace
 
-void RegisterEditClass() {
-  RegisterControlClass("EDIT", PlainEditProc, CS_DBLCLKS, IDC_IBEAM);
-}
+void RegisterEditClass() { RegisterControlClass("EDIT", PlainEditProc, CS_DBLCLKS, IDC_IBEAM); }
 
 }  // namespace user::controls

@@ -176,9 +176,9 @@ void EditBuffer::WordAt(size_t pos, size_t* start, size_t* end) const {
   size_t s = pos;
   size_t e = pos;
   // A click just past the end of a word (or of the text) takes the word before it.
-  const bool on_word = pos < text_.size() && IsWordChar(text_[pos]);
-  const bool after_word = pos > 0 && IsWordChar(text_[pos - 1]);
-  if (on_word || after_word) {
+  const bool onWord = pos < text_.size() && IsWordChar(text_[pos]);
+  const bool afterWord = pos > 0 && IsWordChar(text_[pos - 1]);
+  if (onWord || afterWord) {
     while (s > 0 && IsWordChar(text_[s - 1])) --s;
     while (e < text_.size() && IsWordChar(text_[e])) ++e;
   } else if (pos < text_.size() && IsBlank(text_[pos])) {
@@ -192,38 +192,38 @@ void EditBuffer::WordAt(size_t pos, size_t* start, size_t* end) const {
 // ---------------------------------------------------------------------------
 // LineLayout
 
-void LineLayout::Build(std::string_view text, bool multiline, const TextMetrics& metrics, int wrap_width) {
+void LineLayout::Build(std::string_view text, bool multiline, const TextMetrics& metrics, int wrapWidth) {
   lines_.clear();
   max_width_ = 0;
   size_t pos = 0;
   for (;;) {
     // One paragraph: pos up to the next break (or the end).
-    size_t para_end = text.size();
-    size_t break_len = 0;
+    size_t paraEnd = text.size();
+    size_t breakLen = 0;
     if (multiline) {
       for (size_t i = pos; i < text.size(); ++i) {
-        break_len = BreakLengthAt(text, i);
-        if (break_len) {
-          para_end = i;
+        breakLen = BreakLengthAt(text, i);
+        if (breakLen) {
+          paraEnd = i;
           break;
         }
       }
     }
-    size_t line_start = pos;
+    size_t lineStart = pos;
     int x = 0;
-    size_t last_break = 0;  // after the blanks that follow the last word, 0: none yet
-    int width_at_break = 0;
-    for (size_t i = pos; i < para_end; ++i) {
+    size_t lastBreak = 0;  // after the blanks that follow the last word, 0: none yet
+    int widthAtBreak = 0;
+    for (size_t i = pos; i < paraEnd; ++i) {
       const unsigned char c = static_cast<unsigned char>(text[i]);
       const int advance = metrics.Advance(c, x);
       const bool blank = !metrics.mask && IsBlank(static_cast<char>(c));
-      if (wrap_width > 0 && !blank && x + advance > wrap_width && i > line_start) {
-        size_t cut = last_break > line_start ? last_break : i;
-        const int cut_width = last_break > line_start ? width_at_break : x;
-        lines_.push_back({line_start, cut, cut, cut_width});
-        max_width_ = std::max(max_width_, cut_width);
-        line_start = cut;
-        last_break = 0;
+      if (wrapWidth > 0 && !blank && x + advance > wrapWidth && i > lineStart) {
+        size_t cut = lastBreak > lineStart ? lastBreak : i;
+        const int cutWidth = lastBreak > lineStart ? widthAtBreak : x;
+        lines_.push_back({lineStart, cut, cut, cutWidth});
+        max_width_ = std::max(max_width_, cutWidth);
+        lineStart = cut;
+        lastBreak = 0;
         x = 0;
         // Measure again what moved to the new line (tabs depend on the pen).
         for (size_t j = cut; j < i; ++j) x += metrics.Advance(static_cast<unsigned char>(text[j]), x);
@@ -232,14 +232,14 @@ void LineLayout::Build(std::string_view text, bool multiline, const TextMetrics&
       }
       x += advance;
       if (blank) {
-        last_break = i + 1;
-        width_at_break = x;
+        lastBreak = i + 1;
+        widthAtBreak = x;
       }
     }
-    const size_t next = para_end + break_len;
-    lines_.push_back({line_start, para_end, next, x});
+    const size_t next = paraEnd + breakLen;
+    lines_.push_back({lineStart, paraEnd, next, x});
     max_width_ = std::max(max_width_, x);
-    if (break_len == 0) break;
+    if (breakLen == 0) break;
     pos = next;
   }
 }

@@ -21,8 +21,8 @@ enum class BreakStyle : uint8_t { CrLf, Cr };
 // Character advances of the control's font, as the layout and hit testing use them.
 struct TextMetrics {
   int advance[256] = {};
-  int tab = 0;         // distance between tab stops; 0 measures a tab as a character
-  char mask = 0;       // password character: every character measures as this one
+  int tab = 0;    // distance between tab stops; 0 measures a tab as a character
+  char mask = 0;  // password character: every character measures as this one
 
   // The advance of c when the pen stands at x (from the line's start).
   int Advance(unsigned char c, int x) const {

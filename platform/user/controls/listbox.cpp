@@ -41,10 +41,10 @@ struct Item {
 
 class ListBox final : public w32x::ControlState {
  public:
-  ListBox(HWND window, const CREATESTRUCTA* create, bool combo_list)
+  ListBox(HWND window, const CREATESTRUCTA* create, bool comboList)
       : ControlState(window),
         style_(create ? static_cast<DWORD>(create->style) : 0),
-        combo_(combo_list && create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
+        combo_(comboList && create ? static_cast<HWND>(create->lpCreateParams) : nullptr) {}
 
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void EndDrag();
@@ -82,11 +82,11 @@ class ListBox final : public w32x::ControlState {
   // Makes index the current item of a single-selection list; notifies the parent of
   // a change when `user` says the user made it. False if a notification destroyed us.
   bool SelectSingle(int index, bool user);
-  void SelectRange(int from, int to, bool keep_others);
+  void SelectRange(int from, int to, bool keepOthers);
   bool MoveByKey(int target, bool shift, bool ctrl);
   bool OnKeyDown(UINT vk);
   void OnChar(char ch);
-  void OnButtonDown(POINT p, UINT keys, bool double_click);
+  void OnButtonDown(POINT p, UINT keys, bool doubleClick);
   void OnMouseMove(POINT p);
   void OnScroll(int code);
 
@@ -306,13 +306,13 @@ bool ListBox::SelectSingle(int index, bool user) {
   return true;
 }
 
-void ListBox::SelectRange(int from, int to, bool keep_others) {
+void ListBox::SelectRange(int from, int to, bool keepOthers) {
   if (from > to) std::swap(from, to);
   for (int i = 0; i < Count(); ++i) {
     bool& selected = items_[static_cast<size_t>(i)].selected;
     if (i >= from && i <= to) {
       selected = true;
-    } else if (!keep_others) {
+    } else if (!keepOthers) {
       selected = false;
     }
   }
@@ -342,8 +342,8 @@ bool ListBox::OnKeyDown(UINT vk) {
   if ((style_ & LBS_WANTKEYBOARDINPUT) && !combo_) {
     const HWND parent = GetParent(window());
     if (parent) {
-      const LRESULT answer = SendMessageA(parent, WM_VKEYTOITEM, MAKEWPARAM(vk, caret_),
-                                          reinterpret_cast<LPARAM>(window()));
+      const LRESULT answer =
+          SendMessageA(parent, WM_VKEYTOITEM, MAKEWPARAM(vk, caret_), reinterpret_cast<LPARAM>(window()));
       if (!Alive()) return false;
       // -2: the parent did everything; -1: the list does the default; otherwise an item.
       if (answer == -2) return true;
@@ -356,13 +356,19 @@ bool ListBox::OnKeyDown(UINT vk) {
   const int from = Multiple() || Valid(cur_) ? caret_ : -1;
   switch (vk) {
     case VK_UP:
-    case VK_LEFT: return MoveByKey(from < 0 ? 0 : from - 1, shift, ctrl);
+    case VK_LEFT:
+      return MoveByKey(from < 0 ? 0 : from - 1, shift, ctrl);
     case VK_DOWN:
-    case VK_RIGHT: return MoveByKey(from + 1, shift, ctrl);
-    case VK_PRIOR: return MoveByKey(from - page, shift, ctrl);
-    case VK_NEXT: return MoveByKey(from + page, shift, ctrl);
-    case VK_HOME: return MoveByKey(0, shift, ctrl);
-    case VK_END: return MoveByKey(Count() - 1, shift, ctrl);
+    case VK_RIGHT:
+      return MoveByKey(from + 1, shift, ctrl);
+    case VK_PRIOR:
+      return MoveByKey(from - page, shift, ctrl);
+    case VK_NEXT:
+      return MoveByKey(from + page, shift, ctrl);
+    case VK_HOME:
+      return MoveByKey(0, shift, ctrl);
+    case VK_END:
+      return MoveByKey(Count() - 1, shift, ctrl);
     case VK_SPACE:
       if (Multiple() && Valid(caret_)) {
         Item& item = items_[static_cast<size_t>(caret_)];
@@ -388,7 +394,7 @@ void ListBox::OnChar(char ch) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-void ListBox::OnButtonDown(POINT p, UINT keys, bool double_click) {
+void ListBox::OnButtonDown(POINT p, UINT keys, bool doubleClick) {
   if (!combo_ && GetFocus() != window()) {
     SetFocus(window());
     if (!Alive()) return;
@@ -420,7 +426,7 @@ void ListBox::OnButtonDown(POINT p, UINT keys, bool double_click) {
     RedrawItem(index);
     if (NotifyStyle() && !Notify(LBN_SELCHANGE)) return;
   }
-  if (double_click && NotifyStyle()) Notify(LBN_DBLCLK);
+  if (doubleClick && NotifyStyle()) Notify(LBN_DBLCLK);
 }
 
 void ListBox::OnMouseMove(POINT p) {
@@ -460,15 +466,30 @@ void ListBox::OnScroll(int code) {
   GetScrollInfo(window(), SB_VERT, &si);
   const int page = std::max(1, VisibleRows() - 1);
   switch (code) {
-    case SB_LINEUP: SetTop(top_ - 1); break;
-    case SB_LINEDOWN: SetTop(top_ + 1); break;
-    case SB_PAGEUP: SetTop(top_ - page); break;
-    case SB_PAGEDOWN: SetTop(top_ + page); break;
-    case SB_TOP: SetTop(0); break;
-    case SB_BOTTOM: SetTop(MaxTop()); break;
+    case SB_LINEUP:
+      SetTop(top_ - 1);
+      break;
+    case SB_LINEDOWN:
+      SetTop(top_ + 1);
+      break;
+    case SB_PAGEUP:
+      SetTop(top_ - page);
+      break;
+    case SB_PAGEDOWN:
+      SetTop(top_ + page);
+      break;
+    case SB_TOP:
+      SetTop(0);
+      break;
+    case SB_BOTTOM:
+      SetTop(MaxTop());
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetTop(si.nTrackPos); break;
-    default: break;
+    case SB_THUMBPOSITION:
+      SetTop(si.nTrackPos);
+      break;
+    default:
+      break;
   }
 }
 
@@ -496,7 +517,7 @@ bool ListBox::ComboMouse(UINT message, POINT p) {
   RECT client;
   GetClientRect(window(), &client);
   const bool inside = PtInRect(&client, p);
-  const auto set_hot = [this](int index) {
+  const auto setHot = [this](int index) {
     if (index == hot_ || index < 0) return;
     RedrawItem(hot_);
     hot_ = index;
@@ -504,12 +525,12 @@ bool ListBox::ComboMouse(UINT message, POINT p) {
   };
   switch (message) {
     case WM_MOUSEMOVE:
-      if (inside) set_hot(ItemAt(p));
+      if (inside) setHot(ItemAt(p));
       return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if (inside) {
-        set_hot(ItemAt(p));
+        setHot(ItemAt(p));
         return true;
       }
       POINT screen = p;
@@ -535,7 +556,7 @@ bool ListBox::ComboMouse(UINT message, POINT p) {
       // The release of the press that opened the list leaves it open, unless the
       // pointer was dragged onto an item.
       if (inside && ItemAt(p) >= 0) {
-        set_hot(ItemAt(p));
+        setHot(ItemAt(p));
         SendMessageA(combo_, kComboListNotify, kComboListChosen, 0);
       }
       return true;
@@ -550,13 +571,26 @@ LRESULT ListBox::ComboKey(UINT vk) {
   const int from = Valid(hot_) ? hot_ : (Valid(cur_) ? cur_ : -1);
   int target = from;
   switch (vk) {
-    case VK_UP: target = from < 0 ? 0 : from - 1; break;
-    case VK_DOWN: target = from + 1; break;
-    case VK_PRIOR: target = from - page; break;
-    case VK_NEXT: target = from + page; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = Count() - 1; break;
-    default: break;
+    case VK_UP:
+      target = from < 0 ? 0 : from - 1;
+      break;
+    case VK_DOWN:
+      target = from + 1;
+      break;
+    case VK_PRIOR:
+      target = from - page;
+      break;
+    case VK_NEXT:
+      target = from + page;
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = Count() - 1;
+      break;
+    default:
+      break;
   }
   target = std::clamp(target, 0, Count() - 1);
   RedrawItem(hot_);
@@ -571,14 +605,14 @@ LRESULT ListBox::ComboKey(UINT vk) {
 
 int ListBox::TabStopAfter(int x) const {
   const int unit = std::max(1, ave_width_);
-  const auto to_pixels = [unit](int dialog_units) { return dialog_units * unit / 4; };
+  const auto toPixels = [unit](int dialogUnits) { return dialogUnits * unit / 4; };
   if (tabs_.size() > 1) {
     for (int stop : tabs_) {
-      if (to_pixels(stop) > x) return to_pixels(stop);
+      if (toPixels(stop) > x) return toPixels(stop);
     }
   }
   // One value repeats; none means every kDefaultTabDialogUnits.
-  const int step = std::max(1, to_pixels(tabs_.size() == 1 ? tabs_[0] : kDefaultTabDialogUnits));
+  const int step = std::max(1, toPixels(tabs_.size() == 1 ? tabs_[0] : kDefaultTabDialogUnits));
   return (x / step + 1) * step;
 }
 
@@ -619,9 +653,9 @@ void ListBox::Paint() {
   // with the window.
   if (!Alive()) return;
   FillRect(dc, &client, brush);
-  const HGDIOBJ old_font = SelectControlFont(dc, font_);
+  const HGDIOBJ oldFont = SelectControlFont(dc, font_);
   const COLORREF text = disabled ? GetSysColor(COLOR_GRAYTEXT) : GetTextColor(dc);
-  const int old_mode = SetBkMode(dc, TRANSPARENT);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
   const int rows = (client.bottom + item_height_ - 1) / item_height_;
   for (int i = top_; i < Count() && i < top_ + rows; ++i) {
     const RECT r = ItemRect(i);
@@ -639,8 +673,8 @@ void ListBox::Paint() {
     const RECT r = ItemRect(caret_);
     DrawFocusRect(dc, &r);
   }
-  SetBkMode(dc, old_mode);
-  SelectObject(dc, old_font);
+  SetBkMode(dc, oldMode);
+  SelectObject(dc, oldFont);
   EndPaint(window(), &ps);
 }
 

@@ -61,24 +61,37 @@ struct BoxState {
 
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OK: return {{IDOK, "OK"}};
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    case MB_CANCELTRYCONTINUE: return {{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "&Try Again"}, {IDCONTINUE, "&Continue"}};
-    default: return {};
+    case MB_OK:
+      return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+      return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO:
+      return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL:
+      return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    case MB_CANCELTRYCONTINUE:
+      return {{IDCANCEL, "Cancel"}, {IDTRYAGAIN, "&Try Again"}, {IDCONTINUE, "&Continue"}};
+    default:
+      return {};
   }
 }
 
 LPCSTR IconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: return IDI_HAND;
-    case MB_ICONQUESTION: return IDI_QUESTION;
-    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-    case MB_ICONASTERISK: return IDI_ASTERISK;
-    default: return nullptr;
+    case MB_ICONHAND:
+      return IDI_HAND;
+    case MB_ICONQUESTION:
+      return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+      return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+      return IDI_ASTERISK;
+    default:
+      return nullptr;
   }
 }
 
@@ -95,14 +108,14 @@ void Paint(HWND box, const BoxState* state) {
   const HDC dc = BeginPaint(box, &ps);
   if (!dc) return;
   if (state->icon) DrawIcon(dc, state->icon_at.x, state->icon_at.y, state->icon);
-  const HGDIOBJ old_font = SelectObject(dc, state->font);
-  const int old_mode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF old_color = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const HGDIOBJ oldFont = SelectObject(dc, state->font);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   RECT r = state->text_rect;
   DrawTextA(dc, state->text.data(), static_cast<int>(state->text.size()), &r, kTextFormat);
-  SetTextColor(dc, old_color);
-  SetBkMode(dc, old_mode);
-  if (old_font) SelectObject(dc, old_font);
+  SetTextColor(dc, oldColor);
+  SetBkMode(dc, oldMode);
+  if (oldFont) SelectObject(dc, oldFont);
   EndPaint(box, &ps);
 }
 
@@ -203,34 +216,34 @@ bool TakeKey(HWND box, BoxState* state, const MSG& msg) {
 }
 
 // The client size the text, the icon and the buttons need, and where each goes.
-SIZE Layout(BoxState* state, const char* caption, int button_count) {
+SIZE Layout(BoxState* state, const char* caption, int buttonCount) {
   // Measured on a memory DC: a screen DC would give the desktop its screen-sized
   // pixels (3 MiB at 1024 x 768) only to lay out text.
   const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old_font = SelectObject(dc, state->font);
-  const int screen_width = GetSystemMetrics(SM_CXSCREEN);
-  const int text_left = kMargin + (state->icon ? kIconSize + kIconTextGap : 0);
-  RECT text{text_left, kMargin, text_left + std::max(1, screen_width * 3 / 4 - text_left - kMargin), kMargin};
+  const HGDIOBJ oldFont = SelectObject(dc, state->font);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int textLeft = kMargin + (state->icon ? kIconSize + kIconTextGap : 0);
+  RECT text{textLeft, kMargin, textLeft + std::max(1, screenWidth * 3 / 4 - textLeft - kMargin), kMargin};
   DrawTextA(dc, state->text.data(), static_cast<int>(state->text.size()), &text, kTextFormat | DT_CALCRECT);
   SIZE title{};
   if (caption[0]) GetTextExtentPoint32A(dc, caption, static_cast<int>(std::strlen(caption)), &title);
-  if (old_font) SelectObject(dc, old_font);
+  if (oldFont) SelectObject(dc, oldFont);
   DeleteDC(dc);
 
-  int content_bottom = text.bottom;
+  int contentBottom = text.bottom;
   if (state->icon) {
     state->icon_at = {kMargin, kMargin};
     // A text shorter than the icon is centred beside it.
-    const int text_height = text.bottom - text.top;
-    if (text_height < kIconSize) OffsetRect(&text, 0, (kIconSize - text_height) / 2);
-    content_bottom = std::max(text.bottom, kMargin + kIconSize);
+    const int textHeight = text.bottom - text.top;
+    if (textHeight < kIconSize) OffsetRect(&text, 0, (kIconSize - textHeight) / 2);
+    contentBottom = std::max(text.bottom, kMargin + kIconSize);
   }
   state->text_rect = text;
-  const int buttons_width = button_count * kButtonWidth + (button_count - 1) * kButtonGap;
-  const int width = std::max({static_cast<int>(text.right) + kMargin, buttons_width + 2 * kMargin,
+  const int buttonsWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
+  const int width = std::max({static_cast<int>(text.right) + kMargin, buttonsWidth + 2 * kMargin,
                               static_cast<int>(title.cx) + kCaptionReserve});
-  const int buttons_top = content_bottom + kTextButtonGap;
-  return SIZE{width, buttons_top + kButtonHeight + kMargin};
+  const int buttonsTop = contentBottom + kTextButtonGap;
+  return SIZE{width, buttonsTop + kButtonHeight + kMargin};
 }
 
 }  // namespace
@@ -242,8 +255,8 @@ void RecordMessageBoxThread() { g_gui_thread.store(GetCurrentThreadId()); }
 using namespace user::controls;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
-  const DWORD gui_thread = g_gui_thread.load();
-  if (gui_thread != 0 && gui_thread != GetCurrentThreadId()) {
+  const DWORD guiThread = g_gui_thread.load();
+  if (guiThread != 0 && guiThread != GetCurrentThreadId()) {
     SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
     return 0;
   }
@@ -262,16 +275,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
     if (spec.id == IDCANCEL) state.cancel_id = IDCANCEL;
   }
   if (specs.size() == 1 && specs[0].id == IDOK) state.cancel_id = IDOK;
-  const size_t default_index = std::min<size_t>((type >> 8) & 0xF, specs.size() - 1);
-  state.default_id = specs[default_index].id;
+  const size_t defaultIndex = std::min<size_t>((type >> 8) & 0xF, specs.size() - 1);
+  state.default_id = specs[defaultIndex].id;
   // Nothing allocates once the box holds a pointer to this state.
   state.buttons.reserve(specs.size());
 
   const SIZE client = Layout(&state, caption, static_cast<int>(specs.size()));
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
-  const DWORD ex_style = WS_EX_DLGMODALFRAME | ((type & (MB_SYSTEMMODAL | MB_TOPMOST)) ? WS_EX_TOPMOST : 0);
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | ((type & (MB_SYSTEMMODAL | MB_TOPMOST)) ? WS_EX_TOPMOST : 0);
   RECT frame{0, 0, client.cx, client.cy};
-  AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   // Centred on the owner, or on the screen; kept on the screen either way.
@@ -283,48 +296,48 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
 
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  const HWND box = CreateWindowExA(ex_style, kDialogClass, caption, style, x, y, width, height, owner, nullptr,
-                                   instance, nullptr);
+  const HWND box =
+      CreateWindowExA(exStyle, kDialogClass, caption, style, x, y, width, height, owner, nullptr, instance, nullptr);
   if (!box) return 0;
   // Nothing of the box is shown before it is subclassed: it is created hidden, and the
   // dialog procedure does nothing of its own for the messages of creation.
   SetWindowLongPtrA(box, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
   SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BoxProc));
 
-  const int buttons_width = static_cast<int>(specs.size()) * kButtonWidth +
-                            (static_cast<int>(specs.size()) - 1) * kButtonGap;
-  int button_x = (client.cx - buttons_width) / 2;
-  const int button_y = client.cy - kMargin - kButtonHeight;
+  const int buttonsWidth =
+      static_cast<int>(specs.size()) * kButtonWidth + (static_cast<int>(specs.size()) - 1) * kButtonGap;
+  int buttonX = (client.cx - buttonsWidth) / 2;
+  const int buttonY = client.cy - kMargin - kButtonHeight;
   for (size_t i = 0; i < specs.size(); ++i) {
-    const DWORD button_style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
-                               (i == default_index ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    const HWND button = CreateWindowExA(0, "BUTTON", specs[i].caption, button_style, button_x, button_y, kButtonWidth,
-                                        kButtonHeight, box, reinterpret_cast<HMENU>(static_cast<intptr_t>(specs[i].id)),
-                                        instance, nullptr);
+    const DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? WS_GROUP : 0) |
+                              (i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    const HWND button =
+        CreateWindowExA(0, "BUTTON", specs[i].caption, buttonStyle, buttonX, buttonY, kButtonWidth, kButtonHeight, box,
+                        reinterpret_cast<HMENU>(static_cast<intptr_t>(specs[i].id)), instance, nullptr);
     if (!button) {
       DestroyWindow(box);
       return 0;
     }
     SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     state.buttons.push_back(button);
-    button_x += kButtonWidth + kButtonGap;
+    buttonX += kButtonWidth + kButtonGap;
   }
 
-  const HWND previous_focus = GetFocus();
-  const bool disable_owner = owner && IsWindowEnabled(owner);
-  if (disable_owner) EnableWindow(owner, FALSE);
+  const HWND previousFocus = GetFocus();
+  const bool disableOwner = owner && IsWindowEnabled(owner);
+  if (disableOwner) EnableWindow(owner, FALSE);
   ShowWindow(box, SW_SHOWNORMAL);
-  SetFocus(state.buttons[default_index]);
+  SetFocus(state.buttons[defaultIndex]);
   UpdateWindow(box);
 
   bool quit = false;
-  WPARAM quit_code = 0;
+  WPARAM quitCode = 0;
   MSG msg;
   while (!state.done) {
     const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
     if (got == 0) {
       quit = true;
-      quit_code = msg.wParam;
+      quitCode = msg.wParam;
       break;
     }
     if (got == -1) break;
@@ -334,11 +347,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) try {
   }
 
   // The owner comes back before the box goes, so that activation returns to it.
-  if (disable_owner) EnableWindow(owner, TRUE);
+  if (disableOwner) EnableWindow(owner, TRUE);
   if (IsWindow(box)) DestroyWindow(box);
-  if (previous_focus && IsWindow(previous_focus)) SetFocus(previous_focus);
+  if (previousFocus && IsWindow(previousFocus)) SetFocus(previousFocus);
   if (quit) {
-    PostQuitMessage(static_cast<int>(quit_code));
+    PostQuitMessage(static_cast<int>(quitCode));
     return 0;
   }
   return state.result;

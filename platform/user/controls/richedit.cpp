@@ -45,9 +45,7 @@ LRESULT CALLBACK RichEditProc(HWND window, UINT message, WPARAM wparam, LPARAM l
   }
 }
 
-void RegisterRichEditClass() {
-  RegisterControlClass(RICHEDIT_CLASSA, RichEditProc, CS_DBLCLKS, IDC_IBEAM);
-}
+void RegisterRichEditClass() { RegisterControlClass(RICHEDIT_CLASSA, RichEditProc, CS_DBLCLKS, IDC_IBEAM); }
 
 }  // namespace
 

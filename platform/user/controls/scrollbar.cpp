@@ -48,7 +48,7 @@ class ScrollBar final : public w32x::ControlState {
     int thumb = 0;     // 0: no thumb
     int thumb_at = 0;  // where the thumb starts
   };
-  Metrics Measure(int shown_pos) const;
+  Metrics Measure(int shownPos) const;
   int MaxPos() const { return std::max(min_, max_ - std::max(0, static_cast<int>(page_) - 1)); }
   int Clamp(int pos) const { return std::clamp(pos, min_, MaxPos()); }
   int Along(POINT p) const { return vertical_ ? p.y : p.x; }
@@ -92,7 +92,7 @@ class ScrollBar final : public w32x::ControlState {
 // ---------------------------------------------------------------------------
 // Geometry
 
-ScrollBar::Metrics ScrollBar::Measure(int shown_pos) const {
+ScrollBar::Metrics ScrollBar::Measure(int shownPos) const {
   RECT client;
   GetClientRect(window(), &client);
   Metrics m;
@@ -110,7 +110,7 @@ ScrollBar::Metrics ScrollBar::Measure(int shown_pos) const {
   m.thumb = thumb;
   const long span = static_cast<long>(MaxPos()) - min_;
   const long travel = m.track - thumb;
-  m.thumb_at = m.arrow + (span > 0 ? static_cast<int>(travel * (Clamp(shown_pos) - min_) / span) : 0);
+  m.thumb_at = m.arrow + (span > 0 ? static_cast<int>(travel * (Clamp(shownPos) - min_) / span) : 0);
   return m;
 }
 
@@ -146,9 +146,12 @@ bool ScrollBar::Act(Part part) {
       return (disabled_arrows_ & ESB_DISABLE_LTUP) ? true : Send(SB_LINEUP);
     case Part::ArrowDown:
       return (disabled_arrows_ & ESB_DISABLE_RTDN) ? true : Send(SB_LINEDOWN);
-    case Part::PageUp: return Send(SB_PAGEUP);
-    case Part::PageDown: return Send(SB_PAGEDOWN);
-    default: return true;
+    case Part::PageUp:
+      return Send(SB_PAGEUP);
+    case Part::PageDown:
+      return Send(SB_PAGEDOWN);
+    default:
+      return true;
   }
 }
 
@@ -206,9 +209,9 @@ void ScrollBar::OnMouseMove(POINT p) {
 void ScrollBar::OnButtonUp() {
   if (pressed_ == Part::None) return;
   const bool thumb = tracking_thumb_;
-  const int final_pos = track_pos_;
+  const int finalPos = track_pos_;
   EndTracking();
-  if (thumb && !Send(SB_THUMBPOSITION, final_pos)) return;
+  if (thumb && !Send(SB_THUMBPOSITION, finalPos)) return;
   Send(SB_ENDSCROLL);
 }
 
@@ -226,14 +229,27 @@ void ScrollBar::OnKey(UINT vk, bool down) {
   int code;
   switch (vk) {
     case VK_UP:
-    case VK_LEFT: code = SB_LINEUP; break;
+    case VK_LEFT:
+      code = SB_LINEUP;
+      break;
     case VK_DOWN:
-    case VK_RIGHT: code = SB_LINEDOWN; break;
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_HOME: code = SB_TOP; break;
-    case VK_END: code = SB_BOTTOM; break;
-    default: return;
+    case VK_RIGHT:
+      code = SB_LINEDOWN;
+      break;
+    case VK_PRIOR:
+      code = SB_PAGEUP;
+      break;
+    case VK_NEXT:
+      code = SB_PAGEDOWN;
+      break;
+    case VK_HOME:
+      code = SB_TOP;
+      break;
+    case VK_END:
+      code = SB_BOTTOM;
+      break;
+    default:
+      return;
   }
   Send(down ? code : SB_ENDSCROLL);
 }
@@ -318,26 +334,26 @@ void ScrollBar::Paint() {
 
   RECT up = PartRect(m, 0, m.arrow);
   RECT down = PartRect(m, m.length - m.arrow, m.length);
-  const UINT up_kind = vertical_ ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
-  const UINT down_kind = vertical_ ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
-  const bool up_off = disabled || (disabled_arrows_ & ESB_DISABLE_LTUP);
-  const bool down_off = disabled || (disabled_arrows_ & ESB_DISABLE_RTDN);
+  const UINT upKind = vertical_ ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
+  const UINT downKind = vertical_ ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
+  const bool upOff = disabled || (disabled_arrows_ & ESB_DISABLE_LTUP);
+  const bool downOff = disabled || (disabled_arrows_ & ESB_DISABLE_RTDN);
   DrawFrameControl(dc, &up, DFC_SCROLL,
-                   up_kind | (up_off ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowUp) ? DFCS_PUSHED : 0));
+                   upKind | (upOff ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowUp) ? DFCS_PUSHED : 0));
   DrawFrameControl(dc, &down, DFC_SCROLL,
-                   down_kind | (down_off ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowDown) ? DFCS_PUSHED : 0));
+                   downKind | (downOff ? DFCS_INACTIVE : 0) | (pushed(Part::ArrowDown) ? DFCS_PUSHED : 0));
 
   const HBRUSH track = FieldColors(window(), dc, WM_CTLCOLORSCROLLBAR);
   // The parent may destroy the scroll bar while it answers; the paint DC goes
   // with the window.
   if (!Alive()) return;
-  const int track_end = m.arrow + m.track;
+  const int trackEnd = m.arrow + m.track;
   if (m.thumb == 0) {
-    const RECT r = PartRect(m, m.arrow, track_end);
+    const RECT r = PartRect(m, m.arrow, trackEnd);
     FillRect(dc, &r, track);
   } else {
     const RECT before = PartRect(m, m.arrow, m.thumb_at);
-    const RECT after = PartRect(m, m.thumb_at + m.thumb, track_end);
+    const RECT after = PartRect(m, m.thumb_at + m.thumb, trackEnd);
     FillRect(dc, &before, track);
     FillRect(dc, &after, track);
     // A page area held down shows inverted.

@@ -30,9 +30,12 @@ DWORD TypeOf(DWORD style) { return style & SS_TYPEMASK; }
 
 bool AcceptsImage(DWORD style, UINT type) {
   switch (TypeOf(style)) {
-    case SS_BITMAP: return type == IMAGE_BITMAP;
-    case SS_ICON: return type == IMAGE_ICON || type == IMAGE_CURSOR;
-    default: return false;
+    case SS_BITMAP:
+      return type == IMAGE_BITMAP;
+    case SS_ICON:
+      return type == IMAGE_ICON || type == IMAGE_CURSOR;
+    default:
+      return false;
   }
 }
 
@@ -73,11 +76,20 @@ HANDLE SetImage(HWND window, StaticState* state, UINT type, HANDLE image) {
 UINT TextFormat(DWORD style) {
   UINT format = DT_EXPANDTABS;
   switch (TypeOf(style)) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_SIMPLE: format = DT_LEFT | DT_SINGLELINE; break;
-    case SS_LEFTNOWORDWRAP: break;
-    default: format |= DT_LEFT | DT_WORDBREAK; break;
+    case SS_CENTER:
+      format |= DT_CENTER | DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      format |= DT_RIGHT | DT_WORDBREAK;
+      break;
+    case SS_SIMPLE:
+      format = DT_LEFT | DT_SINGLELINE;
+      break;
+    case SS_LEFTNOWORDWRAP:
+      break;
+    default:
+      format |= DT_LEFT | DT_WORDBREAK;
+      break;
   }
   if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
   if (style & SS_CENTERIMAGE) format = (format & ~static_cast<UINT>(DT_WORDBREAK)) | DT_SINGLELINE | DT_VCENTER;
@@ -91,7 +103,7 @@ void PaintText(HWND window, const StaticState* state, HDC dc, const RECT& client
   FillRect(dc, &client, brush);
   const std::string text = WindowText(window);
   if (text.empty()) return;
-  const HGDIOBJ old_font = SelectControlFont(dc, state->font);
+  const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
   RECT box = client;
   const UINT format = TextFormat(style);
   // A disabled static shows its text greyed, except the simple kind.
@@ -100,7 +112,7 @@ void PaintText(HWND window, const StaticState* state, HDC dc, const RECT& client
   } else {
     DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box, format);
   }
-  SelectObject(dc, old_font);
+  SelectObject(dc, oldFont);
 }
 
 void PaintImage(HWND window, const StaticState* state, HDC dc, const RECT& client, DWORD style) {
@@ -154,16 +166,35 @@ void PaintImage(HWND window, const StaticState* state, HDC dc, const RECT& clien
 
 void PaintShape(HDC dc, RECT client, DWORD type) {
   switch (type) {
-    case SS_BLACKRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND)); break;
-    case SS_WHITERECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW)); break;
-    case SS_BLACKFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
-    case SS_GRAYFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND)); break;
-    case SS_WHITEFRAME: FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOW)); break;
-    case SS_ETCHEDHORZ: DrawEdge(dc, &client, EDGE_ETCHED, BF_TOP); break;
-    case SS_ETCHEDVERT: DrawEdge(dc, &client, EDGE_ETCHED, BF_LEFT); break;
-    case SS_ETCHEDFRAME: DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT); break;
-    default: break;
+    case SS_BLACKRECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYRECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND));
+      break;
+    case SS_WHITERECT:
+      FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_BLACKFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+      break;
+    case SS_GRAYFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_BACKGROUND));
+      break;
+    case SS_WHITEFRAME:
+      FrameRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+      break;
+    case SS_ETCHEDHORZ:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_TOP);
+      break;
+    case SS_ETCHEDVERT:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_LEFT);
+      break;
+    case SS_ETCHEDFRAME:
+      DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT);
+      break;
+    default:
+      break;
   }
 }
 
@@ -190,9 +221,9 @@ void Paint(HWND window, StaticState* state) {
     case SS_OWNERDRAW: {
       // The parent draws on the paint DC with the control's font selected; nothing
       // is erased first, so the canvas is transparent over what lies below.
-      const HGDIOBJ old_font = SelectControlFont(dc, state->font);
+      const HGDIOBJ oldFont = SelectControlFont(dc, state->font);
       SendDrawItem(window, dc, ODT_STATIC, (style & WS_DISABLED) ? ODS_DISABLED : 0);
-      SelectObject(dc, old_font);
+      SelectObject(dc, oldFont);
       break;
     }
     default:
@@ -280,8 +311,6 @@ LRESULT StaticState::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void RegisterStaticClass() {
-  RegisterControlClass("STATIC", w32x::ControlProc<StaticState>, CS_DBLCLKS, IDC_ARROW);
-}
+void RegisterStaticClass() { RegisterControlClass("STATIC", w32x::ControlProc<StaticState>, CS_DBLCLKS, IDC_ARROW); }
 
 }  // namespace user::controls

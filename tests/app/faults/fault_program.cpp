@@ -145,9 +145,9 @@ std::vector<w32x::ScriptStep> StartUp() { return {AnswerProbeBox(), ReportLoop()
 // The steps that run a failing call on the GUI thread, then look at its box.
 std::vector<w32x::ScriptStep> Failing(w32x::ScriptStep failing) {
   return Then(Then(StartUp(), {[failing] {
-                 failing();
-                 Report("after the failing call", "returned");
-               }}),
+                     failing();
+                     Report("after the failing call", "returned");
+                   }}),
               InsideFatalBox());
 }
 

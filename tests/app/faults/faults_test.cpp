@@ -53,14 +53,14 @@ TEST_P(FatalExit, ShowsItsBoxThenEndsWithItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, FatalExit,
-    ::testing::Values(FatalCase{"FatalError_0", {"fatal", "0"}, {}, "Library Not Found  ", 1},
-                      FatalCase{"FatalError_1", {"fatal", "1"}, {}, "Function Not Found ", 2},
-                      FatalCase{"FatalError_2", {"fatal", "2"}, {}, "Insufficient memory", 3},
-                      FatalCase{"FatalError_3", {"fatal", "3"}, {}, "Array index error  ", 4},
-                      // The process's first global allocation is the string's.
-                      FatalCase{"FailedStringAllocation", {"string-alloc"}, {"VELDRAW_FAIL_GLOBALALLOC=0"},
-                                "Insufficient memory", 3},
-                      FatalCase{"ControlTableOverflow", {"table-overflow"}, {}, "Array index error  ", 4}),
+    ::testing::Values(
+        FatalCase{"FatalError_0", {"fatal", "0"}, {}, "Library Not Found  ", 1},
+        FatalCase{"FatalError_1", {"fatal", "1"}, {}, "Function Not Found ", 2},
+        FatalCase{"FatalError_2", {"fatal", "2"}, {}, "Insufficient memory", 3},
+        FatalCase{"FatalError_3", {"fatal", "3"}, {}, "Array index error  ", 4},
+        // The process's first global allocation is the string's.
+        FatalCase{"FailedStringAllocation", {"string-alloc"}, {"VELDRAW_FAIL_GLOBALALLOC=0"}, "Insufficient memory", 3},
+        FatalCase{"ControlTableOverflow", {"table-overflow"}, {}, "Array index error  ", 4}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // On the timer thread no box can be shown: the text goes to standard error, and the

@@ -279,8 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
                }
              }},
-        Call{"RegisterClassExA",
-             nullptr,
+        Call{"RegisterClassExA", nullptr,
              [] {
                WNDCLASSEXA wc{};
                wc.cbSize = sizeof wc;
@@ -291,8 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              [] { UnregisterClassA("OutOfMemoryOther", GetModuleHandleA(nullptr)); }},
         Call{"CreateBitmap", nullptr, [] { return Object(CreateBitmap(64, 64, 1, 32, nullptr)); }, DropObject},
-        Call{"CreateCompatibleDC",
-             nullptr,
+        Call{"CreateCompatibleDC", nullptr,
              [] {
                const HDC dc = CreateCompatibleDC(nullptr);
                if (dc) DeleteDC(dc);
@@ -314,12 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
         Call{"CreateSolidBrush", nullptr, [] { return Object(CreateSolidBrush(RGB(1, 2, 3))); }, DropObject},
         Call{"CreatePen", nullptr, [] { return Object(CreatePen(PS_SOLID, 3, RGB(1, 2, 3))); }, DropObject},
         Call{"CreateFontA", nullptr,
-             [] {
-               return Object(CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
-             },
+             [] { return Object(CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial")); },
              DropObject},
-        Call{"TextOutA",
-             nullptr,
+        Call{"TextOutA", nullptr,
              [] {
                const HDC dc = CreateCompatibleDC(nullptr);
                const HBITMAP bitmap = CreateBitmap(64, 16, 1, 32, nullptr);

@@ -88,9 +88,9 @@ bool FromOneTick(const BallSnapshot& b) {
 
 std::mutex g_paintMutex;
 std::condition_variable g_painted;
-int g_paints = 0;          // ball paints so far
-int g_freshPaints = 0;     // of them, those that drew a new tick
-bool g_halfTick = false;   // a paint found sets no finished tick leaves
+int g_paints = 0;         // ball paints so far
+int g_freshPaints = 0;    // of them, those that drew a new tick
+bool g_halfTick = false;  // a paint found sets no finished tick leaves
 BallSnapshot g_bad{};
 
 // Whether the pending set is the painted one: the last tick's set was painted, or it
@@ -173,9 +173,9 @@ TEST(TimerOverrun, NextTickRunsAtOnceMissedPeriodsAreDroppedAndThePainterSeesOnl
   EXPECT_EQ(Banner.SourceX, static_cast<int32_t>(g_entries.size() % (LastBannerOffset + 1)));
 
   const std::lock_guard<std::mutex> lock(g_paintMutex);
-  EXPECT_FALSE(g_halfTick) << "painted (" << g_bad.painted[0] << ", " << g_bad.painted[1] << ", r "
-                           << g_bad.painted[2] << "), pending (" << g_bad.pending[0] << ", " << g_bad.pending[1]
-                           << ", r " << g_bad.pending[2] << "), margin " << g_bad.margin;
+  EXPECT_FALSE(g_halfTick) << "painted (" << g_bad.painted[0] << ", " << g_bad.painted[1] << ", r " << g_bad.painted[2]
+                           << "), pending (" << g_bad.pending[0] << ", " << g_bad.pending[1] << ", r "
+                           << g_bad.pending[2] << "), margin " << g_bad.margin;
   EXPECT_GT(g_freshPaints, 10) << "of " << g_paints << " paints";
 }
 

@@ -23,7 +23,9 @@ formats::Dib Bitmap(LPCSTR name) {
   return dib ? *dib : formats::Dib{};
 }
 
-bool IsLight(uint32_t xrgb) { return (xrgb >> 16 & 0xFF) >= 0x80 && (xrgb >> 8 & 0xFF) >= 0x80 && (xrgb & 0xFF) >= 0x80; }
+bool IsLight(uint32_t xrgb) {
+  return (xrgb >> 16 & 0xFF) >= 0x80 && (xrgb >> 8 & 0xFF) >= 0x80 && (xrgb & 0xFF) >= 0x80;
+}
 
 TEST(AppResources, BannerIsLightLetteringOnBlack) {
   const formats::Dib dib = Bitmap("velpic1");

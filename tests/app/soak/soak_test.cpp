@@ -100,11 +100,21 @@ class Soak {
 
   void Act() {
     switch (Uniform(0, 9)) {
-      case 0: ClickIn(ToggleButton.Handle, 100, 30); break;
-      case 1: ClickIn(Canvas1.Handle, 220, ClientHeight); break;
-      case 2: ClickIn(Canvas2.Handle, FieldWidth, FieldHeight); break;
-      case 3: ClickIn(Canvas3.Handle, 80, 80); break;
-      case 4: ClickIn(LogoLabel.Handle, 80, 80); break;
+      case 0:
+        ClickIn(ToggleButton.Handle, 100, 30);
+        break;
+      case 1:
+        ClickIn(Canvas1.Handle, 220, ClientHeight);
+        break;
+      case 2:
+        ClickIn(Canvas2.Handle, FieldWidth, FieldHeight);
+        break;
+      case 3:
+        ClickIn(Canvas3.Handle, 80, 80);
+        break;
+      case 4:
+        ClickIn(LogoLabel.Handle, 80, 80);
+        break;
       case 5:
         // The form's own area: right of canvas 2 and below canvas 3.
         w32x::Click(MainForm.Handle, static_cast<int>(Uniform(410, 501)), static_cast<int>(Uniform(95, 228)));
@@ -145,8 +155,8 @@ class Soak {
     // The canvas and the caption still agree with the flag.
     EXPECT_EQ(IsWindowVisible(Canvas1.Handle) != FALSE, CanvasVisible == 1);
     const long rss = ResidentBytes();
-    std::printf("soak: %u ticks; resident %ld KiB after %u ticks, %ld KiB at the end\n", elapsed_,
-                rssBaseline_ / 1024, kBaselineTicks, rss / 1024);
+    std::printf("soak: %u ticks; resident %ld KiB after %u ticks, %ld KiB at the end\n", elapsed_, rssBaseline_ / 1024,
+                kBaselineTicks, rss / 1024);
 #if defined(SOAK_UNDER_ASAN)
     // AddressSanitizer keeps freed memory in quarantine, so the resident size grows by
     // design; LeakSanitizer checks for lost memory at exit instead.

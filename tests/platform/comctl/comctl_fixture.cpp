@@ -26,8 +26,8 @@ void ComctlTest::SetUp() {
   testsupport::RegisterFormClass(kFormClass, FormProc, kFormColour);
   g_hook = nullptr;
   g_log.clear();
-  form = CreateWindowExA(0, kFormClass, "form", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 100, 100,
-                         420, 320, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  form = CreateWindowExA(0, kFormClass, "form", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 100, 100, 420,
+                         320, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(form, nullptr);
 }
 
@@ -37,9 +37,9 @@ void ComctlTest::TearDown() {
   g_log.clear();
 }
 
-HWND ComctlTest::Create(const char* cls, DWORD style, int x, int y, int w, int h, int id, DWORD ex_style, HWND parent,
+HWND ComctlTest::Create(const char* cls, DWORD style, int x, int y, int w, int h, int id, DWORD exStyle, HWND parent,
                         const char* text) {
-  return testsupport::CreateChild(parent ? parent : form, cls, text, style, ex_style, x, y, w, h, id);
+  return testsupport::CreateChild(parent ? parent : form, cls, text, style, exStyle, x, y, w, h, id);
 }
 
 void ComctlTest::Show() { testsupport::ShowForm(form); }

@@ -35,7 +35,7 @@ class ComctlTest : public ::testing::Test {
   void TearDown() override;
 
   // A child control of the form (or of `parent`) with exactly the given styles.
-  HWND Create(const char* cls, DWORD style, int x, int y, int w, int h, int id, DWORD ex_style = 0,
+  HWND Create(const char* cls, DWORD style, int x, int y, int w, int h, int id, DWORD exStyle = 0,
               HWND parent = nullptr, const char* text = nullptr);
   void Show();
   static void Pump() { w32x::PumpUntilIdle(); }

@@ -64,9 +64,7 @@ class DateTimeTest : public ComctlTest {
 
   // The x of the middle of a field of "dd/MM/yyyy": the border (2), an inset (2),
   // then the texts before it.
-  static int FieldX(const char* before, const char* field) {
-    return 4 + TextWidth(before) + TextWidth(field) / 2;
-  }
+  static int FieldX(const char* before, const char* field) { return 4 + TextWidth(before) + TextWidth(field) / 2; }
 };
 
 TEST_F(DateTimeTest, StartsAtTodayInTheShortFormat) {
@@ -75,9 +73,9 @@ TEST_F(DateTimeTest, StartsAtTodayInTheShortFormat) {
   const HWND picker = Create(DATETIMEPICK_CLASSA, 0x50000000, 20, 20, 160, 22, kId);
   GetLocalTime(&after);
   const SYSTEMTIME t = Time(picker);
-  const bool same_day = (t.wYear == before.wYear && t.wMonth == before.wMonth && t.wDay == before.wDay) ||
-                        (t.wYear == after.wYear && t.wMonth == after.wMonth && t.wDay == after.wDay);
-  EXPECT_TRUE(same_day);
+  const bool sameDay = (t.wYear == before.wYear && t.wMonth == before.wMonth && t.wDay == before.wDay) ||
+                       (t.wYear == after.wYear && t.wMonth == after.wMonth && t.wDay == after.wDay);
+  EXPECT_TRUE(sameDay);
   char expected[24];
   std::snprintf(expected, sizeof(expected), "%02d/%02d/%04d", t.wDay, t.wMonth, t.wYear);
   EXPECT_EQ(TextOf(picker), expected);
@@ -210,11 +208,11 @@ TEST_F(DateTimeTest, TheDropDownCalendarPicksADay) {
   ASSERT_NE(calendar, nullptr);
   EXPECT_TRUE(IsWindowVisible(calendar));
   EXPECT_EQ(Reports(), (std::vector<UINT>{DTN_DROPDOWN}));
-  RECT under{}, picker_rect{};
+  RECT under{}, pickerRect{};
   GetWindowRect(calendar, &under);
-  GetWindowRect(picker, &picker_rect);
-  EXPECT_EQ(under.top, picker_rect.bottom);
-  EXPECT_EQ(under.left, picker_rect.left);
+  GetWindowRect(picker, &pickerRect);
+  EXPECT_EQ(under.top, pickerRect.bottom);
+  EXPECT_EQ(under.left, pickerRect.left);
 
   // The grid's rows fill the bottom of the calendar, seven days across; 1 December
   // 2026 is a Tuesday, the second column of the first row.
@@ -228,8 +226,8 @@ TEST_F(DateTimeTest, TheDropDownCalendarPicksADay) {
   ReleaseDC(nullptr, dc);
   const int row = tm.tmHeight + 3;
   const int cell = (area.right - 8) / 7;
-  const int grid_top = area.bottom - 4 - 6 * row;
-  ASSERT_TRUE(w32x::Click(calendar, 4 + cell + cell / 2, grid_top + row / 2));
+  const int gridTop = area.bottom - 4 - 6 * row;
+  ASSERT_TRUE(w32x::Click(calendar, 4 + cell + cell / 2, gridTop + row / 2));
   Pump();
   EXPECT_FALSE(IsWindow(calendar));
   EXPECT_EQ(TextOf(picker), "01/12/2026");
@@ -316,28 +314,29 @@ TEST_F(DateTimeTest, RangeMessagesAnswerAsDocumented) {
     return t.wYear * 10000 + t.wMonth * 100 + t.wDay;
   };
   RunMessageTable(picker, {
-      {"GETRANGE: no limits at first", DTM_GETRANGE, 0, Ptr(read), 0},
-      {"SETRANGE both", DTM_SETRANGE, GDTR_MIN | GDTR_MAX, Ptr(december), TRUE},
-      {"GETRANGE: both, filled in", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN | GDTR_MAX,
-       [&] {
-         EXPECT_EQ(read[0].wDay, 1);
-         EXPECT_EQ(read[1].wDay, 31);
-         EXPECT_EQ(read[1].wMonth, 12);
-       }},
-      {"SETSYSTEMTIME past the maximum fails", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january), FALSE,
-       [&] { EXPECT_EQ(date(), 20261218) << "unchanged"; }},
-      {"SETSYSTEMTIME inside the range", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&christmasEve), TRUE,
-       [&] { EXPECT_EQ(date(), 20261224); }},
-      {"SETRANGE a minimum past the time: the time moves up to it", DTM_SETRANGE, GDTR_MIN, Ptr(fromChristmas), TRUE,
-       [&] { EXPECT_EQ(date(), 20261225); }},
-      {"GETRANGE: the minimum only", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN, [&] { EXPECT_EQ(read[0].wDay, 25); }},
-      {"SETRANGE an invalid maximum fails", DTM_SETRANGE, GDTR_MAX, Ptr(badMax), FALSE},
-      {"GETRANGE: unchanged", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN},
-      {"SETRANGE a limit without the array fails", DTM_SETRANGE, GDTR_MIN, 0, FALSE},
-      {"SETRANGE none: no limits", DTM_SETRANGE, 0, 0, TRUE},
-      {"GETRANGE: none", DTM_GETRANGE, 0, Ptr(read), 0},
-      {"SETSYSTEMTIME anywhere again", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january), TRUE},
-  });
+                              {"GETRANGE: no limits at first", DTM_GETRANGE, 0, Ptr(read), 0},
+                              {"SETRANGE both", DTM_SETRANGE, GDTR_MIN | GDTR_MAX, Ptr(december), TRUE},
+                              {"GETRANGE: both, filled in", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN | GDTR_MAX,
+                               [&] {
+                                 EXPECT_EQ(read[0].wDay, 1);
+                                 EXPECT_EQ(read[1].wDay, 31);
+                                 EXPECT_EQ(read[1].wMonth, 12);
+                               }},
+                              {"SETSYSTEMTIME past the maximum fails", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january),
+                               FALSE, [&] { EXPECT_EQ(date(), 20261218) << "unchanged"; }},
+                              {"SETSYSTEMTIME inside the range", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&christmasEve), TRUE,
+                               [&] { EXPECT_EQ(date(), 20261224); }},
+                              {"SETRANGE a minimum past the time: the time moves up to it", DTM_SETRANGE, GDTR_MIN,
+                               Ptr(fromChristmas), TRUE, [&] { EXPECT_EQ(date(), 20261225); }},
+                              {"GETRANGE: the minimum only", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN,
+                               [&] { EXPECT_EQ(read[0].wDay, 25); }},
+                              {"SETRANGE an invalid maximum fails", DTM_SETRANGE, GDTR_MAX, Ptr(badMax), FALSE},
+                              {"GETRANGE: unchanged", DTM_GETRANGE, 0, Ptr(read), GDTR_MIN},
+                              {"SETRANGE a limit without the array fails", DTM_SETRANGE, GDTR_MIN, 0, FALSE},
+                              {"SETRANGE none: no limits", DTM_SETRANGE, 0, 0, TRUE},
+                              {"GETRANGE: none", DTM_GETRANGE, 0, Ptr(read), 0},
+                              {"SETSYSTEMTIME anywhere again", DTM_SETSYSTEMTIME, GDT_VALID, Ptr(&january), TRUE},
+                          });
 }
 
 }  // namespace

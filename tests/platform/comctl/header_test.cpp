@@ -186,7 +186,7 @@ TEST_F(HeaderTest, ItemsAreRaisedButtonsWithTheirText) {
 
 // HDM_HITTEST: the item and the part of it under a point, -1 with the sides outside.
 TEST_F(HeaderTest, HitTestAnswersAsDocumented) {
-  const HWND header = Make();  // items end at 60, 140 and 240
+  const HWND header = Make();                    // items end at 60, 140 and 240
   ASSERT_EQ(Insert(header, 1, "Hidden", 0), 1);  // a zero-width item sharing the first divider
   struct Point {
     const char* what;

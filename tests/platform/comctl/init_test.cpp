@@ -13,7 +13,7 @@ namespace {
 using comctl_test::ComctlTest;
 
 constexpr const char* kClasses[] = {
-    STATUSCLASSNAMEA, WC_LISTVIEWA, WC_HEADERA,      PROGRESS_CLASSA, WC_TABCONTROLA,      TOOLBARCLASSNAMEA,
+    STATUSCLASSNAMEA, WC_LISTVIEWA,    WC_HEADERA,   PROGRESS_CLASSA, WC_TABCONTROLA,      TOOLBARCLASSNAMEA,
     TOOLTIPS_CLASSA,  TRACKBAR_CLASSA, WC_TREEVIEWA, UPDOWN_CLASSA,   DATETIMEPICK_CLASSA,
 };
 
@@ -190,24 +190,26 @@ TEST_P(KindTest, CreatedWithItsExactStyleAndAnswering) {
   Pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, KindTest,
-    ::testing::Values(Kind{"Header", WC_HEADERA, 0x50010002, 0, CheckHeader},
-                      Kind{"ReportListView", WC_LISTVIEWA, 0x50010201, 0, CheckListView},
-                      Kind{"IconListView", WC_LISTVIEWA, 0x50010200, 0, CheckListView},
-                      Kind{"ProgressBar", PROGRESS_CLASSA, 0x50000001, 0, CheckProgress},
-                      Kind{"TabControl", WC_TABCONTROLA, 0x56011000, 0, CheckTab},
-                      Kind{"Toolbar", TOOLBARCLASSNAMEA, 0x50010000, 0, CheckToolbar},
-                      Kind{"Tooltip", TOOLTIPS_CLASSA, 0x00000001, 0, CheckTooltip},
-                      Kind{"Trackbar", TRACKBAR_CLASSA, 0x50010040, 0, CheckTrackbar},
-                      Kind{"TreeView", WC_TREEVIEWA, 0x50010004, WS_EX_CLIENTEDGE, CheckTreeView},
-                      Kind{"UpDown", UPDOWN_CLASSA, 0x50010036, 0, CheckUpDown},
-                      Kind{"DateTimePicker", DATETIMEPICK_CLASSA, 0x50000000, 0, CheckDateTime}),
-    [](const ::testing::TestParamInfo<Kind>& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTest,
+                         ::testing::Values(Kind{"Header", WC_HEADERA, 0x50010002, 0, CheckHeader},
+                                           Kind{"ReportListView", WC_LISTVIEWA, 0x50010201, 0, CheckListView},
+                                           Kind{"IconListView", WC_LISTVIEWA, 0x50010200, 0, CheckListView},
+                                           Kind{"ProgressBar", PROGRESS_CLASSA, 0x50000001, 0, CheckProgress},
+                                           Kind{"TabControl", WC_TABCONTROLA, 0x56011000, 0, CheckTab},
+                                           Kind{"Toolbar", TOOLBARCLASSNAMEA, 0x50010000, 0, CheckToolbar},
+                                           Kind{"Tooltip", TOOLTIPS_CLASSA, 0x00000001, 0, CheckTooltip},
+                                           Kind{"Trackbar", TRACKBAR_CLASSA, 0x50010040, 0, CheckTrackbar},
+                                           Kind{"TreeView", WC_TREEVIEWA, 0x50010004, WS_EX_CLIENTEDGE, CheckTreeView},
+                                           Kind{"UpDown", UPDOWN_CLASSA, 0x50010036, 0, CheckUpDown},
+                                           Kind{"DateTimePicker", DATETIMEPICK_CLASSA, 0x50000000, 0, CheckDateTime}),
+                         [](const ::testing::TestParamInfo<Kind>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 TEST_F(InitTest, TooltipIsAHiddenTopmostPopupOwnedByTheForm) {
   InitCommonControls();
-  const HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0x00000001, 0, 0, 0, 0, form, nullptr, nullptr, nullptr);
+  const HWND tip =
+      CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0x00000001, 0, 0, 0, 0, form, nullptr, nullptr, nullptr);
   ASSERT_NE(tip, nullptr);
   Show();
   const DWORD style = static_cast<DWORD>(GetWindowLongA(tip, GWL_STYLE));

@@ -335,8 +335,7 @@ constexpr POINT kStatusPart{150, 10};
 std::vector<Case> Cases() {
   return {
       // List view: the mouse, the keys, focus, the header, and the item calls.
-      {"ListViewItemChangingByClick", Notice(LVN_ITEMCHANGING), ListView,
-       [](HWND l) { ClickAt(l, ListItem(l, 1)); }},
+      {"ListViewItemChangingByClick", Notice(LVN_ITEMCHANGING), ListView, [](HWND l) { ClickAt(l, ListItem(l, 1)); }},
       {"ListViewItemChangedByClick", Notice(LVN_ITEMCHANGED), ListView, [](HWND l) { ClickAt(l, ListItem(l, 1)); }},
       {"ListViewClick", Notice(NM_CLICK), ListView, [](HWND l) { ClickAt(l, ListItem(l, 1)); }},
       {"ListViewDoubleClick", Notice(NM_DBLCLK), ListView, [](HWND l) { DoubleClickAt(l, ListItem(l, 2)); }},
@@ -346,13 +345,21 @@ std::vector<Case> Cases() {
       {"ListViewSetFocus", Notice(NM_SETFOCUS), ListView, Focus},
       {"ListViewKillFocus", Notice(NM_KILLFOCUS), FocusedListView, FocusAway},
       {"ListViewColumnClick", Notice(LVN_COLUMNCLICK), ListView,
-       [](HWND l) { ClickAt(ListHeader(l), POINT{150, 8}); }},
+       [](HWND l) {
+         ClickAt(ListHeader(l), POINT{150, 8});
+       }},
       {"ListViewHeaderEndTrack", Notice(HDN_ENDTRACKA), ListView,
-       [](HWND l) { DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8}); }},
+       [](HWND l) {
+         DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8});
+       }},
       {"ListViewHeaderItemChanged", Notice(HDN_ITEMCHANGEDA), ListView,
-       [](HWND l) { DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8}); }},
+       [](HWND l) {
+         DragFrom(ListHeader(l), POINT{100, 8}, POINT{130, 8});
+       }},
       {"ListViewHeaderItemClick", Notice(HDN_ITEMCLICKA), ListView,
-       [](HWND l) { ClickAt(ListHeader(l), POINT{150, 8}); }},
+       [](HWND l) {
+         ClickAt(ListHeader(l), POINT{150, 8});
+       }},
       {"ListViewItemChangedBySetItemState", Notice(LVN_ITEMCHANGED), ListView,
        [](HWND l) {
          LVITEMA item{};
@@ -381,8 +388,7 @@ std::vector<Case> Cases() {
       {"ListViewDeleteItemDuringDeleteAll", Notice(LVN_DELETEITEM), ListView,
        [](HWND l) { SendMessageA(l, LVM_DELETEALLITEMS, 0, 0); }},
       // Tree view.
-      {"TreeViewClick", Notice(NM_CLICK), TreeView,
-       [](HWND t) { ClickAt(t, Middle(TreeLabel(t, Vegetables(t)))); }},
+      {"TreeViewClick", Notice(NM_CLICK), TreeView, [](HWND t) { ClickAt(t, Middle(TreeLabel(t, Vegetables(t)))); }},
       {"TreeViewSelChangingByClick", Notice(TVN_SELCHANGINGA), TreeView,
        [](HWND t) { ClickAt(t, Middle(TreeLabel(t, Vegetables(t)))); }},
       {"TreeViewSelChangedByClick", Notice(TVN_SELCHANGEDA), TreeView,
@@ -443,25 +449,37 @@ std::vector<Case> Cases() {
       {"ToolbarDoubleClick", Notice(NM_DBLCLK), Toolbar, [](HWND b) { DoubleClickAt(b, ToolbarButton(b, 1)); }},
       {"ToolbarRightClick", Notice(NM_RCLICK), Toolbar, [](HWND b) { ClickAt(b, ToolbarButton(b, 1), 2); }},
       // Trackbar: the thumb, the channel and its repeat, the keys.
-      {"TrackbarThumbTrack", {WM_HSCROLL, TB_THUMBTRACK}, Trackbar,
+      {"TrackbarThumbTrack",
+       {WM_HSCROLL, TB_THUMBTRACK},
+       Trackbar,
        [](HWND b) {
          const POINT p = Thumb(b);
          DragFrom(b, p, POINT{p.x + 40, p.y});
        }},
-      {"TrackbarThumbPosition", {WM_HSCROLL, TB_THUMBPOSITION}, DraggedTrackbar,
+      {"TrackbarThumbPosition",
+       {WM_HSCROLL, TB_THUMBPOSITION},
+       DraggedTrackbar,
        [](HWND b) {
          const POINT p = Thumb(b);
          w32x::MouseUp(b, p.x, p.y);
          Pump();
        }},
-      {"TrackbarEndTrackAfterDrag", {WM_HSCROLL, TB_ENDTRACK}, DraggedTrackbar,
+      {"TrackbarEndTrackAfterDrag",
+       {WM_HSCROLL, TB_ENDTRACK},
+       DraggedTrackbar,
        [](HWND b) {
          const POINT p = Thumb(b);
          w32x::MouseUp(b, p.x, p.y);
          Pump();
        }},
-      {"TrackbarPageDown", {WM_HSCROLL, TB_PAGEDOWN}, Trackbar, [](HWND b) { ClickAt(b, POINT{200, Thumb(b).y}); }},
-      {"TrackbarPageDownRepeat", {WM_HSCROLL, TB_PAGEDOWN},
+      {"TrackbarPageDown",
+       {WM_HSCROLL, TB_PAGEDOWN},
+       Trackbar,
+       [](HWND b) {
+         ClickAt(b, POINT{200, Thumb(b).y});
+       }},
+      {"TrackbarPageDownRepeat",
+       {WM_HSCROLL, TB_PAGEDOWN},
        [](HWND form) {
          const HWND bar = Trackbar(form);
          w32x::AdvanceVirtualClock(1000);
@@ -470,21 +488,24 @@ std::vector<Case> Cases() {
          return bar;
        },
        [](HWND) { Wait(500); }},
-      {"TrackbarLineDownByKey", {WM_HSCROLL, TB_LINEDOWN},
+      {"TrackbarLineDownByKey",
+       {WM_HSCROLL, TB_LINEDOWN},
        [](HWND form) {
          const HWND bar = Trackbar(form);
          Focus(bar);
          return bar;
        },
        [](HWND) { Key(VK_RIGHT); }},
-      {"TrackbarEndTrackByKey", {WM_HSCROLL, TB_ENDTRACK},
+      {"TrackbarEndTrackByKey",
+       {WM_HSCROLL, TB_ENDTRACK},
        [](HWND form) {
          const HWND bar = Trackbar(form);
          Focus(bar);
          return bar;
        },
        [](HWND) { Key(VK_END); }},
-      {"VerticalTrackbarLineDownByKey", {WM_VSCROLL, TB_LINEDOWN},
+      {"VerticalTrackbarLineDownByKey",
+       {WM_VSCROLL, TB_LINEDOWN},
        [](HWND form) {
          const HWND bar = Child(form, TRACKBAR_CLASSA, WS_TABSTOP | TBS_VERT, 10, 10, 32, 200);
          Focus(bar);
@@ -493,14 +514,27 @@ std::vector<Case> Cases() {
        [](HWND) { Key(VK_DOWN); }},
       // Up-down control: its arrows, the repeat, its buddy's arrow keys.
       {"UpDownDeltaPos", Notice(UDN_DELTAPOS), [](HWND form) { return UpDown(form); },
-       [](HWND s) { ClickAt(s, POINT{8, 4}); }},
-      {"UpDownThumbPosition", {WM_VSCROLL, SB_THUMBPOSITION}, [](HWND form) { return UpDown(form); },
-       [](HWND s) { ClickAt(s, POINT{8, 4}); }},
-      {"UpDownEndScroll", {WM_VSCROLL, SB_ENDSCROLL}, [](HWND form) { return UpDown(form); },
-       [](HWND s) { ClickAt(s, POINT{8, 4}); }},
-      {"HorizontalUpDownThumbPosition", {WM_HSCROLL, SB_THUMBPOSITION},
+       [](HWND s) {
+         ClickAt(s, POINT{8, 4});
+       }},
+      {"UpDownThumbPosition",
+       {WM_VSCROLL, SB_THUMBPOSITION},
+       [](HWND form) { return UpDown(form); },
+       [](HWND s) {
+         ClickAt(s, POINT{8, 4});
+       }},
+      {"UpDownEndScroll",
+       {WM_VSCROLL, SB_ENDSCROLL},
+       [](HWND form) { return UpDown(form); },
+       [](HWND s) {
+         ClickAt(s, POINT{8, 4});
+       }},
+      {"HorizontalUpDownThumbPosition",
+       {WM_HSCROLL, SB_THUMBPOSITION},
        [](HWND form) { return Child(form, UPDOWN_CLASSA, UDS_HORZ, 50, 50, 32, 16); },
-       [](HWND s) { ClickAt(s, POINT{24, 8}); }},
+       [](HWND s) {
+         ClickAt(s, POINT{24, 8});
+       }},
       {"UpDownRepeat", Notice(UDN_DELTAPOS),
        [](HWND form) {
          const HWND spin = UpDown(form);
@@ -518,19 +552,42 @@ std::vector<Case> Cases() {
        },
        [](HWND) { Key(VK_UP); }},
       // Header: clicks, divider drags, double clicks, item changes.
-      {"HeaderItemClick", Notice(HDN_ITEMCLICKA), Header, [](HWND h) { ClickAt(h, POINT{100, 10}); }},
-      {"HeaderClick", Notice(NM_CLICK), Header, [](HWND h) { ClickAt(h, POINT{100, 10}); }},
-      {"HeaderRightClick", Notice(NM_RCLICK), Header, [](HWND h) { ClickAt(h, POINT{100, 10}, 2); }},
+      {"HeaderItemClick", Notice(HDN_ITEMCLICKA), Header,
+       [](HWND h) {
+         ClickAt(h, POINT{100, 10});
+       }},
+      {"HeaderClick", Notice(NM_CLICK), Header,
+       [](HWND h) {
+         ClickAt(h, POINT{100, 10});
+       }},
+      {"HeaderRightClick", Notice(NM_RCLICK), Header,
+       [](HWND h) {
+         ClickAt(h, POINT{100, 10}, 2);
+       }},
       {"HeaderBeginTrack", Notice(HDN_BEGINTRACKA), Header,
-       [](HWND h) { DragFrom(h, kDivider, POINT{90, 10}); }},
-      {"HeaderTrack", Notice(HDN_TRACKA), Header, [](HWND h) { DragFrom(h, kDivider, POINT{90, 10}); }},
+       [](HWND h) {
+         DragFrom(h, kDivider, POINT{90, 10});
+       }},
+      {"HeaderTrack", Notice(HDN_TRACKA), Header,
+       [](HWND h) {
+         DragFrom(h, kDivider, POINT{90, 10});
+       }},
       {"HeaderItemChangingWhileTracking", Notice(HDN_ITEMCHANGINGA), Header,
-       [](HWND h) { DragFrom(h, kDivider, POINT{90, 10}); }},
+       [](HWND h) {
+         DragFrom(h, kDivider, POINT{90, 10});
+       }},
       {"HeaderItemChangedWhileTracking", Notice(HDN_ITEMCHANGEDA), Header,
-       [](HWND h) { DragFrom(h, kDivider, POINT{90, 10}); }},
-      {"HeaderEndTrack", Notice(HDN_ENDTRACKA), Header, [](HWND h) { DragFrom(h, kDivider, POINT{90, 10}); }},
+       [](HWND h) {
+         DragFrom(h, kDivider, POINT{90, 10});
+       }},
+      {"HeaderEndTrack", Notice(HDN_ENDTRACKA), Header,
+       [](HWND h) {
+         DragFrom(h, kDivider, POINT{90, 10});
+       }},
       {"HeaderItemDoubleClick", Notice(HDN_ITEMDBLCLICKA), Header,
-       [](HWND h) { DoubleClickAt(h, POINT{100, 10}); }},
+       [](HWND h) {
+         DoubleClickAt(h, POINT{100, 10});
+       }},
       {"HeaderDividerDoubleClick", Notice(HDN_DIVIDERDBLCLICKA), Header, [](HWND h) { DoubleClickAt(h, kDivider); }},
       {"HeaderItemChangingBySetItem", Notice(HDN_ITEMCHANGINGA), Header,
        [](HWND h) {
@@ -571,7 +628,9 @@ std::vector<Case> Cases() {
          ClickAt(calendar, POINT{area.right / 2, area.bottom - 40});
        }},
       {"DateTimeCloseUpByClickOutside", Notice(DTN_CLOSEUP), OpenedDateTime,
-       [](HWND) { ClickAt(Calendar(), POINT{-100, 50}); }},
+       [](HWND) {
+         ClickAt(Calendar(), POINT{-100, 50});
+       }},
       {"DateTimeCloseUpByEscape", Notice(DTN_CLOSEUP), OpenedDateTime, [](HWND) { Key(VK_ESCAPE, 0x1B); }},
       {"DateTimeChangeByKey", Notice(DTN_DATETIMECHANGE),
        [](HWND form) {
@@ -587,9 +646,10 @@ std::vector<Case> Cases() {
          return picker;
        },
        [](HWND) { Key('2', '2'); }},
-      {"DateTimeChangeByCheckBox", Notice(DTN_DATETIMECHANGE),
-       [](HWND form) { return DateTime(form, DTS_SHOWNONE); },
-       [](HWND p) { ClickAt(p, POINT{8, 11}); }},
+      {"DateTimeChangeByCheckBox", Notice(DTN_DATETIMECHANGE), [](HWND form) { return DateTime(form, DTS_SHOWNONE); },
+       [](HWND p) {
+         ClickAt(p, POINT{8, 11});
+       }},
       {"DateTimeSetFocus", Notice(NM_SETFOCUS), [](HWND form) { return DateTime(form); }, Focus},
       {"DateTimeKillFocus", Notice(NM_KILLFOCUS),
        [](HWND form) {
@@ -621,7 +681,8 @@ std::vector<Case> Cases() {
        }},
       // Painting asks the parent for colours or to draw a part.
       {"TrackbarColours", {WM_CTLCOLORSTATIC, 0}, Trackbar, Repaint},
-      {"StatusDrawItem", {WM_DRAWITEM, 0},
+      {"StatusDrawItem",
+       {WM_DRAWITEM, 0},
        [](HWND form) {
          const HWND bar = Status(form);
          SendMessageA(bar, SB_SETTEXTA, 0 | SBT_OWNERDRAW, 7);

@@ -32,8 +32,8 @@ class ListViewTest : public ComctlTest {
     InitCommonControls();
   }
 
-  HWND MakeReport(DWORD extra_style = 0) {
-    const HWND list = Create(WC_LISTVIEWA, 0x50010201 | extra_style, 10, 10, 300, 200, kId);
+  HWND MakeReport(DWORD extraStyle = 0) {
+    const HWND list = Create(WC_LISTVIEWA, 0x50010201 | extraStyle, 10, 10, 300, 200, kId);
     const char* titles[] = {"Name", "Size", "Type"};
     for (int c = 0; c < 3; ++c) {
       LVCOLUMNA column{};
@@ -142,78 +142,94 @@ TEST_F(ListViewTest, MessagesAnswerAsDocumented) {
   focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
   focus.state = LVIS_FOCUSED | LVIS_SELECTED;
 
-  RunMessageTable(list, {
-      {"GETBKCOLOR: the window colour at first", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(GetSysColor(COLOR_WINDOW))},
-      {"SETBKCOLOR", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back), TRUE,
-       [&] {
-         Pump();
-         const RECT below{0, bounds1.bottom + 40, client.right, client.bottom};
-         EXPECT_EQ(CountPixels(list, back, &below), (below.right - below.left) * (below.bottom - below.top));
-       }},
-      {"GETBKCOLOR reads it back", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
-      {"SETBKCOLOR CLR_NONE", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE), TRUE},
-      {"GETBKCOLOR CLR_NONE", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_NONE)},
-      {"GETTEXTCOLOR: the window text colour at first", LVM_GETTEXTCOLOR, 0, 0,
-       static_cast<LRESULT>(GetSysColor(COLOR_WINDOWTEXT))},
-      {"SETTEXTCOLOR", LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ink), TRUE,
-       [&] { Pump(); EXPECT_GT(CountPixels(list, ink, &label1), 0); }},
-      {"GETTEXTCOLOR reads it back", LVM_GETTEXTCOLOR, 0, 0, static_cast<LRESULT>(ink)},
-      {"SETTEXTBKCOLOR", LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(textBack), TRUE,
-       [&] { Pump(); EXPECT_GT(CountPixels(list, textBack, &label1), 0); }},
-      {"GETTEXTBKCOLOR reads it back", LVM_GETTEXTBKCOLOR, 0, 0, static_cast<LRESULT>(textBack)},
+  RunMessageTable(
+      list,
+      {
+          {"GETBKCOLOR: the window colour at first", LVM_GETBKCOLOR, 0, 0,
+           static_cast<LRESULT>(GetSysColor(COLOR_WINDOW))},
+          {"SETBKCOLOR", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back), TRUE,
+           [&] {
+             Pump();
+             const RECT below{0, bounds1.bottom + 40, client.right, client.bottom};
+             EXPECT_EQ(CountPixels(list, back, &below), (below.right - below.left) * (below.bottom - below.top));
+           }},
+          {"GETBKCOLOR reads it back", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
+          {"SETBKCOLOR CLR_NONE", LVM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE), TRUE},
+          {"GETBKCOLOR CLR_NONE", LVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_NONE)},
+          {"GETTEXTCOLOR: the window text colour at first", LVM_GETTEXTCOLOR, 0, 0,
+           static_cast<LRESULT>(GetSysColor(COLOR_WINDOWTEXT))},
+          {"SETTEXTCOLOR", LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ink), TRUE,
+           [&] {
+             Pump();
+             EXPECT_GT(CountPixels(list, ink, &label1), 0);
+           }},
+          {"GETTEXTCOLOR reads it back", LVM_GETTEXTCOLOR, 0, 0, static_cast<LRESULT>(ink)},
+          {"SETTEXTBKCOLOR", LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(textBack), TRUE,
+           [&] {
+             Pump();
+             EXPECT_GT(CountPixels(list, textBack, &label1), 0);
+           }},
+          {"GETTEXTBKCOLOR reads it back", LVM_GETTEXTBKCOLOR, 0, 0, static_cast<LRESULT>(textBack)},
 
-      {"GETITEMPOSITION: the item's upper-left corner", LVM_GETITEMPOSITION, 1, Ptr(&position), TRUE,
-       [&] { EXPECT_EQ(position.x, bounds1.left); EXPECT_EQ(position.y, bounds1.top); }},
-      {"GETITEMPOSITION of no item", LVM_GETITEMPOSITION, 9, Ptr(&position), FALSE},
-      {"GETSTRINGWIDTHA: the exact width in the control's font", LVM_GETSTRINGWIDTHA, 0, Ptr("alpha"), alpha.cx},
-      {"GETSTRINGWIDTHA without a string", LVM_GETSTRINGWIDTHA, 0, 0, 0},
+          {"GETITEMPOSITION: the item's upper-left corner", LVM_GETITEMPOSITION, 1, Ptr(&position), TRUE,
+           [&] {
+             EXPECT_EQ(position.x, bounds1.left);
+             EXPECT_EQ(position.y, bounds1.top);
+           }},
+          {"GETITEMPOSITION of no item", LVM_GETITEMPOSITION, 9, Ptr(&position), FALSE},
+          {"GETSTRINGWIDTHA: the exact width in the control's font", LVM_GETSTRINGWIDTHA, 0, Ptr("alpha"), alpha.cx},
+          {"GETSTRINGWIDTHA without a string", LVM_GETSTRINGWIDTHA, 0, 0, 0},
 
-      {"HITTEST on a label", LVM_HITTEST, 0, Ptr(&onLabel), 1,
-       [&] { EXPECT_EQ(onLabel.flags, UINT{LVHT_ONITEMLABEL}); EXPECT_EQ(onLabel.iItem, 1); }},
-      {"HITTEST below the items", LVM_HITTEST, 0, Ptr(&empty), -1,
-       [&] { EXPECT_EQ(empty.flags, UINT{LVHT_NOWHERE}); }},
-      {"HITTEST above and left: both flags", LVM_HITTEST, 0, Ptr(&corner), -1,
-       [&] { EXPECT_EQ(corner.flags, UINT{LVHT_ABOVE | LVHT_TOLEFT}); }},
-      {"HITTEST past the label without full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), -1},
-      {"HITTEST without a structure", LVM_HITTEST, 0, 0, -1},
+          {"HITTEST on a label", LVM_HITTEST, 0, Ptr(&onLabel), 1,
+           [&] {
+             EXPECT_EQ(onLabel.flags, UINT{LVHT_ONITEMLABEL});
+             EXPECT_EQ(onLabel.iItem, 1);
+           }},
+          {"HITTEST below the items", LVM_HITTEST, 0, Ptr(&empty), -1,
+           [&] { EXPECT_EQ(empty.flags, UINT{LVHT_NOWHERE}); }},
+          {"HITTEST above and left: both flags", LVM_HITTEST, 0, Ptr(&corner), -1,
+           [&] { EXPECT_EQ(corner.flags, UINT{LVHT_ABOVE | LVHT_TOLEFT}); }},
+          {"HITTEST past the label without full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), -1},
+          {"HITTEST without a structure", LVM_HITTEST, 0, 0, -1},
 
-      {"GETEXTENDEDLISTVIEWSTYLE: none at first", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, 0},
-      {"SETEXTENDEDLISTVIEWSTYLE full-row select", LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT, 0},
-      {"GETEXTENDEDLISTVIEWSTYLE reads it back", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, LVS_EX_FULLROWSELECT},
-      {"HITTEST past the label with full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), 1},
+          {"GETEXTENDEDLISTVIEWSTYLE: none at first", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, 0},
+          {"SETEXTENDEDLISTVIEWSTYLE full-row select", LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT, 0},
+          {"GETEXTENDEDLISTVIEWSTYLE reads it back", LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0, LVS_EX_FULLROWSELECT},
+          {"HITTEST past the label with full-row select", LVM_HITTEST, 0, Ptr(&rowEnd), 1},
 
-      {"SETCOLUMNA: text and width", LVM_SETCOLUMNA, 1, Ptr(&bytes), TRUE,
-       [&] {
-         int width = 0;
-         EXPECT_EQ(headerItem(1, &width), "Bytes") << "the header shows it";
-         EXPECT_EQ(width, 90);
-         EXPECT_EQ(columnText(1), "Bytes");
-       }},
-      {"SETCOLUMNA of no column", LVM_SETCOLUMNA, 7, Ptr(&bytes), FALSE},
-      {"DELETECOLUMN", LVM_DELETECOLUMN, 1, 0, TRUE,
-       [&] {
-         EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
-         EXPECT_EQ(columnText(1), "Type");
-         EXPECT_EQ(ItemText(list, 0, 2).c_str(), std::string("text")) << "the sub-items stay";
-       }},
-      {"DELETECOLUMN of no column", LVM_DELETECOLUMN, 5, 0, FALSE},
-      {"DELETECOLUMN zero", LVM_DELETECOLUMN, 0, 0, TRUE, [&] { EXPECT_EQ(columnText(0), "Type"); }},
+          {"SETCOLUMNA: text and width", LVM_SETCOLUMNA, 1, Ptr(&bytes), TRUE,
+           [&] {
+             int width = 0;
+             EXPECT_EQ(headerItem(1, &width), "Bytes") << "the header shows it";
+             EXPECT_EQ(width, 90);
+             EXPECT_EQ(columnText(1), "Bytes");
+           }},
+          {"SETCOLUMNA of no column", LVM_SETCOLUMNA, 7, Ptr(&bytes), FALSE},
+          {"DELETECOLUMN", LVM_DELETECOLUMN, 1, 0, TRUE,
+           [&] {
+             EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 2);
+             EXPECT_EQ(columnText(1), "Type");
+             EXPECT_EQ(ItemText(list, 0, 2).c_str(), std::string("text")) << "the sub-items stay";
+           }},
+          {"DELETECOLUMN of no column", LVM_DELETECOLUMN, 5, 0, FALSE},
+          {"DELETECOLUMN zero", LVM_DELETECOLUMN, 0, 0, TRUE, [&] { EXPECT_EQ(columnText(0), "Type"); }},
 
-      {"GETSELECTIONMARK: none at first", LVM_GETSELECTIONMARK, 0, 0, -1},
-      {"SETSELECTIONMARK returns the previous mark", LVM_SETSELECTIONMARK, 0, 2, -1},
-      {"GETSELECTIONMARK reads it back", LVM_GETSELECTIONMARK, 0, 0, 2},
-      {"SETITEMSTATE: focus on item 0", LVM_SETITEMSTATE, 0, Ptr(&focus), TRUE,
-       [&] {
-         SetFocus(list);
-         w32x::KeyDown(VK_SHIFT);
-         w32x::PressKey(VK_DOWN);
-         w32x::KeyUp(VK_SHIFT);
-         Pump();
-         EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 2) << "Shift+Down selects from the mark (2) to 1";
-         EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
-       }},
-      {"SETSELECTIONMARK -1 removes it", LVM_SETSELECTIONMARK, 0, -1, 2},
-  });
+          {"GETSELECTIONMARK: none at first", LVM_GETSELECTIONMARK, 0, 0, -1},
+          {"SETSELECTIONMARK returns the previous mark", LVM_SETSELECTIONMARK, 0, 2, -1},
+          {"GETSELECTIONMARK reads it back", LVM_GETSELECTIONMARK, 0, 0, 2},
+          {"SETITEMSTATE: focus on item 0", LVM_SETITEMSTATE, 0, Ptr(&focus), TRUE,
+           [&] {
+             SetFocus(list);
+             w32x::KeyDown(VK_SHIFT);
+             w32x::PressKey(VK_DOWN);
+             w32x::KeyUp(VK_SHIFT);
+             Pump();
+             EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 2)
+                 << "Shift+Down selects from the mark (2) to 1";
+             EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 0, LVIS_SELECTED), 0);
+           }},
+          {"SETSELECTIONMARK -1 removes it", LVM_SETSELECTIONMARK, 0, -1, 2},
+      });
 }
 
 struct TextCase {
@@ -498,16 +514,16 @@ TEST_F(ListViewTest, ColumnsAnswerAndAClickOnATitleReportsTheColumn) {
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 3);
   Show();
-  int column_clicked = -1;
+  int columnClicked = -1;
   SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
     if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == LVN_COLUMNCLICK) {
-      column_clicked = reinterpret_cast<NMLISTVIEW*>(lparam)->iSubItem;
+      columnClicked = reinterpret_cast<NMLISTVIEW*>(lparam)->iSubItem;
     }
     return std::nullopt;
   });
   ASSERT_TRUE(w32x::Click(header, 150, 5));
   Pump();
-  EXPECT_EQ(column_clicked, 1);
+  EXPECT_EQ(columnClicked, 1);
   // The header's own NM_CLICK stays inside the list view.
   for (const auto& r : Messages(WM_NOTIFY)) EXPECT_NE(r.header.code, static_cast<UINT>(NM_CLICK));
 }
@@ -607,26 +623,26 @@ TEST_F(ListViewTest, ReportViewScrollsByRows) {
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   Show();
-  const int per_page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
-  ASSERT_GT(per_page, 3);
-  ASSERT_LT(per_page, 30);
+  const int perPage = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(perPage, 3);
+  ASSERT_LT(perPage, 30);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE;
   ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
   EXPECT_EQ(info.nMax, 29);
-  EXPECT_EQ(info.nPage, static_cast<UINT>(per_page));
+  EXPECT_EQ(info.nPage, static_cast<UINT>(perPage));
 
   SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 1);
   const RECT first = ItemRect(list, 1, LVIR_BOUNDS);
   EXPECT_EQ(first.top, ItemRect(list, 2, LVIR_BOUNDS).top - (first.bottom - first.top));
   EXPECT_TRUE(SendMessageA(list, LVM_ENSUREVISIBLE, 29, FALSE));
-  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 30 - per_page);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 30 - perPage);
   SendMessageA(list, WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), 0);
   SendMessageA(list, WM_VSCROLL, SB_PAGEDOWN, 0);
-  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), per_page);
+  EXPECT_EQ(SendMessageA(list, LVM_GETTOPINDEX, 0, 0), perPage);
 }
 
 TEST_F(ListViewTest, DraggingAColumnDividerResizesTheColumn) {

@@ -39,10 +39,15 @@ TEST_F(ProgressTest, RangeAndPositionMessages) {
     int position;    // afterwards
   };
   const Step steps[] = {
-      {PBM_SETPOS, 30, 10, 30}, {PBM_SETPOS, 80, 30, 50},         {PBM_SETPOS, static_cast<WPARAM>(-5), 50, 10},
-      {PBM_DELTAPOS, 15, 10, 25}, {PBM_DELTAPOS, static_cast<WPARAM>(-40), 25, 10},
+      {PBM_SETPOS, 30, 10, 30},
+      {PBM_SETPOS, 80, 30, 50},
+      {PBM_SETPOS, static_cast<WPARAM>(-5), 50, 10},
+      {PBM_DELTAPOS, 15, 10, 25},
+      {PBM_DELTAPOS, static_cast<WPARAM>(-40), 25, 10},
       {PBM_SETSTEP, 15, 10, 10},  // answers the previous step
-      {PBM_STEPIT, 0, 10, 25},  {PBM_STEPIT, 0, 25, 40},         {PBM_STEPIT, 0, 40, 15},  // past 50: starts over
+      {PBM_STEPIT, 0, 10, 25},
+      {PBM_STEPIT, 0, 25, 40},
+      {PBM_STEPIT, 0, 40, 15},  // past 50: starts over
   };
   for (const Step& s : steps) {
     EXPECT_EQ(SendMessageA(bar, s.msg, s.wparam, 0), s.answer) << std::hex << s.msg << std::dec << " " << s.wparam;
@@ -69,19 +74,24 @@ TEST_F(ProgressTest, ColourMessagesAnswerAsDocumented) {
     Pump();
     return CountPixels(bar, c, &field);
   };
-  RunMessageTable(bar, {
-      {"GETBKCOLOR: the default", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
-      {"SETBKCOLOR", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(back), static_cast<LRESULT>(CLR_DEFAULT),
-       [&] { EXPECT_EQ(count(back), 100 * 16) << "the empty half"; }},
-      {"GETBKCOLOR reads it back", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
-      {"GETBARCOLOR: the default", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
-      {"SETBARCOLOR", PBM_SETBARCOLOR, 0, static_cast<LPARAM>(fill), static_cast<LRESULT>(CLR_DEFAULT),
-       [&] { EXPECT_EQ(count(fill), 100 * 16) << "the filled half"; }},
-      {"GETBARCOLOR reads it back", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(fill)},
-      {"SETBKCOLOR CLR_DEFAULT: the system colour again", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT),
-       static_cast<LRESULT>(back), [&] { EXPECT_EQ(count(back), 0); EXPECT_EQ(count(GetSysColor(COLOR_BTNFACE)), 100 * 16); }},
-      {"GETBKCOLOR", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
-  });
+  RunMessageTable(
+      bar, {
+               {"GETBKCOLOR: the default", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+               {"SETBKCOLOR", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(back), static_cast<LRESULT>(CLR_DEFAULT),
+                [&] { EXPECT_EQ(count(back), 100 * 16) << "the empty half"; }},
+               {"GETBKCOLOR reads it back", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
+               {"GETBARCOLOR: the default", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+               {"SETBARCOLOR", PBM_SETBARCOLOR, 0, static_cast<LPARAM>(fill), static_cast<LRESULT>(CLR_DEFAULT),
+                [&] { EXPECT_EQ(count(fill), 100 * 16) << "the filled half"; }},
+               {"GETBARCOLOR reads it back", PBM_GETBARCOLOR, 0, 0, static_cast<LRESULT>(fill)},
+               {"SETBKCOLOR CLR_DEFAULT: the system colour again", PBM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT),
+                static_cast<LRESULT>(back),
+                [&] {
+                  EXPECT_EQ(count(back), 0);
+                  EXPECT_EQ(count(GetSysColor(COLOR_BTNFACE)), 100 * 16);
+                }},
+               {"GETBKCOLOR", PBM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(CLR_DEFAULT)},
+           });
 }
 
 TEST_F(ProgressTest, SmoothBarFillsItsFraction) {
@@ -112,11 +122,11 @@ TEST_F(ProgressTest, PlainBarFillsWithBlocks) {
   Show();
   const COLORREF fill = GetSysColor(COLOR_HIGHLIGHT);
   int blocks = 0;
-  bool in_block = false;
+  bool inBlock = false;
   for (int x = 0; x < 202; ++x) {
     const bool on = w32x::ClientPixel(bar, x, 8) == fill;
-    if (on && !in_block) ++blocks;
-    in_block = on;
+    if (on && !inBlock) ++blocks;
+    inBlock = on;
   }
   // Blocks 10 wide (two thirds of the 16-pixel field) with 2-pixel gaps, whole ones
   // up to the middle.

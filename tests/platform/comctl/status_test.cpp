@@ -242,28 +242,36 @@ TEST_F(StatusTest, MessagesAnswerAsDocumented) {
     return static_cast<int>(r.bottom - r.top);
   };
   RunMessageTable(bar, {
-      {"GETBORDERS", SB_GETBORDERS, 0, Ptr(borders), TRUE,
-       [&] {
-         RECT first{}, second{};
-         SendMessageA(bar, SB_GETRECT, 0, Ptr(&first));
-         SendMessageA(bar, SB_GETRECT, 1, Ptr(&second));
-         EXPECT_EQ(first.left, borders[0]) << "the horizontal border";
-         EXPECT_EQ(first.top, borders[1]) << "the vertical border";
-         EXPECT_EQ(second.left - first.right, borders[2]) << "the border between parts";
-       }},
-      {"GETBORDERS without an array", SB_GETBORDERS, 0, 0, FALSE},
-      {"SETMINHEIGHT: taller than the font once sized", SB_SETMINHEIGHT, 60, 0, std::nullopt,
-       [&] { EXPECT_EQ(height(), ExpectedHeight()) << "not before WM_SIZE"; }},
-      {"WM_SIZE applies it: wParam plus the vertical border twice", WM_SIZE, 0, 0, std::nullopt,
-       [&] { EXPECT_EQ(height(), 60 + 2 * borders[1]); }},
-      {"SETMINHEIGHT below the font's height", SB_SETMINHEIGHT, 1, 0, std::nullopt},
-      {"WM_SIZE: back to the font's height", WM_SIZE, 0, 0, std::nullopt,
-       [&] { EXPECT_EQ(height(), ExpectedHeight()); }},
-      {"SETBKCOLOR: the previous colour, CLR_DEFAULT at first", SB_SETBKCOLOR, 0, static_cast<LPARAM>(back),
-       static_cast<LRESULT>(CLR_DEFAULT), [&] { Pump(); EXPECT_GT(CountPixels(bar, back), 0); }},
-      {"SETBKCOLOR CLR_DEFAULT", SB_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT), static_cast<LRESULT>(back),
-       [&] { Pump(); EXPECT_EQ(CountPixels(bar, back), 0); }},
-  });
+                           {"GETBORDERS", SB_GETBORDERS, 0, Ptr(borders), TRUE,
+                            [&] {
+                              RECT first{}, second{};
+                              SendMessageA(bar, SB_GETRECT, 0, Ptr(&first));
+                              SendMessageA(bar, SB_GETRECT, 1, Ptr(&second));
+                              EXPECT_EQ(first.left, borders[0]) << "the horizontal border";
+                              EXPECT_EQ(first.top, borders[1]) << "the vertical border";
+                              EXPECT_EQ(second.left - first.right, borders[2]) << "the border between parts";
+                            }},
+                           {"GETBORDERS without an array", SB_GETBORDERS, 0, 0, FALSE},
+                           {"SETMINHEIGHT: taller than the font once sized", SB_SETMINHEIGHT, 60, 0, std::nullopt,
+                            [&] { EXPECT_EQ(height(), ExpectedHeight()) << "not before WM_SIZE"; }},
+                           {"WM_SIZE applies it: wParam plus the vertical border twice", WM_SIZE, 0, 0, std::nullopt,
+                            [&] { EXPECT_EQ(height(), 60 + 2 * borders[1]); }},
+                           {"SETMINHEIGHT below the font's height", SB_SETMINHEIGHT, 1, 0, std::nullopt},
+                           {"WM_SIZE: back to the font's height", WM_SIZE, 0, 0, std::nullopt,
+                            [&] { EXPECT_EQ(height(), ExpectedHeight()); }},
+                           {"SETBKCOLOR: the previous colour, CLR_DEFAULT at first", SB_SETBKCOLOR, 0,
+                            static_cast<LPARAM>(back), static_cast<LRESULT>(CLR_DEFAULT),
+                            [&] {
+                              Pump();
+                              EXPECT_GT(CountPixels(bar, back), 0);
+                            }},
+                           {"SETBKCOLOR CLR_DEFAULT", SB_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT),
+                            static_cast<LRESULT>(back),
+                            [&] {
+                              Pump();
+                              EXPECT_EQ(CountPixels(bar, back), 0);
+                            }},
+                       });
 }
 
 }  // namespace

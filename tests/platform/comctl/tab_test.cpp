@@ -78,10 +78,10 @@ TEST_F(TabTest, ItemsAndTheSelection) {
 TEST_F(TabTest, ClickSelectsWithNotificationsAndTakesTheFocus) {
   const HWND tab = Make();
   Show();
-  int during_change = -2;
+  int duringChange = -2;
   SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
     if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == TCN_SELCHANGING) {
-      during_change = static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
+      duringChange = static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
     }
     return std::nullopt;
   });
@@ -89,7 +89,7 @@ TEST_F(TabTest, ClickSelectsWithNotificationsAndTakesTheFocus) {
   ASSERT_TRUE(w32x::Click(tab, (second.left + second.right) / 2, (second.top + second.bottom) / 2));
   Pump();
   EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(during_change, 0) << "TCN_SELCHANGING comes before the change";
+  EXPECT_EQ(duringChange, 0) << "TCN_SELCHANGING comes before the change";
   EXPECT_EQ(Codes(), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
   for (const auto& r : Messages(WM_NOTIFY)) {
     EXPECT_EQ(r.wparam, static_cast<WPARAM>(kId));
@@ -136,14 +136,14 @@ TEST_F(TabTest, TheSelectedTabStandsOutAndOpensIntoThePanel) {
   Show();
   const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
   const RECT first = TabRect(tab, 0), second = TabRect(tab, 1);
-  const int panel_top = first.bottom;
+  const int panelTop = first.bottom;
   // Unselected: its top line where the rectangle says; selected: two pixels higher.
   EXPECT_EQ(w32x::ClientPixel(tab, (second.left + second.right) / 2, second.top), light);
   EXPECT_NE(w32x::ClientPixel(tab, (second.left + second.right) / 2, second.top - 2), light);
   EXPECT_EQ(w32x::ClientPixel(tab, (first.left + first.right) / 2, first.top - 2), light);
   // The panel's top edge runs under the second tab, not under the selected one.
-  EXPECT_EQ(w32x::ClientPixel(tab, (second.left + second.right) / 2, panel_top), light);
-  EXPECT_EQ(w32x::ClientPixel(tab, (first.left + first.right) / 2, panel_top), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(w32x::ClientPixel(tab, (second.left + second.right) / 2, panelTop), light);
+  EXPECT_EQ(w32x::ClientPixel(tab, (first.left + first.right) / 2, panelTop), GetSysColor(COLOR_BTNFACE));
   EXPECT_GT(CountPixels(tab, GetSysColor(COLOR_BTNTEXT), &second), 10) << "the tab's text";
 }
 
@@ -189,38 +189,48 @@ TEST_F(TabTest, MessagesAnswerAsDocumented) {
     return SIZE{r.right - r.left, r.bottom - r.top};
   };
 
-  RunMessageTable(tab, {
-      {"SETITEMA", TCM_SETITEMA, 1, Ptr(&rename), TRUE, [&] { EXPECT_EQ(text(1), "Zwei"); }},
-      {"SETITEMA of no tab", TCM_SETITEMA, 3, Ptr(&rename), FALSE},
-      {"SETITEMA without an item", TCM_SETITEMA, 0, 0, FALSE, [&] { EXPECT_EQ(text(0), "General"); }},
+  RunMessageTable(
+      tab,
+      {
+          {"SETITEMA", TCM_SETITEMA, 1, Ptr(&rename), TRUE, [&] { EXPECT_EQ(text(1), "Zwei"); }},
+          {"SETITEMA of no tab", TCM_SETITEMA, 3, Ptr(&rename), FALSE},
+          {"SETITEMA without an item", TCM_SETITEMA, 0, 0, FALSE, [&] { EXPECT_EQ(text(0), "General"); }},
 
-      {"GETCURFOCUS: the selected tab", TCM_GETCURFOCUS, 0, 0, 0},
-      {"SETCURFOCUS selects it as the user would, with notifications", TCM_SETCURFOCUS, 2, 0, std::nullopt,
-       [&] {
-         EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2);
-         EXPECT_EQ(Codes(), (std::vector<UINT>{UINT(TCN_SELCHANGING), UINT(TCN_SELCHANGE)}));
-         Log().clear();
-       }},
-      {"GETCURFOCUS follows", TCM_GETCURFOCUS, 0, 0, 2},
-      {"SETCURFOCUS of no tab changes nothing", TCM_SETCURFOCUS, 5, 0, std::nullopt,
-       [&] { EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2); EXPECT_TRUE(Codes().empty()); }},
+          {"GETCURFOCUS: the selected tab", TCM_GETCURFOCUS, 0, 0, 0},
+          {"SETCURFOCUS selects it as the user would, with notifications", TCM_SETCURFOCUS, 2, 0, std::nullopt,
+           [&] {
+             EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2);
+             EXPECT_EQ(Codes(), (std::vector<UINT>{UINT(TCN_SELCHANGING), UINT(TCN_SELCHANGE)}));
+             Log().clear();
+           }},
+          {"GETCURFOCUS follows", TCM_GETCURFOCUS, 0, 0, 2},
+          {"SETCURFOCUS of no tab changes nothing", TCM_SETCURFOCUS, 5, 0, std::nullopt,
+           [&] {
+             EXPECT_EQ(SendMessageA(tab, TCM_GETCURSEL, 0, 0), 2);
+             EXPECT_TRUE(Codes().empty());
+           }},
 
-      {"HITTEST on a tab", TCM_HITTEST, 0, Ptr(&onTab), 1, [&] { EXPECT_EQ(onTab.flags, UINT{TCHT_ONITEMLABEL}); }},
-      {"HITTEST on the panel", TCM_HITTEST, 0, Ptr(&onPanel), -1, [&] { EXPECT_EQ(onPanel.flags, UINT{TCHT_NOWHERE}); }},
-      {"HITTEST outside", TCM_HITTEST, 0, Ptr(&outside), -1, [&] { EXPECT_EQ(outside.flags, UINT{TCHT_NOWHERE}); }},
-      {"HITTEST without a structure", TCM_HITTEST, 0, 0, -1},
+          {"HITTEST on a tab", TCM_HITTEST, 0, Ptr(&onTab), 1, [&] { EXPECT_EQ(onTab.flags, UINT{TCHT_ONITEMLABEL}); }},
+          {"HITTEST on the panel", TCM_HITTEST, 0, Ptr(&onPanel), -1,
+           [&] { EXPECT_EQ(onPanel.flags, UINT{TCHT_NOWHERE}); }},
+          {"HITTEST outside", TCM_HITTEST, 0, Ptr(&outside), -1, [&] { EXPECT_EQ(outside.flags, UINT{TCHT_NOWHERE}); }},
+          {"HITTEST without a structure", TCM_HITTEST, 0, 0, -1},
 
-      {"SETITEMSIZE: the old size (no width set yet)", TCM_SETITEMSIZE, 0, MAKELPARAM(80, 30), MAKELRESULT(0, height),
-       [&] {
-         for (int i = 0; i < 3; ++i) {
-           EXPECT_EQ(size(i).cx, 80) << i;
-           EXPECT_EQ(size(i).cy, 30) << i;
-         }
-       }},
-      {"SETITEMSIZE again returns the size just set", TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20), MAKELRESULT(80, 30),
-       [&] { EXPECT_EQ(size(1).cx, 60); EXPECT_EQ(TabRect(tab, 1).left, TabRect(tab, 0).right); }},
-      {"GETROWCOUNT: one row", TCM_GETROWCOUNT, 0, 0, 1},
-  });
+          {"SETITEMSIZE: the old size (no width set yet)", TCM_SETITEMSIZE, 0, MAKELPARAM(80, 30),
+           MAKELRESULT(0, height),
+           [&] {
+             for (int i = 0; i < 3; ++i) {
+               EXPECT_EQ(size(i).cx, 80) << i;
+               EXPECT_EQ(size(i).cy, 30) << i;
+             }
+           }},
+          {"SETITEMSIZE again returns the size just set", TCM_SETITEMSIZE, 0, MAKELPARAM(60, 20), MAKELRESULT(80, 30),
+           [&] {
+             EXPECT_EQ(size(1).cx, 60);
+             EXPECT_EQ(TabRect(tab, 1).left, TabRect(tab, 0).right);
+           }},
+          {"GETROWCOUNT: one row", TCM_GETROWCOUNT, 0, 0, 1},
+      });
 }
 
 }  // namespace

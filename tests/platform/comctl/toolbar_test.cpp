@@ -24,14 +24,14 @@ class ToolbarTest : public ComctlTest {
   }
 
   // As the run-time layer makes it: at (0, 0), 40 high, keeping its width.
-  HWND Make(DWORD extra_style = 0) {
-    const HWND bar = Create(TOOLBARCLASSNAMEA, 0x50010000 | extra_style, 0, 0, 380, 40, kId);
+  HWND Make(DWORD extraStyle = 0) {
+    const HWND bar = Create(TOOLBARCLASSNAMEA, 0x50010000 | extraStyle, 0, 0, 380, 40, kId);
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     const LRESULT first = SendMessageA(bar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>("Cut\0Copy\0"));
     EXPECT_EQ(first, 0);
     TBBUTTON buttons[5] = {};
     buttons[0] = Button(100, reinterpret_cast<INT_PTR>("Open"));
-    buttons[1] = Button(101, first);      // "Cut"
+    buttons[1] = Button(101, first);  // "Cut"
     buttons[2] = Button(0, -1, TBSTYLE_SEP);
     buttons[3] = Button(102, first + 1);  // "Copy"
     buttons[4] = Button(103, reinterpret_cast<INT_PTR>("Bold"), TBSTYLE_CHECK);
@@ -120,7 +120,8 @@ TEST_F(ToolbarTest, ClickSendsTheCommandThenNmClick) {
   Show();
   NMMOUSE mouse{};
   SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
-    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == NM_CLICK) mouse = *reinterpret_cast<NMMOUSE*>(lparam);
+    if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == NM_CLICK)
+      mouse = *reinterpret_cast<NMMOUSE*>(lparam);
     return std::nullopt;
   });
   const POINT at = Middle(ButtonRect(bar, 3));
@@ -257,20 +258,20 @@ TEST_F(ToolbarTest, SizeMessagesAnswerAsDocumented) {
     return MAKELRESULT(r.right - r.left, r.bottom - r.top);
   };
   RunMessageTable(bar, {
-      {"GETBUTTONSIZE: 24 x 22 by default", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(24, 22),
-       [&] { EXPECT_EQ(buttonSize(1), MAKELRESULT(24, 22)); }},
-      {"SETBUTTONSIZE", TB_SETBUTTONSIZE, 0, MAKELPARAM(40, 30), TRUE,
-       [&] {
-         EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30));
-         EXPECT_EQ(ButtonRect(bar, 1).left, ButtonRect(bar, 0).right);
-       }},
-      {"GETBUTTONSIZE reads it back", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(40, 30)},
-      {"SETBITMAPSIZE larger than the buttons hold", TB_SETBITMAPSIZE, 0, MAKELPARAM(48, 40), TRUE,
-       [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(48 + 24 - 16, 40 + 22 - 15)); }},
-      {"GETBUTTONSIZE: grown for the pictures", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(56, 47)},
-      {"SETBITMAPSIZE back to 16 x 15", TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15), TRUE,
-       [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30)); }},
-  });
+                           {"GETBUTTONSIZE: 24 x 22 by default", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(24, 22),
+                            [&] { EXPECT_EQ(buttonSize(1), MAKELRESULT(24, 22)); }},
+                           {"SETBUTTONSIZE", TB_SETBUTTONSIZE, 0, MAKELPARAM(40, 30), TRUE,
+                            [&] {
+                              EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30));
+                              EXPECT_EQ(ButtonRect(bar, 1).left, ButtonRect(bar, 0).right);
+                            }},
+                           {"GETBUTTONSIZE reads it back", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(40, 30)},
+                           {"SETBITMAPSIZE larger than the buttons hold", TB_SETBITMAPSIZE, 0, MAKELPARAM(48, 40), TRUE,
+                            [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(48 + 24 - 16, 40 + 22 - 15)); }},
+                           {"GETBUTTONSIZE: grown for the pictures", TB_GETBUTTONSIZE, 0, 0, MAKELRESULT(56, 47)},
+                           {"SETBITMAPSIZE back to 16 x 15", TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15), TRUE,
+                            [&] { EXPECT_EQ(buttonSize(0), MAKELRESULT(40, 30)); }},
+                       });
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST_F(TooltipTest, ToolsAreAddedReadUpdatedAndDeleted) {
   SendMessageA(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&gone));
   EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 
-  TOOLINFOA short_info = Tool(3, "x");
-  short_info.cbSize = 8;
-  EXPECT_FALSE(Add(short_info));
+  TOOLINFOA shortInfo = Tool(3, "x");
+  shortInfo.cbSize = 8;
+  EXPECT_FALSE(Add(shortInfo));
   EXPECT_FALSE(SendMessageA(tip, TTM_ADDTOOLA, 0, 0));
 }
 
@@ -224,64 +224,81 @@ TEST_F(TooltipTest, MessagesAnswerAsDocumented) {
   };
   SIZE oneLine{};
 
-  RunMessageTable(tip, {
-      {"GETDELAYTIME initial: the double-click time", TTM_GETDELAYTIME, TTDT_INITIAL, 0, 500},
-      {"GETDELAYTIME auto-pop: ten times the initial", TTM_GETDELAYTIME, TTDT_AUTOPOP, 0, 5000},
-      {"GETDELAYTIME reshow: a fifth of the initial", TTM_GETDELAYTIME, TTDT_RESHOW, 0, 100},
-      {"SETDELAYTIME automatic sets all three in proportion", TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000, std::nullopt,
-       [&] {
-         EXPECT_EQ(delay(TTDT_INITIAL), 1000);
-         EXPECT_EQ(delay(TTDT_AUTOPOP), 10000);
-         EXPECT_EQ(delay(TTDT_RESHOW), 200);
-       }},
-      {"SETDELAYTIME automatic -1: the defaults", TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1, std::nullopt,
-       [&] { EXPECT_EQ(delay(TTDT_INITIAL), 500); EXPECT_EQ(delay(TTDT_AUTOPOP), 5000); }},
-      {"SETDELAYTIME initial alone", TTM_SETDELAYTIME, TTDT_INITIAL, 300, std::nullopt,
-       [&] { EXPECT_EQ(delay(TTDT_INITIAL), 300); EXPECT_EQ(delay(TTDT_AUTOPOP), 5000); }},
+  RunMessageTable(
+      tip,
+      {
+          {"GETDELAYTIME initial: the double-click time", TTM_GETDELAYTIME, TTDT_INITIAL, 0, 500},
+          {"GETDELAYTIME auto-pop: ten times the initial", TTM_GETDELAYTIME, TTDT_AUTOPOP, 0, 5000},
+          {"GETDELAYTIME reshow: a fifth of the initial", TTM_GETDELAYTIME, TTDT_RESHOW, 0, 100},
+          {"SETDELAYTIME automatic sets all three in proportion", TTM_SETDELAYTIME, TTDT_AUTOMATIC, 1000, std::nullopt,
+           [&] {
+             EXPECT_EQ(delay(TTDT_INITIAL), 1000);
+             EXPECT_EQ(delay(TTDT_AUTOPOP), 10000);
+             EXPECT_EQ(delay(TTDT_RESHOW), 200);
+           }},
+          {"SETDELAYTIME automatic -1: the defaults", TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1, std::nullopt,
+           [&] {
+             EXPECT_EQ(delay(TTDT_INITIAL), 500);
+             EXPECT_EQ(delay(TTDT_AUTOPOP), 5000);
+           }},
+          {"SETDELAYTIME initial alone", TTM_SETDELAYTIME, TTDT_INITIAL, 300, std::nullopt,
+           [&] {
+             EXPECT_EQ(delay(TTDT_INITIAL), 300);
+             EXPECT_EQ(delay(TTDT_AUTOPOP), 5000);
+           }},
 
-      {"GETCURRENTTOOLA: none before a tip shows", TTM_GETCURRENTTOOLA, 0, 0, FALSE},
-      {"RELAYEVENT of a move onto the tool: the tip shows after the initial delay", TTM_RELAYEVENT, 0, Ptr(&move),
-       std::nullopt,
-       [&] {
-         Wait(299);
-         EXPECT_FALSE(IsWindowVisible(tip));
-         Wait(1);
-         EXPECT_TRUE(IsWindowVisible(tip));
-         oneLine = tipSize();
-       }},
-      {"GETCURRENTTOOLA without a structure: whether there is one", TTM_GETCURRENTTOOLA, 0, 0, TRUE},
-      {"GETCURRENTTOOLA fills the structure", TTM_GETCURRENTTOOLA, 0, Ptr(&current), TRUE,
-       [&] { EXPECT_EQ(current.uId, UINT_PTR{1}); EXPECT_EQ(current.hwnd, form); }},
-      {"RELAYEVENT of a click hides the tip", TTM_RELAYEVENT, 0, Ptr(&click), std::nullopt,
-       [&] { Pump(); EXPECT_FALSE(IsWindowVisible(tip)); }},
-      {"RELAYEVENT of a move off the tool", TTM_RELAYEVENT, 0, Ptr(&away), std::nullopt},
+          {"GETCURRENTTOOLA: none before a tip shows", TTM_GETCURRENTTOOLA, 0, 0, FALSE},
+          {"RELAYEVENT of a move onto the tool: the tip shows after the initial delay", TTM_RELAYEVENT, 0, Ptr(&move),
+           std::nullopt,
+           [&] {
+             Wait(299);
+             EXPECT_FALSE(IsWindowVisible(tip));
+             Wait(1);
+             EXPECT_TRUE(IsWindowVisible(tip));
+             oneLine = tipSize();
+           }},
+          {"GETCURRENTTOOLA without a structure: whether there is one", TTM_GETCURRENTTOOLA, 0, 0, TRUE},
+          {"GETCURRENTTOOLA fills the structure", TTM_GETCURRENTTOOLA, 0, Ptr(&current), TRUE,
+           [&] {
+             EXPECT_EQ(current.uId, UINT_PTR{1});
+             EXPECT_EQ(current.hwnd, form);
+           }},
+          {"RELAYEVENT of a click hides the tip", TTM_RELAYEVENT, 0, Ptr(&click), std::nullopt,
+           [&] {
+             Pump();
+             EXPECT_FALSE(IsWindowVisible(tip));
+           }},
+          {"RELAYEVENT of a move off the tool", TTM_RELAYEVENT, 0, Ptr(&away), std::nullopt},
 
-      {"SETMAXTIPWIDTH: the previous width, -1 at first", TTM_SETMAXTIPWIDTH, 0, 60, -1},
-      {"GETMAXTIPWIDTH", TTM_GETMAXTIPWIDTH, 0, 0, 60},
-      {"SETTIPBKCOLOR", TTM_SETTIPBKCOLOR, static_cast<WPARAM>(back), 0, std::nullopt},
-      {"SETTIPTEXTCOLOR", TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(ink), 0, std::nullopt},
-      {"RELAYEVENT: the tip again, broken into lines and in the new colours", TTM_RELAYEVENT, 0, Ptr(&move),
-       std::nullopt,
-       [&] {
-         Wait(300);
-         ASSERT_TRUE(IsWindowVisible(tip));
-         EXPECT_LT(tipSize().cx, oneLine.cx);
-         EXPECT_GE(tipSize().cy, 2 * (oneLine.cy - 6)) << "at least two lines of text";
-         EXPECT_GT(CountPixels(tip, back), 0);
-         EXPECT_GT(CountPixels(tip, ink), 0);
-       }},
-      {"SETTOOLINFOA changes the tool's text", TTM_SETTOOLINFOA, 0, Ptr(&changed), std::nullopt,
-       [&] { EXPECT_EQ(Text(1), "Changed"); }},
-      {"NEWTOOLRECTA moves the tool away from the mouse", TTM_NEWTOOLRECTA, 0, Ptr(&moved), std::nullopt,
-       [&] {
-         TOOLINFOA info = Tool(1, nullptr, 0);
-         ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, Ptr(&info)));
-         EXPECT_EQ(RectText(info.rect), RectText(moved.rect));
-       }},
-      {"RELAYEVENT of a move where the tool was: no tool there now", TTM_RELAYEVENT, 0, Ptr(&move), std::nullopt,
-       [&] { Wait(1000); EXPECT_FALSE(IsWindowVisible(tip)); }},
-      {"SETMAXTIPWIDTH -1: any width again", TTM_SETMAXTIPWIDTH, 0, -1, 60},
-  });
+          {"SETMAXTIPWIDTH: the previous width, -1 at first", TTM_SETMAXTIPWIDTH, 0, 60, -1},
+          {"GETMAXTIPWIDTH", TTM_GETMAXTIPWIDTH, 0, 0, 60},
+          {"SETTIPBKCOLOR", TTM_SETTIPBKCOLOR, static_cast<WPARAM>(back), 0, std::nullopt},
+          {"SETTIPTEXTCOLOR", TTM_SETTIPTEXTCOLOR, static_cast<WPARAM>(ink), 0, std::nullopt},
+          {"RELAYEVENT: the tip again, broken into lines and in the new colours", TTM_RELAYEVENT, 0, Ptr(&move),
+           std::nullopt,
+           [&] {
+             Wait(300);
+             ASSERT_TRUE(IsWindowVisible(tip));
+             EXPECT_LT(tipSize().cx, oneLine.cx);
+             EXPECT_GE(tipSize().cy, 2 * (oneLine.cy - 6)) << "at least two lines of text";
+             EXPECT_GT(CountPixels(tip, back), 0);
+             EXPECT_GT(CountPixels(tip, ink), 0);
+           }},
+          {"SETTOOLINFOA changes the tool's text", TTM_SETTOOLINFOA, 0, Ptr(&changed), std::nullopt,
+           [&] { EXPECT_EQ(Text(1), "Changed"); }},
+          {"NEWTOOLRECTA moves the tool away from the mouse", TTM_NEWTOOLRECTA, 0, Ptr(&moved), std::nullopt,
+           [&] {
+             TOOLINFOA info = Tool(1, nullptr, 0);
+             ASSERT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, Ptr(&info)));
+             EXPECT_EQ(RectText(info.rect), RectText(moved.rect));
+           }},
+          {"RELAYEVENT of a move where the tool was: no tool there now", TTM_RELAYEVENT, 0, Ptr(&move), std::nullopt,
+           [&] {
+             Wait(1000);
+             EXPECT_FALSE(IsWindowVisible(tip));
+           }},
+          {"SETMAXTIPWIDTH -1: any width again", TTM_SETMAXTIPWIDTH, 0, -1, 60},
+      });
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ TEST_F(TrackbarTest, PressingTheChannelPagesTowardThePress) {
   EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), 60);
   ASSERT_TRUE(w32x::MouseUp(bar, 200, y));
   Pump();
-  EXPECT_EQ(Scrolls(WM_HSCROLL, bar), (std::vector<Scroll>{{TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_ENDTRACK, 0}}));
+  EXPECT_EQ(Scrolls(WM_HSCROLL, bar),
+            (std::vector<Scroll>{{TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_PAGEDOWN, 0}, {TB_ENDTRACK, 0}}));
 
   // On the other side it pages back.
   Log().clear();
@@ -129,12 +130,12 @@ TEST_F(TrackbarTest, KeysMoveByLinesPagesAndToTheEnds) {
   Pump();
   EXPECT_EQ(SendMessageA(bar, TBM_GETPOS, 0, 0), 100);
   EXPECT_EQ(Scrolls(WM_HSCROLL, bar), (std::vector<Scroll>{{TB_LINEDOWN, 0},
-                                                             {TB_ENDTRACK, 0},
-                                                             {TB_PAGEUP, 0},
-                                                             {TB_ENDTRACK, 0},
-                                                             {TB_BOTTOM, 0},
-                                                             {TB_ENDTRACK, 0},
-                                                             {TB_ENDTRACK, 0}}));
+                                                           {TB_ENDTRACK, 0},
+                                                           {TB_PAGEUP, 0},
+                                                           {TB_ENDTRACK, 0},
+                                                           {TB_BOTTOM, 0},
+                                                           {TB_ENDTRACK, 0},
+                                                           {TB_ENDTRACK, 0}}));
 }
 
 TEST_F(TrackbarTest, VerticalTrackbarReportsWithVerticalScrolls) {
@@ -180,31 +181,32 @@ TEST_F(TrackbarTest, MessagesAnswerAsDocumented) {
   const auto get = [&](UINT msg) { return SendMessageA(bar, msg, 0, 0); };
   const int plainLength = static_cast<int>(SendMessageA(plain, TBM_GETTHUMBLENGTH, 0, 0));
   RunMessageTable(bar, {
-      {"SETRANGEMAX", TBM_SETRANGEMAX, TRUE, 50, std::nullopt,
-       [&] {
-         EXPECT_EQ(get(TBM_GETRANGEMAX), 50);
-         EXPECT_EQ(get(TBM_GETRANGEMIN), 0) << "the minimum stays";
-         EXPECT_EQ(get(TBM_GETPOS), 50) << "the position moves into the range";
-       }},
-      {"SETTIC", TBM_SETTIC, 0, 10, TRUE},
-      {"SETTIC", TBM_SETTIC, 0, 20, TRUE},
-      {"GETNUMTICS: both ends and the two set", TBM_GETNUMTICS, 0, 0, 4},
-      {"CLEARTICS keeps the ends", TBM_CLEARTICS, TRUE, 0, std::nullopt,
-       [&] {
-         EXPECT_EQ(get(TBM_GETNUMTICS), 2);
-         EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 0, 0), -1) << "no set tick left";
-       }},
-      {"SETTHUMBLENGTH with TBS_FIXEDLENGTH", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt,
-       [&] {
-         const RECT thumb = Thumb(bar);
-         EXPECT_EQ(thumb.bottom - thumb.top, 30) << RectText(thumb);
-       }},
-      {"GETTHUMBLENGTH reads it back", TBM_GETTHUMBLENGTH, 0, 0, 30},
-  });
-  RunMessageTable(plain, {
-      {"SETTHUMBLENGTH without TBS_FIXEDLENGTH is ignored", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt},
-      {"GETTHUMBLENGTH: unchanged", TBM_GETTHUMBLENGTH, 0, 0, plainLength},
-  });
+                           {"SETRANGEMAX", TBM_SETRANGEMAX, TRUE, 50, std::nullopt,
+                            [&] {
+                              EXPECT_EQ(get(TBM_GETRANGEMAX), 50);
+                              EXPECT_EQ(get(TBM_GETRANGEMIN), 0) << "the minimum stays";
+                              EXPECT_EQ(get(TBM_GETPOS), 50) << "the position moves into the range";
+                            }},
+                           {"SETTIC", TBM_SETTIC, 0, 10, TRUE},
+                           {"SETTIC", TBM_SETTIC, 0, 20, TRUE},
+                           {"GETNUMTICS: both ends and the two set", TBM_GETNUMTICS, 0, 0, 4},
+                           {"CLEARTICS keeps the ends", TBM_CLEARTICS, TRUE, 0, std::nullopt,
+                            [&] {
+                              EXPECT_EQ(get(TBM_GETNUMTICS), 2);
+                              EXPECT_EQ(SendMessageA(bar, TBM_GETTIC, 0, 0), -1) << "no set tick left";
+                            }},
+                           {"SETTHUMBLENGTH with TBS_FIXEDLENGTH", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt,
+                            [&] {
+                              const RECT thumb = Thumb(bar);
+                              EXPECT_EQ(thumb.bottom - thumb.top, 30) << RectText(thumb);
+                            }},
+                           {"GETTHUMBLENGTH reads it back", TBM_GETTHUMBLENGTH, 0, 0, 30},
+                       });
+  RunMessageTable(plain,
+                  {
+                      {"SETTHUMBLENGTH without TBS_FIXEDLENGTH is ignored", TBM_SETTHUMBLENGTH, 30, 0, std::nullopt},
+                      {"GETTHUMBLENGTH: unchanged", TBM_GETTHUMBLENGTH, 0, 0, plainLength},
+                  });
   EXPECT_NE(plainLength, 30);
 }
 

@@ -25,7 +25,9 @@ class TreeViewTest : public ComctlTest {
     InitCommonControls();
   }
 
-  HWND Make(DWORD extra = 0) { return Create(WC_TREEVIEWA, 0x50010004 | extra, 10, 10, 220, 200, kId, WS_EX_CLIENTEDGE); }
+  HWND Make(DWORD extra = 0) {
+    return Create(WC_TREEVIEWA, 0x50010004 | extra, 10, 10, 220, 200, kId, WS_EX_CLIENTEDGE);
+  }
 
   static HTREEITEM Insert(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST, LPARAM param = 0) {
     TVINSERTSTRUCTA insert{};
@@ -62,10 +64,10 @@ class TreeViewTest : public ComctlTest {
     return request.state;
   }
 
-  static RECT ItemRect(HWND tree, HTREEITEM item, bool text_only = true) {
+  static RECT ItemRect(HWND tree, HTREEITEM item, bool textOnly = true) {
     RECT r{};
     std::memcpy(&r, &item, sizeof(item));
-    if (!SendMessageA(tree, TVM_GETITEMRECT, text_only, reinterpret_cast<LPARAM>(&r))) return RECT{};
+    if (!SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&r))) return RECT{};
     return r;
   }
 
@@ -216,12 +218,12 @@ TEST_F(TreeViewTest, ClickReportsNmClickThenSelects) {
   const HWND tree = Make();
   Fill(tree);
   Show();
-  HTREEITEM caret_during_click = reinterpret_cast<HTREEITEM>(1);
+  HTREEITEM caretDuringClick = reinterpret_cast<HTREEITEM>(1);
   UINT action = 99;
   SetHook([&](HWND, UINT msg, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
     if (msg != WM_NOTIFY) return std::nullopt;
     const UINT code = reinterpret_cast<NMHDR*>(lparam)->code;
-    if (code == NM_CLICK) caret_during_click = Next(tree, TVGN_CARET);
+    if (code == NM_CLICK) caretDuringClick = Next(tree, TVGN_CARET);
     if (code == TVN_SELCHANGEDA) action = reinterpret_cast<NMTREEVIEWA*>(lparam)->action;
     return std::nullopt;
   });
@@ -229,7 +231,7 @@ TEST_F(TreeViewTest, ClickReportsNmClickThenSelects) {
   ASSERT_TRUE(w32x::Click(tree, label.left + 5, (label.top + label.bottom) / 2));
   Pump();
   EXPECT_EQ(Next(tree, TVGN_CARET), vegetables);
-  EXPECT_EQ(caret_during_click, nullptr) << "NM_CLICK comes before the selection changes";
+  EXPECT_EQ(caretDuringClick, nullptr) << "NM_CLICK comes before the selection changes";
   EXPECT_EQ(action, static_cast<UINT>(TVC_BYMOUSE));
   std::vector<UINT> codes;
   for (UINT code : Codes()) {
@@ -324,12 +326,16 @@ TEST_F(TreeViewTest, DrawsLinesButtonsAndTheSelection) {
 TEST_F(TreeViewTest, MessagesAnswerAsDocumented) {
   const HWND tree = Make();
   Fill(tree);
-  Insert(tree, fruit, "cherry", TVI_FIRST);                    // cherry, apple, pear
+  Insert(tree, fruit, "cherry", TVI_FIRST);                                  // cherry, apple, pear
   const HTREEITEM zucchini = Insert(tree, TVI_ROOT, "zucchini", TVI_FIRST);  // zucchini, fruit, vegetables
   std::vector<HTREEITEM> filler;
   for (int i = 0; i < 30; ++i) filler.push_back(Insert(tree, TVI_ROOT, "~filler"));
   Show();
-  const RECT client = [&] { RECT r; GetClientRect(tree, &r); return r; }();
+  const RECT client = [&] {
+    RECT r;
+    GetClientRect(tree, &r);
+    return r;
+  }();
   const auto height = [&] { return static_cast<int>(SendMessageA(tree, TVM_GETITEMHEIGHT, 0, 0)); };
   const LRESULT defaultHeight = height();
   const auto children = [&](HTREEITEM parent) {
@@ -352,90 +358,107 @@ TEST_F(TreeViewTest, MessagesAnswerAsDocumented) {
   onIndent.pt = POINT{appleLabel.left - 3, appleLabel.top + 1};
   const COLORREF back = RGB(10, 200, 30), ink = RGB(200, 20, 140);
 
-  RunMessageTable(tree, {
-      {"GETINDENT: the width children are indented by", TVM_GETINDENT, 0, 0, appleLabel.left - fruitLabel.left},
-      {"SETINDENT: returns nothing", TVM_SETINDENT, 30, 0, std::nullopt,
-       [&] { EXPECT_EQ(ItemRect(tree, apple).left - ItemRect(tree, fruit).left, 30); }},
-      {"GETINDENT reads it back", TVM_GETINDENT, 0, 0, 30},
-      {"SETINDENT below the minimum takes the minimum", TVM_SETINDENT, 0, 0, std::nullopt,
-       [&] { EXPECT_GT(SendMessageA(tree, TVM_GETINDENT, 0, 0), 0); }},
-      {"SETINDENT back", TVM_SETINDENT, 19, 0, std::nullopt},
+  RunMessageTable(
+      tree,
+      {
+          {"GETINDENT: the width children are indented by", TVM_GETINDENT, 0, 0, appleLabel.left - fruitLabel.left},
+          {"SETINDENT: returns nothing", TVM_SETINDENT, 30, 0, std::nullopt,
+           [&] { EXPECT_EQ(ItemRect(tree, apple).left - ItemRect(tree, fruit).left, 30); }},
+          {"GETINDENT reads it back", TVM_GETINDENT, 0, 0, 30},
+          {"SETINDENT below the minimum takes the minimum", TVM_SETINDENT, 0, 0, std::nullopt,
+           [&] { EXPECT_GT(SendMessageA(tree, TVM_GETINDENT, 0, 0), 0); }},
+          {"SETINDENT back", TVM_SETINDENT, 19, 0, std::nullopt},
 
-      {"HITTEST on a label", TVM_HITTEST, 0, Ptr(&onLabel), reinterpret_cast<LRESULT>(fruit),
-       [&] { EXPECT_EQ(onLabel.flags, UINT{TVHT_ONITEMLABEL}); EXPECT_EQ(onLabel.hItem, fruit); }},
-      {"HITTEST in a child's indent", TVM_HITTEST, 0, Ptr(&onIndent), reinterpret_cast<LRESULT>(apple),
-       [&] { EXPECT_EQ(onIndent.flags, UINT{TVHT_ONITEMINDENT}); }},
-      {"HITTEST above and left of the client area: both flags", TVM_HITTEST, 0, Ptr(&corner), 0,
-       [&] { EXPECT_EQ(corner.flags, UINT{TVHT_ABOVE | TVHT_TOLEFT}); EXPECT_EQ(corner.hItem, nullptr); }},
-      {"HITTEST without a structure", TVM_HITTEST, 0, 0, 0},
+          {"HITTEST on a label", TVM_HITTEST, 0, Ptr(&onLabel), reinterpret_cast<LRESULT>(fruit),
+           [&] {
+             EXPECT_EQ(onLabel.flags, UINT{TVHT_ONITEMLABEL});
+             EXPECT_EQ(onLabel.hItem, fruit);
+           }},
+          {"HITTEST in a child's indent", TVM_HITTEST, 0, Ptr(&onIndent), reinterpret_cast<LRESULT>(apple),
+           [&] { EXPECT_EQ(onIndent.flags, UINT{TVHT_ONITEMINDENT}); }},
+          {"HITTEST above and left of the client area: both flags", TVM_HITTEST, 0, Ptr(&corner), 0,
+           [&] {
+             EXPECT_EQ(corner.flags, UINT{TVHT_ABOVE | TVHT_TOLEFT});
+             EXPECT_EQ(corner.hItem, nullptr);
+           }},
+          {"HITTEST without a structure", TVM_HITTEST, 0, 0, 0},
 
-      {"GETITEMHEIGHT: the default, at least the font's", TVM_GETITEMHEIGHT, 0, 0, defaultHeight},
-      {"SETITEMHEIGHT odd: rounded down to even, returns the previous", TVM_SETITEMHEIGHT, 21, 0, defaultHeight,
-       [&] {
-         EXPECT_EQ(height(), 20);
-         const RECT first = ItemRect(tree, zucchini, false), second = ItemRect(tree, fruit, false);
-         EXPECT_EQ(second.top - first.top, 20) << "rows stand one item height apart";
-       }},
-      {"GETVISIBLECOUNT: the rows wholly inside the client area", TVM_GETVISIBLECOUNT, 0, 0, client.bottom / 20},
-      {"SETITEMHEIGHT below 1 is 1", TVM_SETITEMHEIGHT, 0, 0, 20, [&] { EXPECT_EQ(height(), 1); }},
-      {"SETITEMHEIGHT -1: back to the default", TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0, 1,
-       [&] { EXPECT_EQ(height(), defaultHeight); }},
-      {"GETVISIBLECOUNT at the default height", TVM_GETVISIBLECOUNT, 0, 0, client.bottom / defaultHeight},
+          {"GETITEMHEIGHT: the default, at least the font's", TVM_GETITEMHEIGHT, 0, 0, defaultHeight},
+          {"SETITEMHEIGHT odd: rounded down to even, returns the previous", TVM_SETITEMHEIGHT, 21, 0, defaultHeight,
+           [&] {
+             EXPECT_EQ(height(), 20);
+             const RECT first = ItemRect(tree, zucchini, false), second = ItemRect(tree, fruit, false);
+             EXPECT_EQ(second.top - first.top, 20) << "rows stand one item height apart";
+           }},
+          {"GETVISIBLECOUNT: the rows wholly inside the client area", TVM_GETVISIBLECOUNT, 0, 0, client.bottom / 20},
+          {"SETITEMHEIGHT below 1 is 1", TVM_SETITEMHEIGHT, 0, 0, 20, [&] { EXPECT_EQ(height(), 1); }},
+          {"SETITEMHEIGHT -1: back to the default", TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0, 1,
+           [&] { EXPECT_EQ(height(), defaultHeight); }},
+          {"GETVISIBLECOUNT at the default height", TVM_GETVISIBLECOUNT, 0, 0, client.bottom / defaultHeight},
 
-      {"GETBKCOLOR: -1 while the system colour is used", TVM_GETBKCOLOR, 0, 0, -1},
-      {"SETBKCOLOR returns the previous colour", TVM_SETBKCOLOR, 0, static_cast<LPARAM>(back), -1,
-       [&] { Pump(); EXPECT_GT(CountPixels(tree, back), 0); }},
-      {"GETBKCOLOR reads it back", TVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
-      {"SETBKCOLOR -1: the system colour again", TVM_SETBKCOLOR, 0, -1, static_cast<LRESULT>(back),
-       [&] { Pump(); EXPECT_EQ(CountPixels(tree, back), 0); }},
-      {"GETTEXTCOLOR: -1 while the system colour is used", TVM_GETTEXTCOLOR, 0, 0, -1},
-      {"SETTEXTCOLOR returns the previous colour", TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ink), -1,
-       [&] {
-         Pump();
-         const RECT label = ItemRect(tree, vegetables);
-         EXPECT_GT(CountPixels(tree, ink, &label), 0);
-       }},
-      {"GETTEXTCOLOR reads it back", TVM_GETTEXTCOLOR, 0, 0, static_cast<LRESULT>(ink)},
-      {"SETTEXTCOLOR -1", TVM_SETTEXTCOLOR, 0, -1, static_cast<LRESULT>(ink)},
+          {"GETBKCOLOR: -1 while the system colour is used", TVM_GETBKCOLOR, 0, 0, -1},
+          {"SETBKCOLOR returns the previous colour", TVM_SETBKCOLOR, 0, static_cast<LPARAM>(back), -1,
+           [&] {
+             Pump();
+             EXPECT_GT(CountPixels(tree, back), 0);
+           }},
+          {"GETBKCOLOR reads it back", TVM_GETBKCOLOR, 0, 0, static_cast<LRESULT>(back)},
+          {"SETBKCOLOR -1: the system colour again", TVM_SETBKCOLOR, 0, -1, static_cast<LRESULT>(back),
+           [&] {
+             Pump();
+             EXPECT_EQ(CountPixels(tree, back), 0);
+           }},
+          {"GETTEXTCOLOR: -1 while the system colour is used", TVM_GETTEXTCOLOR, 0, 0, -1},
+          {"SETTEXTCOLOR returns the previous colour", TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(ink), -1,
+           [&] {
+             Pump();
+             const RECT label = ItemRect(tree, vegetables);
+             EXPECT_GT(CountPixels(tree, ink, &label), 0);
+           }},
+          {"GETTEXTCOLOR reads it back", TVM_GETTEXTCOLOR, 0, 0, static_cast<LRESULT>(ink)},
+          {"SETTEXTCOLOR -1", TVM_SETTEXTCOLOR, 0, -1, static_cast<LRESULT>(ink)},
 
-      {"SORTCHILDREN of the root, one level", TVM_SORTCHILDREN, FALSE, Ptr(TVI_ROOT), TRUE,
-       [&] {
-         EXPECT_EQ(rootNames(), (std::vector<std::string>{"fruit", "vegetables", "zucchini"}));
-         EXPECT_EQ(children(fruit), (std::vector<std::string>{"cherry", "apple", "pear"})) << "not recursive";
-       }},
-      {"SORTCHILDREN recursive", TVM_SORTCHILDREN, TRUE, Ptr(TVI_ROOT), TRUE,
-       [&] { EXPECT_EQ(children(fruit), (std::vector<std::string>{"apple", "cherry", "pear"})); }},
-      {"SORTCHILDREN of an unknown item", TVM_SORTCHILDREN, FALSE, 0x7777, FALSE},
-  });
+          {"SORTCHILDREN of the root, one level", TVM_SORTCHILDREN, FALSE, Ptr(TVI_ROOT), TRUE,
+           [&] {
+             EXPECT_EQ(rootNames(), (std::vector<std::string>{"fruit", "vegetables", "zucchini"}));
+             EXPECT_EQ(children(fruit), (std::vector<std::string>{"cherry", "apple", "pear"})) << "not recursive";
+           }},
+          {"SORTCHILDREN recursive", TVM_SORTCHILDREN, TRUE, Ptr(TVI_ROOT), TRUE,
+           [&] {
+             EXPECT_EQ(children(fruit), (std::vector<std::string>{"apple", "cherry", "pear"}));
+           }},
+          {"SORTCHILDREN of an unknown item", TVM_SORTCHILDREN, FALSE, 0x7777, FALSE},
+      });
 
   // Scrolling an item into view answers TRUE only when it scrolled without expanding.
   SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, Ptr(fruit));
   const HTREEITEM last = filler.back();
-  RunMessageTable(tree, {
-      {"ENSUREVISIBLE on a shown item: nothing to do", TVM_ENSUREVISIBLE, 0, Ptr(fruit), FALSE},
-      {"ENSUREVISIBLE far below scrolls", TVM_ENSUREVISIBLE, 0, Ptr(last), TRUE,
-       [&] {
-         const RECT r = ItemRect(tree, last, false);
-         EXPECT_GE(r.top, 0);
-         EXPECT_LE(r.bottom, client.bottom);
-         EXPECT_NE(Next(tree, TVGN_FIRSTVISIBLE), zucchini);
-       }},
-      {"ENSUREVISIBLE on a hidden child expands its parent: FALSE", TVM_ENSUREVISIBLE, 0, Ptr(pear), FALSE,
-       [&] {
-         EXPECT_TRUE(State(tree, fruit) & TVIS_EXPANDED);
-         const RECT r = ItemRect(tree, pear, false);
-         EXPECT_GE(r.top, 0);
-         EXPECT_LE(r.bottom, client.bottom);
-       }},
-      {"ENSUREVISIBLE on an unknown item", TVM_ENSUREVISIBLE, 0, 0x7777, FALSE},
-  });
+  RunMessageTable(
+      tree, {
+                {"ENSUREVISIBLE on a shown item: nothing to do", TVM_ENSUREVISIBLE, 0, Ptr(fruit), FALSE},
+                {"ENSUREVISIBLE far below scrolls", TVM_ENSUREVISIBLE, 0, Ptr(last), TRUE,
+                 [&] {
+                   const RECT r = ItemRect(tree, last, false);
+                   EXPECT_GE(r.top, 0);
+                   EXPECT_LE(r.bottom, client.bottom);
+                   EXPECT_NE(Next(tree, TVGN_FIRSTVISIBLE), zucchini);
+                 }},
+                {"ENSUREVISIBLE on a hidden child expands its parent: FALSE", TVM_ENSUREVISIBLE, 0, Ptr(pear), FALSE,
+                 [&] {
+                   EXPECT_TRUE(State(tree, fruit) & TVIS_EXPANDED);
+                   const RECT r = ItemRect(tree, pear, false);
+                   EXPECT_GE(r.top, 0);
+                   EXPECT_LE(r.bottom, client.bottom);
+                 }},
+                {"ENSUREVISIBLE on an unknown item", TVM_ENSUREVISIBLE, 0, 0x7777, FALSE},
+            });
 
   // With TVS_NONEVENHEIGHT an odd height stays odd.
   const HWND uneven = Create(WC_TREEVIEWA, WS_CHILD | WS_VISIBLE | TVS_NONEVENHEIGHT, 240, 10, 100, 100, kId + 1);
   RunMessageTable(uneven, {
-      {"SETITEMHEIGHT odd with TVS_NONEVENHEIGHT", TVM_SETITEMHEIGHT, 21, 0, std::nullopt},
-      {"GETITEMHEIGHT", TVM_GETITEMHEIGHT, 0, 0, 21},
-  });
+                              {"SETITEMHEIGHT odd with TVS_NONEVENHEIGHT", TVM_SETITEMHEIGHT, 21, 0, std::nullopt},
+                              {"GETITEMHEIGHT", TVM_GETITEMHEIGHT, 0, 0, 21},
+                          });
 }
 
 TEST_F(TreeViewTest, AParentMayDestroyTheTreeInANotification) {

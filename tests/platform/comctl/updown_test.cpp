@@ -266,29 +266,33 @@ TEST_F(UpDownTest, AcceleratorMessagesAnswerAsDocumented) {
   UDACCEL one[1] = {};
   const UDACCEL faster[2] = {{0, 4}, {1, 10}};
   RunMessageTable(spin, {
-      {"GETACCEL: the number set, and the defaults", UDM_GETACCEL, 4, Ptr(read), 3,
-       [&] {
-         EXPECT_EQ(read[0].nSec, 0u);
-         EXPECT_EQ(read[0].nInc, 1u);
-         EXPECT_EQ(read[1].nSec, 2u);
-         EXPECT_EQ(read[1].nInc, 5u);
-         EXPECT_EQ(read[2].nSec, 5u);
-         EXPECT_EQ(read[2].nInc, 20u);
-       }},
-      {"GETACCEL into a smaller array fills only that much", UDM_GETACCEL, 1, Ptr(one), 3,
-       [&] { EXPECT_EQ(one[0].nInc, 1u); }},
-      {"SETACCEL", UDM_SETACCEL, 2, Ptr(faster), TRUE,
-       [&] {
-         ASSERT_TRUE(w32x::Click(spin, 8, 4));
-         Pump();
-         EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 14) << "one click steps by the first increment";
-       }},
-      {"GETACCEL reads it back", UDM_GETACCEL, 4, Ptr(read), 2,
-       [&] { EXPECT_EQ(read[1].nSec, 1u); EXPECT_EQ(read[1].nInc, 10u); }},
-      {"SETACCEL without a table", UDM_SETACCEL, 2, 0, FALSE},
-      {"SETACCEL of no entries", UDM_SETACCEL, 0, Ptr(faster), FALSE},
-      {"GETACCEL: the failed sets changed nothing", UDM_GETACCEL, 0, 0, 2},
-  });
+                            {"GETACCEL: the number set, and the defaults", UDM_GETACCEL, 4, Ptr(read), 3,
+                             [&] {
+                               EXPECT_EQ(read[0].nSec, 0u);
+                               EXPECT_EQ(read[0].nInc, 1u);
+                               EXPECT_EQ(read[1].nSec, 2u);
+                               EXPECT_EQ(read[1].nInc, 5u);
+                               EXPECT_EQ(read[2].nSec, 5u);
+                               EXPECT_EQ(read[2].nInc, 20u);
+                             }},
+                            {"GETACCEL into a smaller array fills only that much", UDM_GETACCEL, 1, Ptr(one), 3,
+                             [&] { EXPECT_EQ(one[0].nInc, 1u); }},
+                            {"SETACCEL", UDM_SETACCEL, 2, Ptr(faster), TRUE,
+                             [&] {
+                               ASSERT_TRUE(w32x::Click(spin, 8, 4));
+                               Pump();
+                               EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 14)
+                                   << "one click steps by the first increment";
+                             }},
+                            {"GETACCEL reads it back", UDM_GETACCEL, 4, Ptr(read), 2,
+                             [&] {
+                               EXPECT_EQ(read[1].nSec, 1u);
+                               EXPECT_EQ(read[1].nInc, 10u);
+                             }},
+                            {"SETACCEL without a table", UDM_SETACCEL, 2, 0, FALSE},
+                            {"SETACCEL of no entries", UDM_SETACCEL, 0, Ptr(faster), FALSE},
+                            {"GETACCEL: the failed sets changed nothing", UDM_GETACCEL, 0, 0, 2},
+                        });
 }
 
 TEST_F(UpDownTest, AParentMayDestroyTheControlInANotification) {

@@ -20,13 +20,13 @@ struct DepthCase {
 };
 
 DibSpec Spec(uint16_t bpp, uint32_t compression = 0, uint32_t header = 40, std::vector<uint32_t> masks = {},
-             uint32_t colours_used = 0) {
+             uint32_t coloursUsed = 0) {
   DibSpec s;
   s.bit_count = bpp;
   s.compression = compression;
   s.header_size = header;
   for (size_t i = 0; i < masks.size(); ++i) s.masks[i] = masks[i];
-  s.colours_used = colours_used;
+  s.colours_used = coloursUsed;
   return s;
 }
 
@@ -69,13 +69,13 @@ std::vector<uint32_t> ExpectedPicture(const DepthCase& c) {
   return fixtures::Picture(c.spec.width, c.spec.height, colours);
 }
 
-void ExpectDib(const formats::Result<Dib>& dib, const DepthCase& c, bool top_down) {
+void ExpectDib(const formats::Result<Dib>& dib, const DepthCase& c, bool topDown) {
   ASSERT_TRUE(dib) << dib.error();
   EXPECT_EQ(dib->width, c.spec.width);
   EXPECT_EQ(dib->height, c.spec.height);
   EXPECT_EQ(dib->bit_count, c.spec.bit_count);
   EXPECT_EQ(dib->compression, c.spec.compression);
-  EXPECT_EQ(dib->top_down, top_down);
+  EXPECT_EQ(dib->top_down, topDown);
   EXPECT_EQ(dib->stride, c.spec.Stride());
   EXPECT_EQ(dib->palette_size, c.spec.bit_count <= 8 ? c.spec.TableEntries() : 0);
   EXPECT_EQ(dib->info.size(), fixtures::Info(c.spec).size());
@@ -84,15 +84,15 @@ void ExpectDib(const formats::Result<Dib>& dib, const DepthCase& c, bool top_dow
 
 TEST(Bmp, ReadsEveryDepthInBothOrientations) {
   for (const DepthCase& base : kDepths) {
-    for (bool top_down : {false, true}) {
-      SCOPED_TRACE(std::string(base.name) + (top_down ? ", top-down" : ", bottom-up"));
+    for (bool topDown : {false, true}) {
+      SCOPED_TRACE(std::string(base.name) + (topDown ? ", top-down" : ", bottom-up"));
       DepthCase c = base;
-      c.spec.top_down = top_down;
+      c.spec.top_down = topDown;
       const std::vector<uint32_t> raw = fixtures::Picture(c.spec.width, c.spec.height, c.raw);
       const Bytes file = fixtures::BmpFile(c.spec, raw);
-      ExpectDib(formats::ParseBmpFile(file), c, top_down);
+      ExpectDib(formats::ParseBmpFile(file), c, topDown);
       const Bytes packed = fixtures::PackedDib(c.spec, raw);
-      ExpectDib(formats::ParseDib(packed), c, top_down);
+      ExpectDib(formats::ParseDib(packed), c, topDown);
     }
   }
 }
@@ -199,10 +199,12 @@ const Malformed kMalformed[] = {
 
 Bytes BaseFile(Base base) {
   switch (base) {
-    case kIndexed8: return fixtures::BmpFile(Spec(8), fixtures::Picture(5, 3, {1, 2, 3}));
+    case kIndexed8:
+      return fixtures::BmpFile(Spec(8), fixtures::Picture(5, 3, {1, 2, 3}));
     case kBitfields16:
       return fixtures::BmpFile(Spec(16, 3, 40, {0xF800, 0x07E0, 0x001F}), fixtures::Picture(5, 3, {0x1234}));
-    case kRgb24: break;
+    case kRgb24:
+      break;
   }
   return fixtures::BmpFile(Spec(24), fixtures::Picture(5, 3, {0x123456}));
 }

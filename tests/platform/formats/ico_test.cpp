@@ -47,10 +47,10 @@ TEST(Ico, ReadsSeveralImages) {
     SCOPED_TRACE(c.size);
     EXPECT_EQ(image.entry.width, c.size);
     EXPECT_EQ(image.entry.height, c.size);
-    const Bytes expected_bytes = fixtures::IconImage(c.size, c.bit_count, c.values);
+    const Bytes expectedBytes = fixtures::IconImage(c.size, c.bit_count, c.values);
     EXPECT_EQ(image.bytes.data(), file.data() + offset);
-    EXPECT_EQ(image.bytes.size(), expected_bytes.size());
-    offset += expected_bytes.size();
+    EXPECT_EQ(image.bytes.size(), expectedBytes.size());
+    offset += expectedBytes.size();
 
     const formats::Dib& colour = image.image.color;
     EXPECT_EQ(colour.width, c.size);

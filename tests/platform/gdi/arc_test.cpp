@@ -52,15 +52,19 @@ TEST(Arcs, FourQuartersMakeTheEllipseAndEachStaysInItsQuadrant) {
     const int t = std::min(b.top, b.bottom), bo = std::max(b.top, b.bottom);
     const double cx = (l + r) / 2.0, cy = (t + bo) / 2.0;
     // Radial points right, top, left, bottom: counterclockwise on the screen.
-    const POINT dirs[4] = {{100, static_cast<LONG>(cy)}, {static_cast<LONG>(cx), -100},
-                           {-100, static_cast<LONG>(cy)}, {static_cast<LONG>(cx), 100}};
+    const POINT dirs[4] = {{100, static_cast<LONG>(cy)},
+                           {static_cast<LONG>(cx), -100},
+                           {-100, static_cast<LONG>(cy)},
+                           {static_cast<LONG>(cx), 100}};
     const Drawn ellipse = DrawWith(1, true, [&](HDC dc) { Ellipse(dc, b.left, b.top, b.right, b.bottom); });
     const PointSet all = Union(ellipse.pen, ellipse.fill);
     PointSet pies, arcs;
     for (int q = 0; q < 4; q++) {
       const POINT s = dirs[q], e = dirs[(q + 1) % 4];
-      const Drawn pie = DrawWith(1, true, [&](HDC dc) { Pie(dc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); });
-      const Drawn arc = DrawWith(1, false, [&](HDC dc) { Arc(dc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); });
+      const Drawn pie =
+          DrawWith(1, true, [&](HDC dc) { Pie(dc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); });
+      const Drawn arc =
+          DrawWith(1, false, [&](HDC dc) { Arc(dc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); });
       for (const Point& p : Union(pie.pen, pie.fill)) {
         const double px = p.first + 0.5, py = p.second + 0.5;
         const bool right = q == 0 || q == 3, up = q == 0 || q == 1;
@@ -120,7 +124,8 @@ TEST(Arcs, TheClipCutsTheFigureAndAddsNoPenAlongItsEdges) {
     auto cut = [&](const PointSet& s) {
       PointSet out;
       for (const Point& p : s)
-        if (p.first >= clip.left && p.first < clip.right && p.second >= clip.top && p.second < clip.bottom) out.insert(p);
+        if (p.first >= clip.left && p.first < clip.right && p.second >= clip.top && p.second < clip.bottom)
+          out.insert(p);
       return out;
     };
     EXPECT_EQ(clipped.pen, cut(whole.pen)) << width;
@@ -199,7 +204,7 @@ TEST(Arcs, CallsAreRecorded) {
   const std::vector<std::string> lines = w32x::TakeDcRecording(canvas.dc());
   w32x::StopDcRecording(canvas.dc());
   EXPECT_EQ(lines, (std::vector<std::string>{"Pie(0,0,8,8,8,0,0,8)", "SetArcDirection(AD_CLOCKWISE)",
-                                            "AngleArc(4,4,3,0,90.5)"}));
+                                             "AngleArc(4,4,3,0,90.5)"}));
 }
 
 }  // namespace

@@ -96,19 +96,16 @@ TEST(Bitmaps, GetObjectOnADdbFillsOnlyTheBitmapPart) {
 TEST(Bitmaps, CompatibleBitmapFormats) {
   struct Case {
     const char* what;
-    int heldBpp;   // 0: a fresh memory DC; 32: a 32-bit DDB; else a DIB section
+    int heldBpp;  // 0: a fresh memory DC; 32: a 32-bit DDB; else a DIB section
     bool topDown;
     int cx, cy;
     int bpp, width, height;
     bool dib;
   };
   const Case cases[] = {
-      {"fresh DC", 0, false, 10, 5, 1, 10, 5, false},
-      {"32-bit DDB", 32, false, 10, 5, 32, 10, 5, false},
-      {"8-bit section", 8, false, 10, 5, 8, 10, 5, true},
-      {"24-bit top-down section", 24, true, 7, 3, 24, 7, 3, true},
-      {"zero width", 8, false, 0, 5, 1, 1, 1, false},
-      {"zero height", 0, false, 5, 0, 1, 1, 1, false},
+      {"fresh DC", 0, false, 10, 5, 1, 10, 5, false},     {"32-bit DDB", 32, false, 10, 5, 32, 10, 5, false},
+      {"8-bit section", 8, false, 10, 5, 8, 10, 5, true}, {"24-bit top-down section", 24, true, 7, 3, 24, 7, 3, true},
+      {"zero width", 8, false, 0, 5, 1, 1, 1, false},     {"zero height", 0, false, 5, 0, 1, 1, 1, false},
   };
   for (const Case& c : cases) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -252,9 +249,9 @@ struct EightBitPicture {
   DibInfo info = MakeDibInfo(6, 4, 8);
   uint8_t bits[8 * 4]{};  // rows of 6 bytes padded to 8
   EightBitPicture() {
-    info.colours[1] = RGBQUAD{0, 0, 255, 0};   // red
-    info.colours[2] = RGBQUAD{0, 255, 0, 0};   // green
-    info.colours[3] = RGBQUAD{255, 0, 0, 0};   // blue
+    info.colours[1] = RGBQUAD{0, 0, 255, 0};  // red
+    info.colours[2] = RGBQUAD{0, 255, 0, 0};  // green
+    info.colours[3] = RGBQUAD{255, 0, 0, 0};  // blue
     for (int row = 0; row < 4; row++)
       for (int x = 0; x < 6; x++) bits[row * 8 + x] = static_cast<uint8_t>((row + x) % 4);
   }
@@ -314,8 +311,8 @@ TEST_P(DibTransfers, GetDIBitsDescribesAndConvertsToPaletteDepths) {
   std::memset(out.colours, 0, sizeof out.colours);
   uint8_t bits[4 * 3] = {};
   EXPECT_EQ(GetDIBits(canvas.dc(), canvas.bitmap(), 0, 3, bits, out.info(), DIB_RGB_COLORS), 3);
-  EXPECT_EQ(out.colours[15].rgbRed, 255);   // white
-  EXPECT_EQ(out.colours[9].rgbRed, 255);    // red
+  EXPECT_EQ(out.colours[15].rgbRed, 255);  // white
+  EXPECT_EQ(out.colours[9].rgbRed, 255);   // red
   EXPECT_EQ(out.colours[9].rgbGreen, 0);
   EXPECT_EQ(bits[0] >> 4, 15);
   EXPECT_EQ(bits[4] & 0x0F, 9);  // pixel (1, 1)

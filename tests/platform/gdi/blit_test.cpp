@@ -16,20 +16,14 @@ class Blits : public BothPaths {};
 // 32-bit DDB and a monochrome DDB.
 struct Format {
   const char* name;
-  int bpp;  // 0: monochrome DDB, -32: 32-bit DDB
+  int bpp;                        // 0: monochrome DDB, -32: 32-bit DDB
   uint32_t masks[3] = {0, 0, 0};  // BI_BITFIELDS when set
 };
 
 const Format kFormats[] = {
-    {"mono DDB", 0},
-    {"1 bpp", 1},
-    {"4 bpp", 4},
-    {"8 bpp", 8},
-    {"16 bpp", 16},
-    {"565", 16, {0xF800, 0x07E0, 0x001F}},
-    {"24 bpp", 24},
-    {"32 bpp", 32},
-    {"32 bpp, blue high", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}},
+    {"mono DDB", 0},     {"1 bpp", 1},   {"4 bpp", 4},
+    {"8 bpp", 8},        {"16 bpp", 16}, {"565", 16, {0xF800, 0x07E0, 0x001F}},
+    {"24 bpp", 24},      {"32 bpp", 32}, {"32 bpp, blue high", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}},
     {"32-bit DDB", -32},
 };
 
@@ -43,8 +37,8 @@ class Surface {
     } else if (f.bpp == -32) {
       bitmap_ = CreateBitmap(w, h, 1, 32, nullptr);
     } else {
-      DibInfo info = f.masks[0] ? MakeDibInfo(w, h, f.bpp, true, f.masks[0], f.masks[1], f.masks[2])
-                                : MakeDibInfo(w, h, f.bpp);
+      DibInfo info =
+          f.masks[0] ? MakeDibInfo(w, h, f.bpp, true, f.masks[0], f.masks[1], f.masks[2]) : MakeDibInfo(w, h, f.bpp);
       bitmap_ = CreateDIBSection(dc_, info.info(), DIB_RGB_COLORS, nullptr, nullptr, 0);
     }
     old_ = SelectObject(dc_, bitmap_);
@@ -243,9 +237,9 @@ TEST_P(Blits, NamedRasterOperations) {
     BYTE expected;  // with P, S, D 0xF0, 0xCC, 0xAA in each channel, as above
   };
   const Case cases[] = {
-      {SRCCOPY, 0xCC},   {SRCPAINT, 0xEE},   {SRCAND, 0x88},  {SRCINVERT, 0x66}, {SRCERASE, 0x44},
+      {SRCCOPY, 0xCC},    {SRCPAINT, 0xEE},    {SRCAND, 0x88},    {SRCINVERT, 0x66},  {SRCERASE, 0x44},
       {NOTSRCCOPY, 0x33}, {NOTSRCERASE, 0x11}, {MERGECOPY, 0xC0}, {MERGEPAINT, 0xBB}, {PATCOPY, 0xF0},
-      {PATPAINT, 0xFB},  {PATINVERT, 0x5A},  {DSTINVERT, 0x55}, {BLACKNESS, 0x00}, {WHITENESS, 0xFF},
+      {PATPAINT, 0xFB},   {PATINVERT, 0x5A},   {DSTINVERT, 0x55}, {BLACKNESS, 0x00},  {WHITENESS, 0xFF},
   };
   Canvas src(1, 1, RGB(0xCC, 0xCC, 0xCC));
   Owned<HBRUSH> brush(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));

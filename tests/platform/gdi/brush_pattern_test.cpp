@@ -12,8 +12,8 @@
 namespace gditest {
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0),
-                   kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255),
+                   kGreen = RGB(0, 255, 0);
 
 // The filling primitives, each drawing the same kind of figure inside 40 x 30.
 struct Filler {
@@ -22,7 +22,8 @@ struct Filler {
 };
 
 const Filler kFillers[] = {
-    {"FillRect", [](HDC dc) {
+    {"FillRect",
+     [](HDC dc) {
        RECT r{3, 2, 37, 27};
        FillRect(dc, &r, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
      }},
@@ -30,16 +31,19 @@ const Filler kFillers[] = {
     {"Rectangle", [](HDC dc) { Rectangle(dc, 3, 2, 37, 27); }},
     {"Ellipse", [](HDC dc) { Ellipse(dc, 2, 1, 38, 29); }},
     {"RoundRect", [](HDC dc) { RoundRect(dc, 2, 1, 38, 29, 14, 10); }},
-    {"Polygon", [](HDC dc) {
+    {"Polygon",
+     [](HDC dc) {
        const POINT pts[] = {{20, 1}, {38, 28}, {2, 22}, {30, 6}};
        Polygon(dc, pts, 4);
      }},
-    {"FillRgn", [](HDC dc) {
+    {"FillRgn",
+     [](HDC dc) {
        HRGN rgn = CreateEllipticRgn(4, 3, 36, 27);
        FillRgn(dc, rgn, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
        DeleteObject(rgn);
      }},
-    {"PaintRgn", [](HDC dc) {
+    {"PaintRgn",
+     [](HDC dc) {
        HRGN rgn = CreateRoundRectRgn(4, 3, 36, 27, 9, 9);
        PaintRgn(dc, rgn);
        DeleteObject(rgn);
@@ -104,12 +108,18 @@ bool HatchLine(int style, int x, int y) {
   const int u = Mod(x, 8), v = Mod(y, 8);
   const bool h = v == 0, vert = u == 0, f = u == v, b = Mod(u + v, 8) == 0;
   switch (style) {
-    case HS_HORIZONTAL: return h;
-    case HS_VERTICAL: return vert;
-    case HS_FDIAGONAL: return f;
-    case HS_BDIAGONAL: return b;
-    case HS_CROSS: return h || vert;
-    default: return f || b;
+    case HS_HORIZONTAL:
+      return h;
+    case HS_VERTICAL:
+      return vert;
+    case HS_FDIAGONAL:
+      return f;
+    case HS_BDIAGONAL:
+      return b;
+    case HS_CROSS:
+      return h || vert;
+    default:
+      return f || b;
   }
 }
 
@@ -194,7 +204,8 @@ TEST(PatternBrush, MonochromeBitsTakeTheTextColourForZeroAndTheBackgroundForOne)
     const COLORREF zero = bpp == 1 ? kBlack : kRed, one = bpp == 1 ? kWhite : kBlue;
     ExpectPattern(
         brush, bpp, [&](int x, int y) { return PatternBit(Mod(x, kPw), Mod(y, kPh)) ? one : zero; },
-        bpp == 1 ? kBlack : kGreen, [&](HDC dc) {
+        bpp == 1 ? kBlack : kGreen,
+        [&](HDC dc) {
           SetTextColor(dc, zero);
           SetBkColor(dc, one);
           // The background mode is for hatches only.
@@ -212,7 +223,8 @@ TEST(PatternBrush, TilesStartAtTheBrushOriginInDeviceCoordinates) {
     // The mapping moves the figure, never the tiles.
     ExpectPattern(
         brush, 32, [&](int x, int y) { return PatternBit(Mod(x - o.x, kPw), Mod(y - o.y, kPh)) ? kWhite : kBlack; },
-        kGreen, [&](HDC dc) {
+        kGreen,
+        [&](HDC dc) {
           POINT old{99, 99};
           EXPECT_TRUE(SetBrushOrgEx(dc, o.x, o.y, &old));
           EXPECT_EQ(old.x, 0);
@@ -255,8 +267,9 @@ TEST(PatternBrush, OnAWindowDcTilesStartAtTheClientOrigin) {
   for (int y = 0; y < 30; y++) {
     for (int x = 0; x < 40; x++) {
       const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-      const uint32_t expected =
-          !inside ? 0x00123456u : PatternBit(Mod(x - 5 - 1, kPw), Mod(y - 8 - 2, kPh)) ? 0x00FFFFFFu : 0u;
+      const uint32_t expected = !inside                                                ? 0x00123456u
+                                : PatternBit(Mod(x - 5 - 1, kPw), Mod(y - 8 - 2, kPh)) ? 0x00FFFFFFu
+                                                                                       : 0u;
       ASSERT_EQ(pixels[static_cast<size_t>(y) * 40 + x], expected) << x << "," << y;
     }
   }
@@ -271,7 +284,8 @@ TEST(PatternBrush, ColourBitmapsDrawTheirOwnColours) {
   Owned<HBRUSH> brush(CreatePatternBrush(source.bitmap()));
   ASSERT_NE(static_cast<HBRUSH>(brush), nullptr);
   for (int bpp : {32, 24, 16, 8, 4})
-    ExpectPattern(brush, bpp, [&](int x, int y) { return colours[Mod(y, 2)][Mod(x, 3)]; }, kBlack);
+    ExpectPattern(
+        brush, bpp, [&](int x, int y) { return colours[Mod(y, 2)][Mod(x, 3)]; }, kBlack);
 }
 
 // A packed DIB: header, colour table, rows.
@@ -294,7 +308,8 @@ TEST(DibPatternBrush, MonochromeDibsUseTheirColourTableAndBottomUpRowsCountFromT
   Owned<HBRUSH> brush(CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS));
   ASSERT_NE(static_cast<HBRUSH>(brush), nullptr);
   ExpectPattern(
-      brush, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)]; }, kGreen, [](HDC dc) {
+      brush, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)]; }, kGreen,
+      [](HDC dc) {
         // Not the DC's colours: the DIB's own.
         SetTextColor(dc, kWhite);
         SetBkColor(dc, kBlack);
@@ -304,7 +319,8 @@ TEST(DibPatternBrush, MonochromeDibsUseTheirColourTableAndBottomUpRowsCountFromT
   // of the default palette).
   LOGBRUSH lb{BS_DIBPATTERNPT, DIB_RGB_COLORS, reinterpret_cast<ULONG_PTR>(&dib)};
   Owned<HBRUSH> indirect(CreateBrushIndirect(&lb));
-  ExpectPattern(indirect, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)]; }, kGreen);
+  ExpectPattern(
+      indirect, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)]; }, kGreen);
   struct {
     BITMAPINFOHEADER header;
     WORD table[2];
@@ -315,8 +331,8 @@ TEST(DibPatternBrush, MonochromeDibsUseTheirColourTableAndBottomUpRowsCountFromT
   pal.table[1] = 19;
   std::memcpy(pal.rows, dib.rows, sizeof pal.rows);
   Owned<HBRUSH> indexed(CreateDIBPatternBrushPt(&pal, DIB_PAL_COLORS));
-  ExpectPattern(indexed, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)] == kRed ? kRed : kWhite; },
-                kGreen);
+  ExpectPattern(
+      indexed, 32, [&](int x, int y) { return expected[Mod(y, 2)][Mod(x, 2)] == kRed ? kRed : kWhite; }, kGreen);
 }
 
 TEST(DibPatternBrush, TopDown24BitRows) {
@@ -329,7 +345,8 @@ TEST(DibPatternBrush, TopDown24BitRows) {
   dib.rows[1][1] = 0xFF;  // bottom: green
   Owned<HBRUSH> brush(CreateDIBPatternBrushPt(&dib, DIB_RGB_COLORS));
   ASSERT_NE(static_cast<HBRUSH>(brush), nullptr);
-  ExpectPattern(brush, 32, [](int, int y) { return Mod(y, 2) ? kGreen : kRed; }, kBlack);
+  ExpectPattern(
+      brush, 32, [](int, int y) { return Mod(y, 2) ? kGreen : kRed; }, kBlack);
 }
 
 TEST(PatternBrush, RasterOperationsCombineEachTile) {
@@ -434,7 +451,7 @@ TEST(BrushOrigin, CallsAreRecorded) {
   const std::vector<std::string> lines = w32x::TakeDcRecording(canvas.dc());
   w32x::StopDcRecording(canvas.dc());
   EXPECT_EQ(lines, (std::vector<std::string>{"CreateHatchBrush(HS_CROSS,0x000000FF) -> brush hatch 4 0x000000FF",
-                                            "SetBrushOrgEx(2,3)", "DeleteObject(brush hatch 4 0x000000FF) -> TRUE"}));
+                                             "SetBrushOrgEx(2,3)", "DeleteObject(brush hatch 4 0x000000FF) -> TRUE"}));
 }
 
 }  // namespace

@@ -307,7 +307,8 @@ TEST(SurfaceDcWithoutPixels, DrawsNothing) {
   uint32_t pixels[4 * 4] = {};
   RECT all{0, 0, 4, 4};
   // No pixels, rows overlapping, rows out of alignment.
-  for (host::PixelView view : {host::PixelView{}, host::PixelView{pixels, 4, 4, 8}, host::PixelView{pixels, 3, 4, 14}}) {
+  for (host::PixelView view :
+       {host::PixelView{}, host::PixelView{pixels, 4, 4, 8}, host::PixelView{pixels, 3, 4, 14}}) {
     HDC dc = gdi::CreateSurfaceDC(view, POINT{0, 0}, &all, 1);
     ASSERT_NE(dc, nullptr);
     EXPECT_TRUE(Rectangle(dc, 0, 0, 10, 10));

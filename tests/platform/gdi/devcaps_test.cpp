@@ -70,7 +70,10 @@ struct AnyDcs {
     DeleteDC(info);
   }
   std::vector<std::pair<const char*, HDC>> All() const {
-    return {{"DIB memory DC", canvas.dc()}, {"new memory DC", mono}, {"display DC", display}, {"information context", info}};
+    return {{"DIB memory DC", canvas.dc()},
+            {"new memory DC", mono},
+            {"display DC", display},
+            {"information context", info}};
   }
 };
 
@@ -78,7 +81,8 @@ TEST(DeviceCaps, EveryDocumentedIndexOnEveryKindOfDc) {
   AnyDcs dcs;
   for (auto [kind, dc] : dcs.All()) {
     ASSERT_NE(dc, nullptr) << kind;
-    for (const DocumentedValue& d : kDocumented) EXPECT_EQ(GetDeviceCaps(dc, d.index), d.value) << kind << " " << d.name;
+    for (const DocumentedValue& d : kDocumented)
+      EXPECT_EQ(GetDeviceCaps(dc, d.index), d.value) << kind << " " << d.name;
     for (const DocumentedValue& d : kNonZero) EXPECT_NE(GetDeviceCaps(dc, d.index), 0) << kind << " " << d.name;
     // A true-colour display: no palette.
     EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, 0) << kind;
@@ -384,8 +388,8 @@ TEST(DisplayDc, NamesOfTheDisplayAndWhatIsRefused) {
   };
   const int live = w32x::GdiLiveObjectCount(OBJ_DC);
   const Case cases[] = {
-      {"DISPLAY", nullptr, true},          {"display", nullptr, true},
-      {"\\\\.\\DISPLAY1", nullptr, true},  {nullptr, "\\\\.\\DISPLAY1", true},
+      {"DISPLAY", nullptr, true},           {"display", nullptr, true},
+      {"\\\\.\\DISPLAY1", nullptr, true},   {nullptr, "\\\\.\\DISPLAY1", true},
       {"DISPLAY", "\\\\.\\DISPLAY1", true}, {"DISPLAY", "LPT1", false},
       {"WINSPOOL", "Printer", false},       {nullptr, nullptr, false},
       {"\\\\.\\DISPLAY2", nullptr, false},  {"", nullptr, false},

@@ -88,7 +88,8 @@ TEST(FontCatalog, ListsWhatFontconfigListsForTheSamePattern) {
   } const queries[] = {{true, 0}, {false, 0}, {false, 13}, {false, 15}, {false, 10}, {true, 13}};
   for (const Query& q : queries) {
     SCOPED_TRACE("outline " + std::to_string(q.outline) + ", pixel size " + std::to_string(q.pixelSize));
-    EXPECT_EQ(ListedBy(catalog, nullptr, q.outline, q.pixelSize, false, false), live.List(nullptr, q.outline, q.pixelSize));
+    EXPECT_EQ(ListedBy(catalog, nullptr, q.outline, q.pixelSize, false, false),
+              live.List(nullptr, q.outline, q.pixelSize));
     for (const std::string& family : families)
       for (int style = 0; style < 4; ++style)
         EXPECT_EQ(ListedBy(catalog, family.c_str(), q.outline, q.pixelSize, style & 1, style & 2),

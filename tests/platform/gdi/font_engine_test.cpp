@@ -106,12 +106,12 @@ TEST(FontEngine, FixedSysDrawsTheMiscFixedGlyphsCentredInTheCell) {
 std::string MetricsOf(const Face* face) {
   const Metrics& m = GetMetrics(face);
   std::ostringstream out;
-  out << m.height << ' ' << m.ascent << ' ' << m.descent << ' ' << m.internalLeading << ' ' << m.externalLeading
-      << ' ' << m.aveCharWidth << ' ' << m.maxCharWidth << ' ' << m.weight << ' ' << m.overhang << ' '
-      << int(m.firstChar) << ' ' << int(m.lastChar) << ' ' << int(m.defaultChar) << ' ' << int(m.breakChar) << ' '
-      << m.italic << m.underlined << m.struckOut << m.fixedPitch << ' ' << int(m.pitchAndFamily) << ' '
-      << int(m.charset) << ' ' << m.face << ' ' << m.underlineTop << ' ' << m.underlineHeight << ' '
-      << m.strikeoutTop << ' ' << m.strikeoutHeight;
+  out << m.height << ' ' << m.ascent << ' ' << m.descent << ' ' << m.internalLeading << ' ' << m.externalLeading << ' '
+      << m.aveCharWidth << ' ' << m.maxCharWidth << ' ' << m.weight << ' ' << m.overhang << ' ' << int(m.firstChar)
+      << ' ' << int(m.lastChar) << ' ' << int(m.defaultChar) << ' ' << int(m.breakChar) << ' ' << m.italic
+      << m.underlined << m.struckOut << m.fixedPitch << ' ' << int(m.pitchAndFamily) << ' ' << int(m.charset) << ' '
+      << m.face << ' ' << m.underlineTop << ' ' << m.underlineHeight << ' ' << m.strikeoutTop << ' '
+      << m.strikeoutHeight;
   return out.str();
 }
 
@@ -329,7 +329,7 @@ TEST(FontEngine, WidthScalesTheAverageCharacterWidth) {
 TEST(FontEngine, GlyphMasksAreBinaryAndInsideTheCell) {
   Request boldItalic = Named("Times New Roman", -15, FW_BOLD);
   boldItalic.italic = true;
-  const Request requests[] = {Named("FixedSys"), StockAnsiVar(),  StockSystem(),     StockAnsiFixed(),
+  const Request requests[] = {Named("FixedSys"), StockAnsiVar(),     StockSystem(),        StockAnsiFixed(),
                               boldItalic,        Named("Arial", 40), Named("FixedSys", 21)};
   for (const Request& r : requests) {
     const Face* face = Resolve(r);
@@ -420,8 +420,8 @@ TEST(FontEngine, UnderlineGoesUnderTheBaselineAndStrikeoutAboveIt) {
   EXPECT_EQ(fixed.underlineHeight, 1);
   EXPECT_EQ(fixed.strikeoutHeight, 1);
 
-  const Request requests[] = {StockAnsiVar(), StockSystem(), Named("Times New Roman", 40), Named("Courier New", -9),
-                              Named("FixedSys", 13), Named("Arial", 3)};
+  const Request requests[] = {StockAnsiVar(),           StockSystem(),         Named("Times New Roman", 40),
+                              Named("Courier New", -9), Named("FixedSys", 13), Named("Arial", 3)};
   for (const Request& r : requests) {
     const Metrics& m = GetMetrics(Resolve(r));
     SCOPED_TRACE(std::string(r.face) + " lfHeight " + std::to_string(r.height));
@@ -530,8 +530,8 @@ TEST(SynthesizedStyles, ItalicShiftsRowsByAQuarterPixelPerRow) {
   Mask m = MaskOf(7, {"#", "#", "#", "#", "#", "#", "#", "#", "#", "#"});
   ShearItalic(m);
   EXPECT_EQ(m.left, -1);
-  EXPECT_EQ(RowsOf(m), (std::vector<std::string>{"...#", "..#.", "..#.", "..#.", "..#.", ".#..", ".#..", ".#..",
-                                                 ".#..", "#..."}));
+  EXPECT_EQ(RowsOf(m),
+            (std::vector<std::string>{"...#", "..#.", "..#.", "..#.", "..#.", ".#..", ".#..", ".#..", ".#..", "#..."}));
 }
 
 }  // namespace

@@ -15,15 +15,18 @@ using testsupport::SameImage;
 struct FixedMode {
   int mode;
   const char* name;
-  int inch;  // an inch in the mode's units
+  int inch;   // an inch in the mode's units
   int ySign;  // +1: y grows downward as on the device
 };
 
 // The documented units of the fixed modes; the display has 96 pixels to the inch.
 const FixedMode kFixedModes[] = {
-    {MM_TEXT, "MM_TEXT", 96, 1},          {MM_LOMETRIC, "MM_LOMETRIC", 254, -1},
-    {MM_HIMETRIC, "MM_HIMETRIC", 2540, -1}, {MM_LOENGLISH, "MM_LOENGLISH", 100, -1},
-    {MM_HIENGLISH, "MM_HIENGLISH", 1000, -1}, {MM_TWIPS, "MM_TWIPS", 1440, -1},
+    {MM_TEXT, "MM_TEXT", 96, 1},
+    {MM_LOMETRIC, "MM_LOMETRIC", 254, -1},
+    {MM_HIMETRIC, "MM_HIMETRIC", 2540, -1},
+    {MM_LOENGLISH, "MM_LOENGLISH", 100, -1},
+    {MM_HIENGLISH, "MM_HIENGLISH", 1000, -1},
+    {MM_TWIPS, "MM_TWIPS", 1440, -1},
 };
 
 // Back to device units, so that GetPixel reads pixels where they are.
@@ -150,8 +153,7 @@ TEST(MapMode, IsotropicKeepsUnitsSquare) {
   };
   const Case cases[] = {
       {{1000, 1000}, {400, -300}, {300, -300}},  // x would stretch more: x shrinks
-      {{1000, 1000}, {200, 500}, {200, 200}},
-      {{100, 50}, {400, 400}, {400, 200}},
+      {{1000, 1000}, {200, 500}, {200, 200}},   {{100, 50}, {400, 400}, {400, 200}},
       {{-100, 100}, {300, 600}, {300, 300}},     // signs stay as given
       {{300, 200}, {-600, -400}, {-600, -400}},  // already square
   };
@@ -163,8 +165,10 @@ TEST(MapMode, IsotropicKeepsUnitsSquare) {
     EXPECT_TRUE(SetViewportExtEx(dc, c.viewport.cx, c.viewport.cy, nullptr));
     SIZE v;
     GetViewportExtEx(dc, &v);
-    EXPECT_EQ(v.cx, c.adjusted.cx) << c.window.cx << "x" << c.window.cy << " on " << c.viewport.cx << "x" << c.viewport.cy;
-    EXPECT_EQ(v.cy, c.adjusted.cy) << c.window.cx << "x" << c.window.cy << " on " << c.viewport.cx << "x" << c.viewport.cy;
+    EXPECT_EQ(v.cx, c.adjusted.cx) << c.window.cx << "x" << c.window.cy << " on " << c.viewport.cx << "x"
+                                   << c.viewport.cy;
+    EXPECT_EQ(v.cy, c.adjusted.cy) << c.window.cx << "x" << c.window.cy << " on " << c.viewport.cx << "x"
+                                   << c.viewport.cy;
   }
   DeleteDC(dc);
 
@@ -196,25 +200,25 @@ TEST(MapMode, IsotropicKeepsUnitsSquare) {
 // (px, py) of the device.
 void DrawFigures(HDC dc, int inch, int ySign, bool reversedCorners) {
   auto u = [&](int pixels) { return pixels * inch / 48 / 2; };  // pixels are multiples of 48
-  auto X = [&](int px) { return u(px); };
-  auto Y = [&](int py) { return u(py) * ySign; };
+  auto x = [&](int px) { return u(px); };
+  auto y = [&](int py) { return u(py) * ySign; };
   HPEN pen = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
   HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
   HGDIOBJ oldPen = SelectObject(dc, pen);
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   if (reversedCorners) {
-    Rectangle(dc, X(144), Y(144), X(48), Y(48));
-    Ellipse(dc, X(240), Y(48), X(144), Y(144));
+    Rectangle(dc, x(144), y(144), x(48), y(48));
+    Ellipse(dc, x(240), y(48), x(144), y(144));
   } else {
-    Rectangle(dc, X(48), Y(48), X(144), Y(144));
-    Ellipse(dc, X(144), Y(144), X(240), Y(48));
+    Rectangle(dc, x(48), y(48), x(144), y(144));
+    Ellipse(dc, x(144), y(144), x(240), y(48));
   }
-  RoundRect(dc, X(192), Y(192), X(288), Y(288), u(48), u(96));
-  const POINT triangle[] = {{X(0), Y(192)}, {X(96), Y(240)}, {X(0), Y(288)}};
+  RoundRect(dc, x(192), y(192), x(288), y(288), u(48), u(96));
+  const POINT triangle[] = {{x(0), y(192)}, {x(96), y(240)}, {x(0), y(288)}};
   Polygon(dc, triangle, 3);
-  MoveToEx(dc, X(288), Y(0), nullptr);
-  LineTo(dc, X(96), Y(288));
-  SetPixelV(dc, X(240), Y(240), RGB(255, 0, 0));
+  MoveToEx(dc, x(288), y(0), nullptr);
+  LineTo(dc, x(96), y(288));
+  SetPixelV(dc, x(240), y(240), RGB(255, 0, 0));
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(pen);
@@ -231,8 +235,8 @@ TEST(MapMode, FiguresDrawTheSameInEveryFixedMode) {
       SetMapMode(canvas.dc(), m.mode);
       SetViewportOrgEx(canvas.dc(), 5, 3, nullptr);
       DrawFigures(canvas.dc(), m.inch, m.ySign, reversed);
-      EXPECT_TRUE(SameImage(canvas.Image(), expected.Image(),
-                            std::string("mapping_") + m.name + (reversed ? "_reversed" : "")))
+      EXPECT_TRUE(
+          SameImage(canvas.Image(), expected.Image(), std::string("mapping_") + m.name + (reversed ? "_reversed" : "")))
           << m.name << (reversed ? ", corners reversed" : "");
     }
   }
@@ -387,7 +391,8 @@ TEST(WorldTransform, RectanglesIncludeTheirLastRowAndColumn) {
   SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
   SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
   Rectangle(canvas.dc(), 2, 2, 6, 6);
-  // Identity world transform: GetPixel reads device pixels here. With the null pen one pixel less each way, as in GM_COMPATIBLE: 2..5.
+  // Identity world transform: GetPixel reads device pixels here. With the null pen one pixel less each way, as in
+  // GM_COMPATIBLE: 2..5.
   EXPECT_EQ(canvas.Where(RGB(255, 255, 255)).size(), 16u);
   SelectObject(canvas.dc(), GetStockObject(WHITE_PEN));
   Rectangle(canvas.dc(), 2, 2, 6, 6);
@@ -404,8 +409,12 @@ TEST(WorldTransform, ARotatedBoxFillsThePixelsInsideIt) {
   HDC dc = canvas.dc();
   SetGraphicsMode(dc, GM_ADVANCED);
   const double angle = 0.5;
-  const XFORM turn{static_cast<FLOAT>(std::cos(angle)), static_cast<FLOAT>(std::sin(angle)),
-                   static_cast<FLOAT>(-std::sin(angle)), static_cast<FLOAT>(std::cos(angle)), 30, 10};
+  const XFORM turn{static_cast<FLOAT>(std::cos(angle)),
+                   static_cast<FLOAT>(std::sin(angle)),
+                   static_cast<FLOAT>(-std::sin(angle)),
+                   static_cast<FLOAT>(std::cos(angle)),
+                   30,
+                   10};
   SetWorldTransform(dc, &turn);
   SelectObject(dc, GetStockObject(WHITE_BRUSH));
   SelectObject(dc, GetStockObject(NULL_PEN));

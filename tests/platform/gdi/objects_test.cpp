@@ -11,12 +11,24 @@ TEST(Stock, EveryIndexHasAnObjectOfItsKind) {
     DWORD type;
   };
   const Case cases[] = {
-      {WHITE_BRUSH, OBJ_BRUSH},     {LTGRAY_BRUSH, OBJ_BRUSH},    {GRAY_BRUSH, OBJ_BRUSH},
-      {DKGRAY_BRUSH, OBJ_BRUSH},    {BLACK_BRUSH, OBJ_BRUSH},     {NULL_BRUSH, OBJ_BRUSH},
-      {WHITE_PEN, OBJ_PEN},         {BLACK_PEN, OBJ_PEN},         {NULL_PEN, OBJ_PEN},
-      {OEM_FIXED_FONT, OBJ_FONT},   {ANSI_FIXED_FONT, OBJ_FONT},  {ANSI_VAR_FONT, OBJ_FONT},
-      {SYSTEM_FONT, OBJ_FONT},      {DEVICE_DEFAULT_FONT, OBJ_FONT}, {DEFAULT_PALETTE, OBJ_PAL},
-      {SYSTEM_FIXED_FONT, OBJ_FONT}, {DEFAULT_GUI_FONT, OBJ_FONT}, {DC_BRUSH, OBJ_BRUSH},
+      {WHITE_BRUSH, OBJ_BRUSH},
+      {LTGRAY_BRUSH, OBJ_BRUSH},
+      {GRAY_BRUSH, OBJ_BRUSH},
+      {DKGRAY_BRUSH, OBJ_BRUSH},
+      {BLACK_BRUSH, OBJ_BRUSH},
+      {NULL_BRUSH, OBJ_BRUSH},
+      {WHITE_PEN, OBJ_PEN},
+      {BLACK_PEN, OBJ_PEN},
+      {NULL_PEN, OBJ_PEN},
+      {OEM_FIXED_FONT, OBJ_FONT},
+      {ANSI_FIXED_FONT, OBJ_FONT},
+      {ANSI_VAR_FONT, OBJ_FONT},
+      {SYSTEM_FONT, OBJ_FONT},
+      {DEVICE_DEFAULT_FONT, OBJ_FONT},
+      {DEFAULT_PALETTE, OBJ_PAL},
+      {SYSTEM_FIXED_FONT, OBJ_FONT},
+      {DEFAULT_GUI_FONT, OBJ_FONT},
+      {DC_BRUSH, OBJ_BRUSH},
       {DC_PEN, OBJ_PEN},
   };
   for (const Case& c : cases) {
@@ -47,9 +59,9 @@ TEST(Stock, BrushColours) {
     int index;
     COLORREF colour;
   };
-  for (Case c : {Case{WHITE_BRUSH, RGB(255, 255, 255)}, Case{LTGRAY_BRUSH, RGB(192, 192, 192)},
-                 Case{GRAY_BRUSH, RGB(128, 128, 128)}, Case{DKGRAY_BRUSH, RGB(64, 64, 64)},
-                 Case{BLACK_BRUSH, RGB(0, 0, 0)}}) {
+  for (Case c :
+       {Case{WHITE_BRUSH, RGB(255, 255, 255)}, Case{LTGRAY_BRUSH, RGB(192, 192, 192)},
+        Case{GRAY_BRUSH, RGB(128, 128, 128)}, Case{DKGRAY_BRUSH, RGB(64, 64, 64)}, Case{BLACK_BRUSH, RGB(0, 0, 0)}}) {
     LOGBRUSH lb{};
     EXPECT_EQ(GetObjectA(GetStockObject(c.index), sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_SOLID));

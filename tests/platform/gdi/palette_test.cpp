@@ -29,8 +29,8 @@ TEST(Palette, TheDefaultPaletteHoldsTheTwentyStaticColours) {
   PALETTEENTRY e[20] = {};
   ASSERT_EQ(GetPaletteEntries(stock, 0, 20, e), 20u);
   // The platform's first and last eight static colours: the dark and the bright ones.
-  const COLORREF expected[] = {RGB(0, 0, 0),     RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
-                               RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192)};
+  const COLORREF expected[] = {RGB(0, 0, 0),   RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                               RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192)};
   const COLORREF bright[] = {RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
                              RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
   for (int i = 0; i < 8; i++) {
@@ -77,8 +77,8 @@ TEST(Palette, NearestIndexByDistanceTiesToTheLowest) {
     UINT index;
   };
   const Case cases[] = {
-      {RGB(0, 0, 0), 0},   {RGB(10, 10, 10), 0}, {RGB(90, 0, 0), 1},  {RGB(100, 0, 0), 1},  // 1 before its copy 3
-      {RGB(0, 60, 0), 2},  {RGB(60, 60, 0), 1},  // as near to 1 as to 2: the lower
+      {RGB(0, 0, 0), 0},       {RGB(10, 10, 10), 0}, {RGB(90, 0, 0), 1}, {RGB(100, 0, 0), 1},  // 1 before its copy 3
+      {RGB(0, 60, 0), 2},      {RGB(60, 60, 0), 1},  // as near to 1 as to 2: the lower
       {RGB(255, 255, 255), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(GetNearestPaletteIndex(pal, c.colour), c.index) << std::hex << c.colour;

@@ -32,8 +32,8 @@ PointSet Filled(int mode, const POINT* points, const INT* counts, int polygons) 
 
 TEST(Polygons, FillsMatchTheRegionsOfBothModes) {
   const POINT star[] = {{24, 2}, {38, 44}, {2, 16}, {46, 16}, {10, 44}};
-  const POINT squares[] = {{2, 2}, {30, 2}, {30, 30}, {2, 30}, {14, 14}, {44, 14}, {44, 44}, {14, 44},
-                           {20, 20}, {20, 26}, {26, 26}, {26, 20}};  // the last wound the other way
+  const POINT squares[] = {{2, 2},   {30, 2},  {30, 30}, {2, 30},  {14, 14}, {44, 14},
+                           {44, 44}, {14, 44}, {20, 20}, {20, 26}, {26, 26}, {26, 20}};  // the last wound the other way
   const INT starCount[] = {5}, squareCounts[] = {4, 4, 4};
   for (int mode : {ALTERNATE, WINDING}) {
     HRGN one = CreatePolygonRgn(star, 5, mode);

@@ -120,7 +120,8 @@ TEST(RegionShapes, EllipsesHoldWhatEllipseDraws) {
     SelectObject(canvas.dc(), GetStockObject(WHITE_PEN));
     Ellipse(canvas.dc(), b.left, b.top, b.right, b.bottom);
     HRGN rgn = CreateEllipticRgnIndirect(&b);
-    EXPECT_EQ(PixelsOf(rgn), canvas.Where(RGB(0, 0, 0), true)) << b.left << "," << b.top << "," << b.right << "," << b.bottom;
+    EXPECT_EQ(PixelsOf(rgn), canvas.Where(RGB(0, 0, 0), true))
+        << b.left << "," << b.top << "," << b.right << "," << b.bottom;
     EXPECT_TRUE(Banded(rgn));
     DeleteObject(rgn);
     SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));

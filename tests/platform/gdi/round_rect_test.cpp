@@ -67,7 +67,8 @@ TEST(RoundRect, ThePenIsTheFiguresBorderAndTheBrushFillsInside) {
     EXPECT_TRUE(edge) << x << "," << y;
   }
   for (auto [x, y] : fill) {
-    EXPECT_TRUE(figure.count({x - 1, y}) && figure.count({x + 1, y}) && figure.count({x, y - 1}) && figure.count({x, y + 1}));
+    EXPECT_TRUE(figure.count({x - 1, y}) && figure.count({x + 1, y}) && figure.count({x, y - 1}) &&
+                figure.count({x, y + 1}));
   }
   EXPECT_FALSE(figure.count({4, 4})) << "corner cut";
   EXPECT_TRUE(pen.count({4, 17})) << "straight side";

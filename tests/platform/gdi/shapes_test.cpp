@@ -356,31 +356,31 @@ TEST_P(Shapes, PolygonAlternateLeavesTheCentreOfAStarEmpty) {
   Selected p(canvas.dc(), GetStockObject(NULL_PEN));
   const POINT star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
   Polygon(canvas.dc(), star, 5);
-  EXPECT_EQ(canvas.At(20, 20), kBack);   // inside the pentagon: crossed twice
-  EXPECT_EQ(canvas.At(20, 6), kBrush);   // the top point
-  EXPECT_EQ(canvas.At(5, 15), kBrush);   // the left point
-  EXPECT_EQ(canvas.At(20, 38), kBack);   // between the feet
+  EXPECT_EQ(canvas.At(20, 20), kBack);  // inside the pentagon: crossed twice
+  EXPECT_EQ(canvas.At(20, 6), kBrush);  // the top point
+  EXPECT_EQ(canvas.At(5, 15), kBrush);  // the left point
+  EXPECT_EQ(canvas.At(20, 38), kBack);  // between the feet
 }
 
 TEST_P(Shapes, EveryBinaryRasterOperationFollowsItsDefinition) {
   using Op = std::function<uint32_t(uint32_t, uint32_t)>;
   const Op ops[16] = {
-      [](uint32_t, uint32_t) { return 0u; },                      // R2_BLACK
-      [](uint32_t p, uint32_t d) { return ~(p | d); },            // R2_NOTMERGEPEN
-      [](uint32_t p, uint32_t d) { return ~p & d; },              // R2_MASKNOTPEN
-      [](uint32_t p, uint32_t) { return ~p; },                    // R2_NOTCOPYPEN
-      [](uint32_t p, uint32_t d) { return p & ~d; },              // R2_MASKPENNOT
-      [](uint32_t, uint32_t d) { return ~d; },                    // R2_NOT
-      [](uint32_t p, uint32_t d) { return p ^ d; },               // R2_XORPEN
-      [](uint32_t p, uint32_t d) { return ~(p & d); },            // R2_NOTMASKPEN
-      [](uint32_t p, uint32_t d) { return p & d; },               // R2_MASKPEN
-      [](uint32_t p, uint32_t d) { return ~(p ^ d); },            // R2_NOTXORPEN
-      [](uint32_t, uint32_t d) { return d; },                     // R2_NOP
-      [](uint32_t p, uint32_t d) { return ~p | d; },              // R2_MERGENOTPEN
-      [](uint32_t p, uint32_t) { return p; },                     // R2_COPYPEN
-      [](uint32_t p, uint32_t d) { return p | ~d; },              // R2_MERGEPENNOT
-      [](uint32_t p, uint32_t d) { return p | d; },               // R2_MERGEPEN
-      [](uint32_t, uint32_t) { return 0xFFFFFFFFu; },             // R2_WHITE
+      [](uint32_t, uint32_t) { return 0u; },            // R2_BLACK
+      [](uint32_t p, uint32_t d) { return ~(p | d); },  // R2_NOTMERGEPEN
+      [](uint32_t p, uint32_t d) { return ~p & d; },    // R2_MASKNOTPEN
+      [](uint32_t p, uint32_t) { return ~p; },          // R2_NOTCOPYPEN
+      [](uint32_t p, uint32_t d) { return p & ~d; },    // R2_MASKPENNOT
+      [](uint32_t, uint32_t d) { return ~d; },          // R2_NOT
+      [](uint32_t p, uint32_t d) { return p ^ d; },     // R2_XORPEN
+      [](uint32_t p, uint32_t d) { return ~(p & d); },  // R2_NOTMASKPEN
+      [](uint32_t p, uint32_t d) { return p & d; },     // R2_MASKPEN
+      [](uint32_t p, uint32_t d) { return ~(p ^ d); },  // R2_NOTXORPEN
+      [](uint32_t, uint32_t d) { return d; },           // R2_NOP
+      [](uint32_t p, uint32_t d) { return ~p | d; },    // R2_MERGENOTPEN
+      [](uint32_t p, uint32_t) { return p; },           // R2_COPYPEN
+      [](uint32_t p, uint32_t d) { return p | ~d; },    // R2_MERGEPENNOT
+      [](uint32_t p, uint32_t d) { return p | d; },     // R2_MERGEPEN
+      [](uint32_t, uint32_t) { return 0xFFFFFFFFu; },   // R2_WHITE
   };
   const COLORREF dst = RGB(0x3C, 0xA5, 0x0F), pen = RGB(0x55, 0x0F, 0xF0);
   for (int rop = R2_BLACK; rop <= R2_WHITE; rop++) {
@@ -443,8 +443,10 @@ TEST_P(Shapes, ViewportOriginMovesFiguresAndClipStaysInDeviceUnits) {
 // The same figures give the same colours in every destination format, fast or not.
 TEST_P(Shapes, FiguresOnEveryFormatMatchThe32BitPicture) {
   const DibInfo formats[] = {
-      MakeDibInfo(48, -40, 24), MakeDibInfo(48, 40, 16),
-      MakeDibInfo(48, -40, 16, true, 0xF800, 0x07E0, 0x001F), MakeDibInfo(48, 40, 32, true, 0xFF0000, 0xFF00, 0xFF),
+      MakeDibInfo(48, -40, 24),
+      MakeDibInfo(48, 40, 16),
+      MakeDibInfo(48, -40, 16, true, 0xF800, 0x07E0, 0x001F),
+      MakeDibInfo(48, 40, 32, true, 0xFF0000, 0xFF00, 0xFF),
   };
   auto scene = [](HDC dc) {
     Owned<HPEN> pen(CreatePen(PS_SOLID, 0, RGB(255, 255, 255)));

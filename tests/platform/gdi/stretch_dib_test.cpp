@@ -24,9 +24,9 @@ TEST(StretchDib, BothOrientationsShowTheSamePicture) {
   for (bool bottomUp : {true, false}) {
     Picture pic(bottomUp);
     Canvas canvas(6, 4, RGB(1, 1, 1));
-    EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 6, 4, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS,
-                            SRCCOPY),
-              2);
+    EXPECT_EQ(
+        StretchDIBits(canvas.dc(), 0, 0, 6, 4, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY),
+        2);
     const COLORREF expected[2][3] = {{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)},
                                      {RGB(255, 255, 255), RGB(0, 0, 0), RGB(128, 128, 128)}};
     for (int y = 0; y < 4; y++)
@@ -39,11 +39,15 @@ TEST(StretchDib, SourceRowsOfABottomUpDibCountFromTheBottom) {
   Picture pic(true);
   Canvas canvas(3, 1, RGB(1, 1, 1));
   // ySrc 0 with one row: the bottom row of the picture.
-  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 3, 1, 0, 0, 3, 1, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(
+      StretchDIBits(canvas.dc(), 0, 0, 3, 1, 0, 0, 3, 1, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY),
+      1);
   EXPECT_EQ(canvas.At(0, 0), RGB(255, 255, 255));
   EXPECT_EQ(canvas.At(2, 0), RGB(128, 128, 128));
   // A negative width mirrors.
-  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 3, 1, 3, 1, -3, 1, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(
+      StretchDIBits(canvas.dc(), 0, 0, 3, 1, 3, 1, -3, 1, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY),
+      1);
   EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255));
   EXPECT_EQ(canvas.At(2, 0), RGB(255, 0, 0));
 }
@@ -53,13 +57,16 @@ TEST(StretchDib, MappingAndFailures) {
   Canvas canvas(6, 4, RGB(1, 1, 1));
   SetMapMode(canvas.dc(), MM_ANISOTROPIC);
   SetViewportExtEx(canvas.dc(), 2, 2, nullptr);  // two pixels to the unit
-  EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 3, 2, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(
+      StretchDIBits(canvas.dc(), 0, 0, 3, 2, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY),
+      2);
   SetMapMode(canvas.dc(), MM_TEXT);
   EXPECT_EQ(canvas.At(5, 3), RGB(128, 128, 128));
   EXPECT_EQ(canvas.At(1, 1), RGB(255, 0, 0));
   EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 3, 2, 0, 0, 3, 2, nullptr, pic.info.info(), DIB_RGB_COLORS, SRCCOPY), 0);
   EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 3, 2, 0, 0, 3, 2, pic.pixels.data(), nullptr, DIB_RGB_COLORS, SRCCOPY), 0);
-  EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 3, 2, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 3, 2, 0, 0, 3, 2, pic.pixels.data(), pic.info.info(), DIB_RGB_COLORS, SRCCOPY),
+            0);
   // A raster operation without a source paints with the brush only.
   SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
   EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 2, 2, 0, 0, 3, 2, nullptr, nullptr, DIB_RGB_COLORS, PATCOPY), 2);

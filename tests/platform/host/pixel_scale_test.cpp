@@ -29,7 +29,7 @@ TEST(ScaleFromXResources, ReadsXftDpiAmongOtherResources) {
   } cases[] = {
       {"Xft.dpi:\t192\n", 2},
       {"*customization:\t-color\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
-      {"Xft.dpi:\t96", 1},             // the last line needs no newline
+      {"Xft.dpi:\t96", 1},  // the last line needs no newline
       {"Xft.dpi:\t144\n", 1},
       {"Xft.dpiX:\t192\nXcursor.size:\t48\n", 0},
       {"XXft.dpi:\t192\n", 0},
@@ -59,9 +59,16 @@ TEST(ScaleFromEnvironment, TakesVeldrawScaleFirstThenGdkScale) {
     std::optional<std::string> own, gdk;
     int scale;
   } cases[] = {
-      {std::nullopt, std::nullopt, 0}, {"2", std::nullopt, 2}, {"4", "1", 4},  {"1", "3", 1},
-      {std::nullopt, "2", 2},          {"5", "3", 3},          {"0", std::nullopt, 0},
-      {"2x", std::nullopt, 0},         {"", "2", 2},           {std::nullopt, "9", 4},
+      {std::nullopt, std::nullopt, 0},
+      {"2", std::nullopt, 2},
+      {"4", "1", 4},
+      {"1", "3", 1},
+      {std::nullopt, "2", 2},
+      {"5", "3", 3},
+      {"0", std::nullopt, 0},
+      {"2x", std::nullopt, 0},
+      {"", "2", 2},
+      {std::nullopt, "9", 4},
       {std::nullopt, "-2", 0},
   };
   for (const auto& c : cases) {
@@ -95,7 +102,8 @@ TEST(ScaleRect, MakesEachPixelABlockAndWritesNothingElse) {
         const int bx = tx - 1, by = ty - 1;  // in the block
         const bool inBlock = bx >= 0 && by >= 0 && bx < (r.right - r.left) * scale && by < (r.bottom - r.top) * scale;
         const uint32_t want = inBlock ? pixels[(r.top + by / scale) * kWidth + r.left + bx / scale] : kUntouched;
-        ASSERT_EQ(target[ty * targetWidth + tx], want) << "scale " << scale << ", first wrong pixel at (" << tx << ", " << ty << ")";
+        ASSERT_EQ(target[ty * targetWidth + tx], want)
+            << "scale " << scale << ", first wrong pixel at (" << tx << ", " << ty << ")";
       }
     }
   }

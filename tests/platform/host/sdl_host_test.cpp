@@ -33,7 +33,9 @@ struct KeyCase {
   uint32_t vk;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << "key 0x" << std::hex << c.key << " scancode " << std::dec << c.scancode; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "key 0x" << std::hex << c.key << " scancode " << std::dec << c.scancode;
+}
 
 class SdlKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -45,50 +47,46 @@ TEST_P(SdlKeyTest, MapsToTheVirtualKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlKeyTest,
-    ::testing::Values(KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A'},
-                      KeyCase{SDLK_z, SDL_SCANCODE_Z, KMOD_SHIFT, 'Z'},
-                      KeyCase{SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},            // the layout decides letters
-                      KeyCase{0x0444, SDL_SCANCODE_A, KMOD_NONE, 'A'},            // a letter of another script
-                      KeyCase{SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, '1'},    // a digit row without digits
-                      KeyCase{SDLK_0, SDL_SCANCODE_0, KMOD_NONE, '0'},
-                      KeyCase{SDLK_9, SDL_SCANCODE_9, KMOD_NONE, '9'},
-                      KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, VK_RETURN},
-                      KeyCase{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, VK_RETURN},
-                      KeyCase{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, VK_ESCAPE},
-                      KeyCase{SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, VK_TAB},
-                      KeyCase{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, VK_BACK},
-                      KeyCase{SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, VK_SPACE},
-                      KeyCase{SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, VK_LEFT},
-                      KeyCase{SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, VK_UP},
-                      KeyCase{SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, VK_RIGHT},
-                      KeyCase{SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, VK_DOWN},
-                      KeyCase{SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NONE, VK_HOME},
-                      KeyCase{SDLK_END, SDL_SCANCODE_END, KMOD_NONE, VK_END},
-                      KeyCase{SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, VK_PRIOR},
-                      KeyCase{SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, VK_NEXT},
-                      KeyCase{SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE, VK_INSERT},
-                      KeyCase{SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, VK_DELETE},
-                      KeyCase{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, VK_SHIFT},
-                      KeyCase{SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, VK_SHIFT},
-                      KeyCase{SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE, VK_CONTROL},
-                      KeyCase{SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_NONE, VK_CONTROL},
-                      KeyCase{SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, VK_MENU},
-                      KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, KMOD_NONE, VK_MENU},
-                      KeyCase{SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, VK_F1},
-                      KeyCase{SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, VK_F12},
-                      KeyCase{SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KMOD_NONE, VK_CAPITAL},
-                      KeyCase{SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_NONE, VK_PAUSE},
-                      KeyCase{SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 0xBA},
-                      KeyCase{SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_NONE, 0xBF},
-                      KeyCase{0xFC, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, 0xDB},  // a letter on a punctuation key
-                      KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, 0x67},
-                      KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, 0x60},
-                      KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x6E},
-                      KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, VK_HOME},
-                      KeyCase{SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, VK_CLEAR},
-                      KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NONE, VK_INSERT},
-                      KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, VK_DELETE},
-                      KeyCase{SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE, 0u}));
+    ::testing::Values(
+        KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A'}, KeyCase{SDLK_z, SDL_SCANCODE_Z, KMOD_SHIFT, 'Z'},
+        KeyCase{SDLK_q, SDL_SCANCODE_A, KMOD_NONE, 'Q'},          // the layout decides letters
+        KeyCase{0x0444, SDL_SCANCODE_A, KMOD_NONE, 'A'},          // a letter of another script
+        KeyCase{SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_NONE, '1'},  // a digit row without digits
+        KeyCase{SDLK_0, SDL_SCANCODE_0, KMOD_NONE, '0'}, KeyCase{SDLK_9, SDL_SCANCODE_9, KMOD_NONE, '9'},
+        KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, VK_RETURN},
+        KeyCase{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, VK_RETURN},
+        KeyCase{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, VK_ESCAPE},
+        KeyCase{SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, VK_TAB},
+        KeyCase{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, VK_BACK},
+        KeyCase{SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, VK_SPACE},
+        KeyCase{SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, VK_LEFT}, KeyCase{SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, VK_UP},
+        KeyCase{SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, VK_RIGHT},
+        KeyCase{SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, VK_DOWN},
+        KeyCase{SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NONE, VK_HOME},
+        KeyCase{SDLK_END, SDL_SCANCODE_END, KMOD_NONE, VK_END},
+        KeyCase{SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, VK_PRIOR},
+        KeyCase{SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, VK_NEXT},
+        KeyCase{SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE, VK_INSERT},
+        KeyCase{SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, VK_DELETE},
+        KeyCase{SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT, VK_SHIFT},
+        KeyCase{SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, KMOD_RSHIFT, VK_SHIFT},
+        KeyCase{SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_NONE, VK_CONTROL},
+        KeyCase{SDLK_RCTRL, SDL_SCANCODE_RCTRL, KMOD_NONE, VK_CONTROL},
+        KeyCase{SDLK_LALT, SDL_SCANCODE_LALT, KMOD_NONE, VK_MENU},
+        KeyCase{SDLK_RALT, SDL_SCANCODE_RALT, KMOD_NONE, VK_MENU}, KeyCase{SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, VK_F1},
+        KeyCase{SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, VK_F12},
+        KeyCase{SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK, KMOD_NONE, VK_CAPITAL},
+        KeyCase{SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_NONE, VK_PAUSE},
+        KeyCase{SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 0xBA},
+        KeyCase{SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_NONE, 0xBF},
+        KeyCase{0xFC, SDL_SCANCODE_LEFTBRACKET, KMOD_NONE, 0xDB},  // a letter on a punctuation key
+        KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, 0x67}, KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NUM, 0x60},
+        KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NUM, 0x6E},
+        KeyCase{SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NONE, VK_HOME},
+        KeyCase{SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, VK_CLEAR},
+        KeyCase{SDLK_KP_0, SDL_SCANCODE_KP_0, KMOD_NONE, VK_INSERT},
+        KeyCase{SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, KMOD_NONE, VK_DELETE},
+        KeyCase{SDLK_VOLUMEUP, SDL_SCANCODE_VOLUMEUP, KMOD_NONE, 0u}));
 
 struct CharCase {
   uint32_t vk;
@@ -96,7 +94,9 @@ struct CharCase {
   int ch;
 };
 
-void PrintTo(const CharCase& c, std::ostream* os) { *os << "vk 0x" << std::hex << c.vk << " modifiers 0x" << c.modifiers; }
+void PrintTo(const CharCase& c, std::ostream* os) {
+  *os << "vk 0x" << std::hex << c.vk << " modifiers 0x" << c.modifiers;
+}
 
 class SdlControlCharTest : public ::testing::TestWithParam<CharCase> {};
 
@@ -110,14 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SdlControlCharTest,
                                            CharCase{VK_TAB, MK_SHIFT, 0x09}, CharCase{VK_TAB, MK_CONTROL, -1},
                                            CharCase{VK_ESCAPE, 0, 0x1B}, CharCase{'A', MK_CONTROL, 0x01},
                                            CharCase{'Z', MK_CONTROL | MK_SHIFT, 0x1A}, CharCase{'A', 0, -1},
-                                           CharCase{'Q', MK_CONTROL | host::kModAlt, -1},
-                                           CharCase{'5', MK_CONTROL, -1}, CharCase{VK_SPACE, 0, -1}));
+                                           CharCase{'Q', MK_CONTROL | host::kModAlt, -1}, CharCase{'5', MK_CONTROL, -1},
+                                           CharCase{VK_SPACE, 0, -1}));
 
 TEST(SdlModifiers, MapToTheHostBits) {
   EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_NONE), 0u);
   EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_RSHIFT | KMOD_NUM), static_cast<uint32_t>(MK_SHIFT));
-  EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_LCTRL | KMOD_RALT),
-            static_cast<uint32_t>(MK_CONTROL) | host::kModAlt);
+  EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_LCTRL | KMOD_RALT), static_cast<uint32_t>(MK_CONTROL) | host::kModAlt);
 }
 
 // The tests below need a display; tools/test.sh starts Xvfb for them.
@@ -253,7 +252,8 @@ TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {
       const uint32_t got = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
       const uint32_t want = inside ? 0xC08040u : 0x102030u;
       if (got != want) {
-        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x" << want;
+        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x"
+                      << want;
         SDL_UnlockSurface(screen);
         return;
       }
@@ -303,7 +303,8 @@ TEST_P(SdlPresentPathTest, PresentedRectanglesReachTheDisplayServerWhenShown) {
       const uint32_t want = inside ? 0xC08040u : 0x102030u;
       const uint32_t got = DisplayPixel(window, x, y);
       if (got != want) {
-        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x" << want;
+        ADD_FAILURE() << "first wrong pixel at (" << x << ", " << y << "): 0x" << std::hex << got << ", expected 0x"
+                      << want;
         return;
       }
     }
@@ -408,7 +409,8 @@ TEST_P(SdlScaledTest, WindowsAreTwiceTheSizeWithBlocksOfPixelsAndInputInSurfaceP
   // of the new pixels all the same.
   host.MoveSurface(id, x, 260, 20, 12);
   host::PixelMemory wider(20 * 12, host.SharesPixels());
-  for (size_t i = 0; i < wider.size(); ++i) wider[i] = static_cast<uint32_t>(0x000F0000 | (i % 20) << 4 | (i / 20) << 8);
+  for (size_t i = 0; i < wider.size(); ++i)
+    wider[i] = static_cast<uint32_t>(0x000F0000 | (i % 20) << 4 | (i / 20) << 8);
   host.Present(id, wider.View(20, 12), {16, 0, 20, 12});
   host.ShowPresented();
   EXPECT_TRUE(DisplayShows(window, 40, 24, [](int px, int py) {
@@ -442,9 +444,8 @@ TEST_F(SdlDisplayTest, PixelsInSharedMemoryReachTheServerWithoutBeingCopiedIntoR
   for (int y = 3; y < 7; ++y) std::fill(&first[y * 16 + 4], &first[y * 16 + 9], 0x00C08040);
   host.Present(id, first.View(16, 12), {4, 3, 9, 7});
   host.ShowPresented();
-  EXPECT_TRUE(DisplayShows(window, 16, 12, [](int x, int y) {
-    return x >= 4 && x < 9 && y >= 3 && y < 7 ? 0xC08040u : 0x102030u;
-  }));
+  EXPECT_TRUE(DisplayShows(window, 16, 12,
+                           [](int x, int y) { return x >= 4 && x < 9 && y >= 3 && y < 7 ? 0xC08040u : 0x102030u; }));
 
   // A new segment (a resized surface) replaces the first, which can go at once.
   host::PixelMemory second(16 * 12, true);

@@ -25,8 +25,8 @@ TEST(VirtualClock, TimersKeepTheirOrderAcrossTheWrap) {
   static std::vector<DWORD> ticks;
   ticks.clear();
   w32x::UseVirtualClock(0xFFFFFFF0u);
-  const UINT id = timeSetEvent(10, 0, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ticks.push_back(GetTickCount()); },
-                               0, TIME_PERIODIC);
+  const UINT id = timeSetEvent(
+      10, 0, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ticks.push_back(GetTickCount()); }, 0, TIME_PERIODIC);
   w32x::AdvanceVirtualClock(35);
   timeKillEvent(id);
   EXPECT_EQ(ticks, (std::vector<DWORD>{0xFFFFFFFAu, 0x4u, 0xEu}));
@@ -36,7 +36,8 @@ TEST(VirtualClock, SleepLetsTheTimePassAndRunsTheTimersDueMeanwhile) {
   static int fired = 0;
   fired = 0;
   w32x::UseVirtualClock(100);
-  const UINT id = timeSetEvent(100, 0, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++fired; }, 0, TIME_PERIODIC);
+  const UINT id = timeSetEvent(
+      100, 0, [](UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ++fired; }, 0, TIME_PERIODIC);
   Sleep(350);
   EXPECT_EQ(GetTickCount(), 450u);
   EXPECT_EQ(fired, 3);

@@ -31,17 +31,19 @@ class Utf8ToAnsiTest : public ::testing::TestWithParam<Utf8Case> {};
 TEST_P(Utf8ToAnsiTest, Converts) { EXPECT_EQ(kernel::Utf8ToAnsi(GetParam().utf8), GetParam().ansi); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8ToAnsiTest,
-                         ::testing::Values(Utf8Case{"plain", "plain"},
-                                           Utf8Case{"caf\xC3\xA9", "caf\xE9"},
-                                           Utf8Case{"\xE2\x82\xAC" "5", "\x80" "5"},
-                                           Utf8Case{"\xC4\x80", "?"},                // no ANSI form
-                                           Utf8Case{"\xF0\x9F\x98\x80!", "?!"},      // outside the BMP
-                                           Utf8Case{"\xC3", "?"},                    // cut short
-                                           Utf8Case{"\xC3(", "?("},                  // bad continuation
-                                           Utf8Case{"\x80x", "?x"},                  // stray continuation
-                                           Utf8Case{"\xC0\xAF", "?"},                // overlong
-                                           Utf8Case{"\xED\xA0\x80", "?"},            // surrogate
-                                           Utf8Case{"\xF4\x90\x80\x80", "?"},        // past U+10FFFF
+                         ::testing::Values(Utf8Case{"plain", "plain"}, Utf8Case{"caf\xC3\xA9", "caf\xE9"},
+                                           Utf8Case{"\xE2\x82\xAC"
+                                                    "5",
+                                                    "\x80"
+                                                    "5"},
+                                           Utf8Case{"\xC4\x80", "?"},            // no ANSI form
+                                           Utf8Case{"\xF0\x9F\x98\x80!", "?!"},  // outside the BMP
+                                           Utf8Case{"\xC3", "?"},                // cut short
+                                           Utf8Case{"\xC3(", "?("},              // bad continuation
+                                           Utf8Case{"\x80x", "?x"},              // stray continuation
+                                           Utf8Case{"\xC0\xAF", "?"},            // overlong
+                                           Utf8Case{"\xED\xA0\x80", "?"},        // surrogate
+                                           Utf8Case{"\xF4\x90\x80\x80", "?"},    // past U+10FFFF
                                            Utf8Case{"\xFF", "?"}));
 
 TEST(CodePage, AnsiToUtf8RoundTripsEveryByte) {

@@ -152,8 +152,9 @@ TEST_F(GlobalMemory, InvalidHandlesFailAndChangeNothing) {
 
   // freedFixed is tried only while no allocation can have reused its address; the last
   // value has the form of a moveable handle that was never issued.
-  for (HGLOBAL bad : {freedMoveable, freedFixed, static_cast<HGLOBAL>(&local),
-                      static_cast<HGLOBAL>(static_cast<char*>(live) + 8), reinterpret_cast<HGLOBAL>((uintptr_t{1} << 40) | 4)}) {
+  for (HGLOBAL bad :
+       {freedMoveable, freedFixed, static_cast<HGLOBAL>(&local), static_cast<HGLOBAL>(static_cast<char*>(live) + 8),
+        reinterpret_cast<HGLOBAL>((uintptr_t{1} << 40) | 4)}) {
     SetLastError(0);
     EXPECT_EQ(GlobalSize(bad), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));

@@ -73,12 +73,9 @@ TEST_P(CommandLineTest, IsRebuiltWithTheArgumentsQuotedAsThePlatformDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTest,
-    ::testing::Values(QuotingCase{"NoArguments", {}, ""},
-                      QuotingCase{"Plain", {"one", "two"}, " one two"},
-                      QuotingCase{"Blank", {"two words"}, " \"two words\""},
-                      QuotingCase{"Tab", {"a\tb"}, " \"a\tb\""},
-                      QuotingCase{"Empty", {""}, " \"\""},
-                      QuotingCase{"Quote", {"say \"hi\""}, " \"say \\\"hi\\\"\""},
+    ::testing::Values(QuotingCase{"NoArguments", {}, ""}, QuotingCase{"Plain", {"one", "two"}, " one two"},
+                      QuotingCase{"Blank", {"two words"}, " \"two words\""}, QuotingCase{"Tab", {"a\tb"}, " \"a\tb\""},
+                      QuotingCase{"Empty", {""}, " \"\""}, QuotingCase{"Quote", {"say \"hi\""}, " \"say \\\"hi\\\"\""},
                       QuotingCase{"BareQuote", {"a\"b"}, " \"a\\\"b\""},
                       QuotingCase{"BackslashesStayAlone", {"C:\\dir\\file"}, " C:\\dir\\file"},
                       QuotingCase{"BackslashBeforeQuote", {"a\\\"b"}, " \"a\\\\\\\"b\""},

@@ -109,8 +109,8 @@ TEST_F(TimerTest, AdvanceReturnsOnlyAfterTheDueCallbacksHaveRun) {
 
 struct OverrunCase {
   const char* name;
-  DWORD work;     // time the second callback takes
-  bool bySleep;   // spends it with Sleep rather than AdvanceVirtualClock
+  DWORD work;                // time the second callback takes
+  bool bySleep;              // spends it with Sleep rather than AdvanceVirtualClock
   std::vector<DWORD> ticks;  // after kStart + 600
 };
 
@@ -211,14 +211,9 @@ TEST_F(TimerTest, EventsRunInDeadlineOrderTiesInCreationOrder) {
   const UINT a = recorder.Set(30, TIME_PERIODIC);
   const UINT b = recorder.Set(50, TIME_PERIODIC);
   w32x::AdvanceVirtualClock(150);
-  EXPECT_EQ(recorder.Firings(), (std::vector<Firing>{{a, 1030},
-                                                     {b, 1050},
-                                                     {a, 1060},
-                                                     {a, 1090},
-                                                     {b, 1100},
-                                                     {a, 1120},
-                                                     {a, 1150},
-                                                     {b, 1150}}));
+  EXPECT_EQ(
+      recorder.Firings(),
+      (std::vector<Firing>{{a, 1030}, {b, 1050}, {a, 1060}, {a, 1090}, {b, 1100}, {a, 1120}, {a, 1150}, {b, 1150}}));
 }
 
 TEST_F(TimerTest, CallbackGetsItsIdAndUserDataAndZeroes) {
@@ -310,10 +305,10 @@ TEST_F(TimerTest, DelaysAtTheEdgesOfTheRangeAndKillSynchronousAreAccepted) {
   w32x::AdvanceVirtualClock(10);
   EXPECT_EQ(timeKillEvent(synchronous), MMSYSERR_NOERROR);
   w32x::AdvanceVirtualClock(1000000);
-  EXPECT_EQ(recorder.Firings(), (std::vector<Firing>{{shortest, kStart + 1},
-                                                     {synchronous, kStart + 5},
-                                                     {synchronous, kStart + 10},
-                                                     {longest, kStart + 1000000}}));
+  EXPECT_EQ(
+      recorder.Firings(),
+      (std::vector<Firing>{
+          {shortest, kStart + 1}, {synchronous, kStart + 5}, {synchronous, kStart + 10}, {longest, kStart + 1000000}}));
 }
 
 TEST(TimerDevCaps, ReportsTheDelayRangeAndChecksItsArguments) {

@@ -69,13 +69,20 @@ TEST(Wsprintf, OutputStopsAt1024BytesWithItsZero) {
 }
 
 TEST(CharCase, StringsAndSingleCharactersOfTheCodePage) {
-  char text[] = "abc\xe9\xff\x9a\xdf" "Z1";
+  char text[] =
+      "abc\xe9\xff\x9a\xdf"
+      "Z1";
   EXPECT_EQ(CharUpperA(text), text);
-  EXPECT_STREQ(text, "ABC\xc9\x9f\x8a\xdf" "Z1");  // the sharp s has no capital
+  EXPECT_STREQ(text,
+               "ABC\xc9\x9f\x8a\xdf"
+               "Z1");  // the sharp s has no capital
   EXPECT_EQ(CharLowerA(text), text);
-  EXPECT_STREQ(text, "abc\xe9\xff\x9a\xdf" "z1");
+  EXPECT_STREQ(text,
+               "abc\xe9\xff\x9a\xdf"
+               "z1");
   // A character in the low word of the pointer comes back converted the same way.
-  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>('q')))), ULONG_PTR{'Q'});
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(CharUpperA(reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>('q')))),
+            ULONG_PTR{'Q'});
   char buffer[] = "mixed Case";
   EXPECT_EQ(CharUpperBuffA(buffer, 5), 5u);
   EXPECT_STREQ(buffer, "MIXED Case");
@@ -86,8 +93,8 @@ TEST(CharCase, ClassesNextAndPrevious) {
     unsigned char ch;
     bool alpha, upper, lower, alnum;
   } const cases[] = {
-      {'a', true, false, true, true}, {'Q', true, true, false, true}, {'7', false, false, false, true},
-      {'-', false, false, false, false}, {0xC9, true, true, false, true}, {0xDF, true, false, false, true},
+      {'a', true, false, true, true},     {'Q', true, true, false, true},  {'7', false, false, false, true},
+      {'-', false, false, false, false},  {0xC9, true, true, false, true}, {0xDF, true, false, false, true},
       {0xD7, false, false, false, false}, {0x8A, true, true, false, true},
   };
   for (const auto& c : cases) {
@@ -121,8 +128,12 @@ TEST(KernelStrings, CopyConcatenateAndCompare) {
     const char* b;
     int cmp, cmpi;
   } const cases[] = {
-      {"abc", "abc", 0, 0},   {"abc", "abd", -1, -1}, {"b", "abc", 1, 1},
-      {"a", "A", -1, 0},      {"A", "b", -1, -1},     {"ab", "abc", -1, -1},
+      {"abc", "abc", 0, 0},
+      {"abc", "abd", -1, -1},
+      {"b", "abc", 1, 1},
+      {"a", "A", -1, 0},
+      {"A", "b", -1, -1},
+      {"ab", "abc", -1, -1},
       {"\xe9t\xe9", "\xc9T\xc9", -1, 0},
   };
   for (const auto& c : cases) {

@@ -53,9 +53,8 @@ class Probe final : public w32x::ControlState {
 };
 
 LRESULT CALLBACK RefusingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return w32x::RunControl<Probe>(window, message, wparam, lparam, [](const CREATESTRUCTA*) -> Probe* {
-    return nullptr;
-  });
+  return w32x::RunControl<Probe>(window, message, wparam, lparam,
+                                 [](const CREATESTRUCTA*) -> Probe* { return nullptr; });
 }
 
 void Register(const char* name, WNDPROC proc) {

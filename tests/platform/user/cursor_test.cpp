@@ -56,8 +56,8 @@ class CursorTest : public UserTest {
 };
 
 TEST_F(CursorTest, TheClassCursorShowsWhereTheMouseMoves) {
-  HWND top = CreateWindowExA(0, kCrossClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr,
-                             nullptr, nullptr, nullptr);
+  HWND top = CreateWindowExA(0, kCrossClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
   ASSERT_NE(top, nullptr);
   w32x::PumpUntilIdle();
   ASSERT_TRUE(w32x::MouseMove(top, 20, 20));

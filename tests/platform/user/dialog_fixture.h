@@ -22,7 +22,7 @@ struct ItemSpec {
   DWORD style;
   int x, y, cx, cy;
   WORD id;
-  WORD classOrdinal;        // 0: `className` names the class
+  WORD classOrdinal;  // 0: `className` names the class
   std::string className;
   std::string title;
   std::vector<uint8_t> creationData;
@@ -32,8 +32,8 @@ struct ItemSpec {
 // on a DWORD boundary, strings as UTF-16.
 class TemplateBuilder {
  public:
-  TemplateBuilder(bool extended, DWORD style, int x, int y, int cx, int cy, const std::string& title,
-                  int pointSize = 0, const std::string& face = "");
+  TemplateBuilder(bool extended, DWORD style, int x, int y, int cx, int cy, const std::string& title, int pointSize = 0,
+                  const std::string& face = "");
   TemplateBuilder& Item(const ItemSpec& item);
   // The template; valid until the builder changes or goes.
   const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }

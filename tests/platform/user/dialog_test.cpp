@@ -59,9 +59,9 @@ TEST_P(Layouts, EveryPredefinedClassIsMadeAtItsDialogUnitRectangle) {
     const char* text;
     RECT units;
   };
-  const Expected expected[] = {{10, "Button", "&Push", {7, 7, 57, 21}},    {11, "Edit", "text", {7, 25, 67, 37}},
-                               {12, "Static", "Label", {70, 7, 110, 15}},  {13, "ListBox", "", {7, 40, 67, 80}},
-                               {14, "ScrollBar", "", {70, 40, 130, 50}},   {15, "ComboBox", "", {70, 55, 130, 105}}};
+  const Expected expected[] = {{10, "Button", "&Push", {7, 7, 57, 21}},   {11, "Edit", "text", {7, 25, 67, 37}},
+                               {12, "Static", "Label", {70, 7, 110, 15}}, {13, "ListBox", "", {7, 40, 67, 80}},
+                               {14, "ScrollBar", "", {70, 40, 130, 50}},  {15, "ComboBox", "", {70, 55, 130, 105}}};
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.id);
     const HWND control = GetDlgItem(dialog, e.id);
@@ -102,8 +102,9 @@ TEST_P(Layouts, EveryPredefinedClassIsMadeAtItsDialogUnitRectangle) {
   EXPECT_TRUE(DestroyWindow(dialog));
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::Values(false, true),
-                         [](const auto& caseInfo) { return caseInfo.param ? std::string("Extended") : std::string("Classic"); });
+INSTANTIATE_TEST_SUITE_P(Both, Layouts, ::testing::Values(false, true), [](const auto& caseInfo) {
+  return caseInfo.param ? std::string("Extended") : std::string("Classic");
+});
 
 // Every prefix of a template ends inside some field: the reader refuses each one and
 // reads the whole.
@@ -248,26 +249,26 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndReturnsEndDialogsResult) {
                                      nullptr, GetModuleHandleA(nullptr), nullptr);
   ShowWindow(owner, SW_SHOWNORMAL);
   bool checked = false;
-  const INT_PTR result = RunForm(Form(), {[&] {
-                                   const HWND dialog = FormDialog();
-                                   ASSERT_NE(dialog, nullptr);
-                                   EXPECT_FALSE(IsWindowEnabled(owner));
-                                   EXPECT_TRUE(IsWindowVisible(dialog));
-                                   EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
-                                   EXPECT_EQ(Log().initParam, 5);
-                                   // Template coordinates count from the owner's client area.
-                                   POINT origin{0, 0};
-                                   ClientToScreen(owner, &origin);
-                                   RECT r;
-                                   GetWindowRect(dialog, &r);
-                                   const SIZE base = DocumentedBaseUnits(
-                                       reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
-                                   EXPECT_EQ(r.left, origin.x + MulDivRound(20, base.cx, 4));
-                                   EXPECT_EQ(r.top, origin.y + MulDivRound(20, base.cy, 8));
-                                   checked = true;
-                                   EndDialog(dialog, 42);
-                                 }},
-                                 owner);
+  const INT_PTR result =
+      RunForm(Form(), {[&] {
+                const HWND dialog = FormDialog();
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_FALSE(IsWindowEnabled(owner));
+                EXPECT_TRUE(IsWindowVisible(dialog));
+                EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
+                EXPECT_EQ(Log().initParam, 5);
+                // Template coordinates count from the owner's client area.
+                POINT origin{0, 0};
+                ClientToScreen(owner, &origin);
+                RECT r;
+                GetWindowRect(dialog, &r);
+                const SIZE base = DocumentedBaseUnits(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+                EXPECT_EQ(r.left, origin.x + MulDivRound(20, base.cx, 4));
+                EXPECT_EQ(r.top, origin.y + MulDivRound(20, base.cy, 8));
+                checked = true;
+                EndDialog(dialog, 42);
+              }},
+              owner);
   EXPECT_TRUE(checked);
   EXPECT_EQ(result, 42);
   EXPECT_TRUE(IsWindowEnabled(owner));
@@ -360,24 +361,32 @@ TEST_P(Navigations, MoveTheFocusInTabAndGroupOrder) {
   RunForm(Form(), std::move(steps));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Navigations,
-    ::testing::Values(
-        // Tab skips the label (no WS_TABSTOP), the hidden button and the radio buttons
-        // after the group's first; it wraps from Cancel to the edit.
-        Navigation{"tab_forward",
-                   {{VK_TAB, false, 102}, {VK_TAB, false, 103}, {VK_TAB, false, IDOK}, {VK_TAB, false, IDCANCEL},
-                    {VK_TAB, false, 101}}},
-        Navigation{"shift_tab_back", {{VK_TAB, true, IDCANCEL}, {VK_TAB, true, IDOK}, {VK_TAB, true, 103}}},
-        // The arrows stay inside the radio group, skipping the disabled one, wrapping.
-        Navigation{"arrows_in_group",
-                   {{VK_TAB, false, 102}, {VK_TAB, false, 103}, {VK_DOWN, false, 105}, {VK_DOWN, false, 103},
-                    {VK_UP, false, 105}, {VK_RIGHT, false, 103}}},
-        // The push buttons' group: OK and Cancel.
-        Navigation{"arrows_among_buttons", {{VK_TAB, true, IDCANCEL}, {VK_LEFT, false, IDOK}, {VK_LEFT, false, IDCANCEL}}},
-        // An edit keeps the arrows for itself.
-        Navigation{"edit_keeps_arrows", {{VK_DOWN, false, 101}, {VK_RIGHT, false, 101}}}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, Navigations,
+                         ::testing::Values(
+                             // Tab skips the label (no WS_TABSTOP), the hidden button and the radio buttons
+                             // after the group's first; it wraps from Cancel to the edit.
+                             Navigation{"tab_forward",
+                                        {{VK_TAB, false, 102},
+                                         {VK_TAB, false, 103},
+                                         {VK_TAB, false, IDOK},
+                                         {VK_TAB, false, IDCANCEL},
+                                         {VK_TAB, false, 101}}},
+                             Navigation{"shift_tab_back",
+                                        {{VK_TAB, true, IDCANCEL}, {VK_TAB, true, IDOK}, {VK_TAB, true, 103}}},
+                             // The arrows stay inside the radio group, skipping the disabled one, wrapping.
+                             Navigation{"arrows_in_group",
+                                        {{VK_TAB, false, 102},
+                                         {VK_TAB, false, 103},
+                                         {VK_DOWN, false, 105},
+                                         {VK_DOWN, false, 103},
+                                         {VK_UP, false, 105},
+                                         {VK_RIGHT, false, 103}}},
+                             // The push buttons' group: OK and Cancel.
+                             Navigation{"arrows_among_buttons",
+                                        {{VK_TAB, true, IDCANCEL}, {VK_LEFT, false, IDOK}, {VK_LEFT, false, IDCANCEL}}},
+                             // An edit keeps the arrows for itself.
+                             Navigation{"edit_keeps_arrows", {{VK_DOWN, false, 101}, {VK_RIGHT, false, 101}}}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(DialogTest, ArrowsOntoAnAutomaticRadioButtonCheckIt) {
   RunForm(Form(), {[] { Press(VK_TAB, true); },  // Cancel
@@ -468,8 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
         // In the edit the letter is typed, not a mnemonic.
         Answer{"letter_in_edit_is_text", 0, 'H', 'h', false, 0, Commands{{101, EN_UPDATE}, {101, EN_CHANGE}}},
         // With Alt from the edit: the focus leaves the edit, the check box is clicked.
-        Answer{"mnemonic_with_alt_from_edit", 0, 'X', 'x', true, 0,
-               Commands{{101, EN_KILLFOCUS}, {102, BN_CLICKED}}}),
+        Answer{"mnemonic_with_alt_from_edit", 0, 'X', 'x', true, 0, Commands{{101, EN_KILLFOCUS}, {102, BN_CLICKED}}}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(DialogTest, ALabelsMnemonicFocusesTheControlAfterIt) {
@@ -545,17 +553,15 @@ TEST_P(DlgItemInts, ReadTheDecimalTextOfTheControl) {
   EXPECT_EQ(translated, c.translated) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DlgItemInts,
-                         ::testing::Values(IntCase{"42", FALSE, 42, TRUE}, IntCase{"  17", TRUE, 17, TRUE},
-                                           IntCase{"-5", TRUE, static_cast<UINT>(-5), TRUE},
-                                           IntCase{"-5", FALSE, 0, FALSE}, IntCase{"", TRUE, 0, FALSE},
-                                           IntCase{"12abc", FALSE, 0, FALSE}, IntCase{"abc", TRUE, 0, FALSE},
-                                           IntCase{"4294967295", FALSE, 4294967295u, TRUE},
-                                           IntCase{"4294967296", FALSE, 0, FALSE},
-                                           IntCase{"2147483647", TRUE, 2147483647u, TRUE},
-                                           IntCase{"2147483648", TRUE, 0, FALSE},
-                                           IntCase{"-2147483648", TRUE, 0x80000000u, TRUE},
-                                           IntCase{"-2147483649", TRUE, 0, FALSE}, IntCase{"-", TRUE, 0, FALSE}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DlgItemInts,
+    ::testing::Values(IntCase{"42", FALSE, 42, TRUE}, IntCase{"  17", TRUE, 17, TRUE},
+                      IntCase{"-5", TRUE, static_cast<UINT>(-5), TRUE}, IntCase{"-5", FALSE, 0, FALSE},
+                      IntCase{"", TRUE, 0, FALSE}, IntCase{"12abc", FALSE, 0, FALSE}, IntCase{"abc", TRUE, 0, FALSE},
+                      IntCase{"4294967295", FALSE, 4294967295u, TRUE}, IntCase{"4294967296", FALSE, 0, FALSE},
+                      IntCase{"2147483647", TRUE, 2147483647u, TRUE}, IntCase{"2147483648", TRUE, 0, FALSE},
+                      IntCase{"-2147483648", TRUE, 0x80000000u, TRUE}, IntCase{"-2147483649", TRUE, 0, FALSE},
+                      IntCase{"-", TRUE, 0, FALSE}));
 
 TEST_F(DialogTest, ItemCallsReachControlsById) {
   const HWND dialog = CreateDialogIndirectParamA(nullptr, Form().Get(), nullptr, LoggingDialogProc, 0);
@@ -600,9 +606,10 @@ class DialogResources : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     form = Form();
-    table = {{nullptr, 5, nullptr, 300, reinterpret_cast<const uint8_t*>(form.Get()), static_cast<uint32_t>(form.Bytes())},
-             {nullptr, 5, "FORM", 0, reinterpret_cast<const uint8_t*>(form.Get()), static_cast<uint32_t>(form.Bytes())},
-             {nullptr, 5, "CUT", 0, reinterpret_cast<const uint8_t*>(form.Get()), 40}};
+    table = {
+        {nullptr, 5, nullptr, 300, reinterpret_cast<const uint8_t*>(form.Get()), static_cast<uint32_t>(form.Bytes())},
+        {nullptr, 5, "FORM", 0, reinterpret_cast<const uint8_t*>(form.Get()), static_cast<uint32_t>(form.Bytes())},
+        {nullptr, 5, "CUT", 0, reinterpret_cast<const uint8_t*>(form.Get()), 40}};
     kernel::RegisterResources(table.data(), table.size());
   }
   void TearDown() override {
@@ -647,8 +654,8 @@ TEST_F(DialogTest, PixelsOfAButtonLieOnItsDialogUnitRectangle) {
     for (int x = 0; x < client.right; ++x) {
       const COLORREF pixel = w32x::ClientPixel(dialog, x, y);
       const bool inside = x >= button.left && x < button.right && y >= button.top && y < button.bottom;
-      const bool onFrame = inside && (x == button.left || x == button.right - 1 || y == button.top ||
-                                      y == button.bottom - 1);
+      const bool onFrame =
+          inside && (x == button.left || x == button.right - 1 || y == button.top || y == button.bottom - 1);
       if (!inside) {
         ASSERT_EQ(pixel, face) << x << "," << y;
       } else if (onFrame) {
@@ -669,11 +676,11 @@ TEST_F(DialogTest, AnIconStaticNamedByOrdinalShowsTheIcon) {
   // The builder wrote an empty title (one 0 word) before the creation-data size; make
   // it the ordinal 32515 (IDI_EXCLAMATION) in place.
   ASSERT_GE(words.size(), 2u);
-  words.back() = 0;                        // no creation data
-  words[words.size() - 2] = 0xFFFF;        // the title's marker...
-  words.insert(words.end() - 1, 32515);    // ...and the ordinal
-  const HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(words.data()),
-                                                 nullptr, LoggingDialogProc, 0);
+  words.back() = 0;                      // no creation data
+  words[words.size() - 2] = 0xFFFF;      // the title's marker...
+  words.insert(words.end() - 1, 32515);  // ...and the ordinal
+  const HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<const DLGTEMPLATE*>(words.data()), nullptr,
+                                                 LoggingDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   const HWND control = GetDlgItem(dialog, 7);
   ASSERT_NE(control, nullptr);

@@ -291,11 +291,11 @@ TEST_F(DrawText, BreaksLinesAtLineEndsAndWrapsWords) {
 
   // "aaa bbb ccc" wrapped in the width of "aaa bbb": two lines, the blank at the
   // break dropped.
-  const int two_words = Width("aaa bbb");
-  const RECT wrapped = Calc("aaa bbb ccc", RECT{5, 5, 5 + two_words, 5}, DT_WORDBREAK);
-  EXPECT_EQ(RectText(wrapped), RectText(RECT{5, 5, 5 + two_words, 5 + 2 * line}));
+  const int twoWords = Width("aaa bbb");
+  const RECT wrapped = Calc("aaa bbb ccc", RECT{5, 5, 5 + twoWords, 5}, DT_WORDBREAK);
+  EXPECT_EQ(RectText(wrapped), RectText(RECT{5, 5, 5 + twoWords, 5 + 2 * line}));
   // Without DT_WORDBREAK it stays one line and the rectangle widens to it.
-  const RECT single = Calc("aaa bbb ccc", RECT{5, 5, 5 + two_words, 5}, 0);
+  const RECT single = Calc("aaa bbb ccc", RECT{5, 5, 5 + twoWords, 5}, 0);
   EXPECT_EQ(RectText(single), RectText(RECT{5, 5, 5 + Width("aaa bbb ccc"), 5 + line}));
   // A word wider than the rectangle keeps its own line and widens the rectangle.
   const RECT wide = Calc("a verylongword b", RECT{0, 0, Width("a") + 2, 0}, DT_WORDBREAK);
@@ -308,8 +308,7 @@ TEST_F(DrawText, ClipsToTheRectangleUnlessToldNotTo) {
   EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText(r));
   canvas.FillXrgb(kWhite);
   DrawTextA(canvas.dc(), "a long line of text", -1, &r, DT_SINGLELINE | DT_NOCLIP);
-  EXPECT_EQ(RectText(canvas.InkBox(kWhite)),
-            RectText(RECT{10, 10, 10 + Width("a long line of text"), 10 + line}));
+  EXPECT_EQ(RectText(canvas.InkBox(kWhite)), RectText(RECT{10, 10, 10 + Width("a long line of text"), 10 + line}));
 }
 
 TEST_F(DrawText, ExpandsTabsToEightAverageCharacters) {
@@ -327,18 +326,18 @@ TEST_F(DrawText, TakesOutPrefixesAndUnderlinesTheMarkedCharacter) {
   EXPECT_EQ(Calc("a&&b", RECT{0, 0, 200, 0}, DT_SINGLELINE).right, Width("a&b"));
 
   SetBkMode(canvas.dc(), TRANSPARENT);
-  const int underline_row = ascent + 1;
-  auto underline_pixels = [&](UINT format) {
+  const int underlineRow = ascent + 1;
+  auto underlinePixels = [&](UINT format) {
     canvas.FillXrgb(kWhite);
     RECT r{0, 0, 200, 40};
     DrawTextA(canvas.dc(), "x&F", -1, &r, format | DT_SINGLELINE);
     int n = 0;
-    for (int x = 0; x < 200; ++x) n += canvas.XrgbAt(x, underline_row) == kBlack;
+    for (int x = 0; x < 200; ++x) n += canvas.XrgbAt(x, underlineRow) == kBlack;
     return n;
   };
-  const int underlined = underline_pixels(0);
+  const int underlined = underlinePixels(0);
   EXPECT_EQ(underlined, Width("F")) << "the bar spans the marked character only";
-  EXPECT_EQ(underline_pixels(DT_HIDEPREFIX), 0);
+  EXPECT_EQ(underlinePixels(DT_HIDEPREFIX), 0);
 }
 
 TEST_F(DrawText, EndEllipsisKeepsTheLineInsideTheRectangle) {

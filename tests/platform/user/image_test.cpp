@@ -13,8 +13,8 @@
 
 namespace {
 
-using testsupport::Canvas;
 using fixtures::Bytes;
+using testsupport::Canvas;
 
 // The icon sizes come from the window system's metrics; it runs on the headless host.
 class Headless : public ::testing::Environment {
@@ -28,7 +28,7 @@ constexpr uint16_t kRtIcon = 3;
 constexpr uint16_t kRtGroupIcon = 14;
 
 // An RT_GROUP_ICON: the directory of square images with their RT_ICON ids.
-Bytes IconGroup(const std::vector<std::pair<int, uint16_t>>& images, uint16_t bit_count) {
+Bytes IconGroup(const std::vector<std::pair<int, uint16_t>>& images, uint16_t bitCount) {
   Bytes b;
   fixtures::Put16(b, 0);
   fixtures::Put16(b, 1);
@@ -39,7 +39,7 @@ Bytes IconGroup(const std::vector<std::pair<int, uint16_t>>& images, uint16_t bi
     b.push_back(0);
     b.push_back(0);
     fixtures::Put16(b, 1);
-    fixtures::Put16(b, bit_count);
+    fixtures::Put16(b, bitCount);
     fixtures::Put32(b, 0);
     fixtures::Put16(b, id);
   }
@@ -78,12 +78,12 @@ class Images : public ::testing::Test {
   void TearDown() override { kernel::UnregisterResources(table.data()); }
 
   // The colour and mask bitmaps of an icon, read back.
-  void ReadIcon(HICON icon, w32x::PixelImage* color, w32x::PixelImage* mask, ICONINFO* info_out = nullptr) {
+  void ReadIcon(HICON icon, w32x::PixelImage* color, w32x::PixelImage* mask, ICONINFO* infoOut = nullptr) {
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
     ASSERT_TRUE(w32x::ReadPixels(info.hbmColor, color));
     ASSERT_TRUE(w32x::ReadPixels(info.hbmMask, mask));
-    if (info_out) *info_out = info;
+    if (infoOut) *infoOut = info;
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
   }
@@ -127,8 +127,8 @@ TEST(SystemBitmaps, ArrowsAndTheCheckMarkAreDrawnTheOthersAreNull) {
     int id;
     int size;
   };
-  for (const Case k : {Case{OBM_UPARROW, 16}, Case{OBM_DNARROW, 16}, Case{OBM_LFARROW, 16},
-                       Case{OBM_RGARROW, 16}, Case{OBM_COMBO, 16}, Case{OBM_CHECK, 13}}) {
+  for (const Case k : {Case{OBM_UPARROW, 16}, Case{OBM_DNARROW, 16}, Case{OBM_LFARROW, 16}, Case{OBM_RGARROW, 16},
+                       Case{OBM_COMBO, 16}, Case{OBM_CHECK, 13}}) {
     const HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCEA(k.id));
     ASSERT_NE(bitmap, nullptr) << k.id;
     BITMAP bm{};
@@ -272,9 +272,15 @@ TEST_F(Images, DrawIconExAppliesTheMaskThenTheColour) {
         const uint32_t colour = colours[static_cast<size_t>(y) * 16 + x];
         uint32_t expected = 0;
         switch (k.flags) {
-          case DI_NORMAL: expected = clear ? (kBackground ^ colour) : colour; break;
-          case DI_MASK: expected = clear ? 0x00FFFFFF : 0; break;
-          case DI_IMAGE: expected = colour; break;
+          case DI_NORMAL:
+            expected = clear ? (kBackground ^ colour) : colour;
+            break;
+          case DI_MASK:
+            expected = clear ? 0x00FFFFFF : 0;
+            break;
+          case DI_IMAGE:
+            expected = colour;
+            break;
         }
         ASSERT_EQ(c.XrgbAt(2 + x, 3 + y), expected) << k.name << " at " << x << "," << y;
       }
@@ -294,10 +300,10 @@ TEST_F(Images, DrawIconExAppliesTheMaskThenTheColour) {
 
 TEST(Icons, CreateIconIndirectCopiesTheBitmapsAndDestroyIconEndsTheHandle) {
   const int bitmaps = w32x::GdiLiveObjectCount(OBJ_BITMAP);
-  const uint32_t colour_bits[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
-  const HBITMAP colour = CreateBitmap(2, 2, 1, 32, colour_bits);
-  const uint8_t mask_bits[4] = {0x40, 0, 0x80, 0};  // rows padded to 16 bits: (1, 0) and (0, 1) clear
-  const HBITMAP mask = CreateBitmap(2, 2, 1, 1, mask_bits);
+  const uint32_t colourBits[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+  const HBITMAP colour = CreateBitmap(2, 2, 1, 32, colourBits);
+  const uint8_t maskBits[4] = {0x40, 0, 0x80, 0};  // rows padded to 16 bits: (1, 0) and (0, 1) clear
+  const HBITMAP mask = CreateBitmap(2, 2, 1, 1, maskBits);
   ICONINFO info{TRUE, 0, 0, mask, colour};
   const HICON icon = CreateIconIndirect(&info);
   ASSERT_NE(icon, nullptr);
@@ -355,8 +361,8 @@ TEST(SystemImages, IconsAndCursorsAreValidDrawableHandles) {
     EXPECT_LT(c.CountXrgb(0x00123456), 32 * 32) << "something was drawn";
     EXPECT_GT(c.CountXrgb(0x00123456), 0) << "the corners stay transparent";
   }
-  const LPCSTR cursors[] = {IDC_ARROW, IDC_IBEAM,  IDC_WAIT,   IDC_CROSS,  IDC_UPARROW, IDC_SIZENWSE,
-                            IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,     IDC_HAND};
+  const LPCSTR cursors[] = {IDC_ARROW,    IDC_IBEAM,  IDC_WAIT,   IDC_CROSS,   IDC_UPARROW, IDC_SIZENWSE,
+                            IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO,      IDC_HAND};
   for (LPCSTR id : cursors) {
     const HCURSOR cursor = LoadCursorA(nullptr, id);
     ASSERT_NE(cursor, nullptr) << reinterpret_cast<uintptr_t>(id);

@@ -40,8 +40,8 @@ TEST_F(InputTest, ClicksGoToTheWindowUnderTheCursorInItsClientCoordinates) {
     HWND target;
     int cx, cy;
   } cases[] = {
-      {25, 35, a, 4, 4},        // inside a's border of 1
-      {33, 43, inner, 2, 2},    // a's client starts at (21, 31), inner 10 further
+      {25, 35, a, 4, 4},      // inside a's border of 1
+      {33, 43, inner, 2, 2},  // a's client starts at (21, 31), inner 10 further
       {200, 200, top_, 200, 200},
   };
   for (const Case& c : cases) {
@@ -90,7 +90,8 @@ TEST_F(InputTest, TransparentAndDisabledWindowsLetClicksThrough) {
 }
 
 TEST_F(InputTest, AStaticControlWithoutNotifyPassesClicksToTheWindowBelow) {
-  HWND label = CreateWindowExA(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top_, nullptr, nullptr, nullptr);
+  HWND label =
+      CreateWindowExA(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top_, nullptr, nullptr, nullptr);
   ASSERT_NE(label, nullptr);
   Run();
   ClearLog();
@@ -184,16 +185,16 @@ TEST_F(InputTest, ButtonPressesNotifyTheAncestorsUnlessAChildSaysNo) {
     ClearLog();
     w32x::Click(inner, 5, 6, 2);
     Run();
-    const std::vector<Logged> to_middle = EntriesOf(middle, WM_PARENTNOTIFY);
-    const std::vector<Logged> to_top = EntriesOf(top_, WM_PARENTNOTIFY);
-    ASSERT_EQ(to_middle.size(), c.to_middle);
-    ASSERT_EQ(to_top.size(), c.to_top);
-    if (!to_middle.empty()) {
-      EXPECT_EQ(LOWORD(to_middle[0].wparam), WM_RBUTTONDOWN);
-      EXPECT_EQ(to_middle[0].lparam, MAKELPARAM(35, 46));
+    const std::vector<Logged> toMiddle = EntriesOf(middle, WM_PARENTNOTIFY);
+    const std::vector<Logged> toTop = EntriesOf(top_, WM_PARENTNOTIFY);
+    ASSERT_EQ(toMiddle.size(), c.to_middle);
+    ASSERT_EQ(toTop.size(), c.to_top);
+    if (!toMiddle.empty()) {
+      EXPECT_EQ(LOWORD(toMiddle[0].wparam), WM_RBUTTONDOWN);
+      EXPECT_EQ(toMiddle[0].lparam, MAKELPARAM(35, 46));
     }
-    if (!to_top.empty()) {
-      EXPECT_EQ(to_top[0].lparam, MAKELPARAM(55, 66));
+    if (!toTop.empty()) {
+      EXPECT_EQ(toTop[0].lparam, MAKELPARAM(55, 66));
     }
     // The notification comes before the press itself.
     size_t notify = 0, press = 0;

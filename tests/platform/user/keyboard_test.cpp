@@ -13,17 +13,28 @@ TEST_F(KeyboardTest, MapVirtualKeyFollowsTheLayout) {
   struct {
     UINT code, type, expected;
   } const cases[] = {
-      {'A', MAPVK_VK_TO_VSC, 0x1E},           {VK_ESCAPE, MAPVK_VK_TO_VSC, 0x01},
-      {VK_LEFT, MAPVK_VK_TO_VSC, 0x4B},       {VK_LEFT, MAPVK_VK_TO_VSC_EX, 0xE04B},
-      {VK_SHIFT, MAPVK_VK_TO_VSC, 0x2A},      {VK_RSHIFT, MAPVK_VK_TO_VSC, 0x36},
-      {VK_RCONTROL, MAPVK_VK_TO_VSC_EX, 0xE01D}, {VK_NUMPAD7, MAPVK_VK_TO_VSC, 0x47},
-      {0x1E, MAPVK_VSC_TO_VK, 'A'},           {0x36, MAPVK_VSC_TO_VK, VK_SHIFT},
-      {0x36, MAPVK_VSC_TO_VK_EX, VK_RSHIFT},  {0x1D, MAPVK_VSC_TO_VK_EX, VK_LCONTROL},
-      {0xE038, MAPVK_VSC_TO_VK_EX, VK_RMENU}, {0x47, MAPVK_VSC_TO_VK, VK_HOME},
-      {0x4C, MAPVK_VSC_TO_VK, VK_CLEAR},      {0x39, MAPVK_VSC_TO_VK, VK_SPACE},
-      {'A', MAPVK_VK_TO_CHAR, 'A'},           {'7', MAPVK_VK_TO_CHAR, '7'},
-      {VK_OEM_1, MAPVK_VK_TO_CHAR, ';'},      {VK_NUMPAD5, MAPVK_VK_TO_CHAR, '5'},
-      {VK_F5, MAPVK_VK_TO_CHAR, 0},           {0x7F, MAPVK_VSC_TO_VK, 0},
+      {'A', MAPVK_VK_TO_VSC, 0x1E},
+      {VK_ESCAPE, MAPVK_VK_TO_VSC, 0x01},
+      {VK_LEFT, MAPVK_VK_TO_VSC, 0x4B},
+      {VK_LEFT, MAPVK_VK_TO_VSC_EX, 0xE04B},
+      {VK_SHIFT, MAPVK_VK_TO_VSC, 0x2A},
+      {VK_RSHIFT, MAPVK_VK_TO_VSC, 0x36},
+      {VK_RCONTROL, MAPVK_VK_TO_VSC_EX, 0xE01D},
+      {VK_NUMPAD7, MAPVK_VK_TO_VSC, 0x47},
+      {0x1E, MAPVK_VSC_TO_VK, 'A'},
+      {0x36, MAPVK_VSC_TO_VK, VK_SHIFT},
+      {0x36, MAPVK_VSC_TO_VK_EX, VK_RSHIFT},
+      {0x1D, MAPVK_VSC_TO_VK_EX, VK_LCONTROL},
+      {0xE038, MAPVK_VSC_TO_VK_EX, VK_RMENU},
+      {0x47, MAPVK_VSC_TO_VK, VK_HOME},
+      {0x4C, MAPVK_VSC_TO_VK, VK_CLEAR},
+      {0x39, MAPVK_VSC_TO_VK, VK_SPACE},
+      {'A', MAPVK_VK_TO_CHAR, 'A'},
+      {'7', MAPVK_VK_TO_CHAR, '7'},
+      {VK_OEM_1, MAPVK_VK_TO_CHAR, ';'},
+      {VK_NUMPAD5, MAPVK_VK_TO_CHAR, '5'},
+      {VK_F5, MAPVK_VK_TO_CHAR, 0},
+      {0x7F, MAPVK_VSC_TO_VK, 0},
       {'A', 7, 0},
   };
   for (const auto& c : cases) {
@@ -48,7 +59,7 @@ TEST_F(KeyboardTest, KeyNamesFromTheScanCodeAndItsFlags) {
   EXPECT_EQ(name(0x1D << 16 | extended | noSides), "Ctrl");
   EXPECT_EQ(name(0x36 << 16 | noSides), "Shift");
   EXPECT_EQ(name(0x3E << 16), "F4");
-  EXPECT_EQ(name(0x7F << 16), "");  // no key there
+  EXPECT_EQ(name(0x7F << 16), "");         // no key there
   EXPECT_EQ(name(0x3A << 16, 5), "Caps");  // cut to the buffer, with its zero
 }
 

@@ -16,7 +16,7 @@ class MenuBarTest : public FormTest {
  protected:
   // AddMenuItem's steps: the bar at the first item, a new popup for an item that opens
   // one, insertion by the item's own (still unused) id.
-  UINT AddItem(const char* text, bool opens_popup) {
+  UINT AddItem(const char* text, bool opensPopup) {
     if (!bar_) {
       bar_ = CreateMenu();
       EXPECT_TRUE(SetMenu(form, bar_));
@@ -28,7 +28,7 @@ class MenuBarTest : public FormTest {
     m.dwTypeData = const_cast<LPSTR>(text);
     m.cch = static_cast<UINT>(std::strlen(text));
     HMENU target = popup_;
-    if (opens_popup) {
+    if (opensPopup) {
       popup_ = CreatePopupMenu();
       m.hSubMenu = popup_;
       target = bar_;
@@ -137,8 +137,8 @@ TEST_F(MenuBarTest, ItemsAddedInOrderFillTheBarAndThePopupsOpenedLast) {
   RECT window, client;
   GetWindowRect(form, &window);
   GetClientRect(form, &client);
-  EXPECT_EQ(client.bottom, 300 - GetSystemMetrics(SM_CYCAPTION) - 2 * GetSystemMetrics(SM_CYFIXEDFRAME) -
-                               GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(client.bottom,
+            300 - GetSystemMetrics(SM_CYCAPTION) - 2 * GetSystemMetrics(SM_CYFIXEDFRAME) - GetSystemMetrics(SM_CYMENU));
   EXPECT_FALSE(SetMenu(form, reinterpret_cast<HMENU>(0x4321)));
 }
 
@@ -146,16 +146,16 @@ TEST_F(MenuBarTest, ClickingAnEntryThenAnItemPostsTheItemsCommand) {
   BuildMenus();
   Show();
   const HMENU file = GetSubMenu(bar_, 0);
-  bool popup_open = false;
+  bool popupOpen = false;
   Run({
       ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
       [&] {
-        popup_open = Popup() && IsWindowVisible(Popup());
+        popupOpen = Popup() && IsWindowVisible(Popup());
         EXPECT_EQ(GetActiveWindow(), form);
       },
       ClickAt(Popup, [] { return PopupItem(1, 2); }),
   });
-  EXPECT_TRUE(popup_open);
+  EXPECT_TRUE(popupOpen);
   EXPECT_EQ(Popup(), nullptr);
   EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(save_), 0, nullptr}}));
   const std::vector<Received> init = Messages(WM_INITMENUPOPUP);
@@ -188,13 +188,13 @@ TEST_F(MenuBarTest, EscapeOrAClickElsewhereClosesWithoutACommand) {
   BuildMenus();
   Show();
   Run({
-      ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
-      Press(VK_ESCAPE, 0x1B),
-      [&] { EXPECT_EQ(Popup(), nullptr); },
-      ClickAt([this] { return form; }, [this] { return BarPoint(1); }),
-      ClickAt([this] { return form; }, [] { return POINT{200, 200}; }),
-      [&] { EXPECT_EQ(Popup(), nullptr); },
-      ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
+      ClickAt([this] { return form; }, [this] { return BarPoint(0); }), Press(VK_ESCAPE, 0x1B),
+      [&] { EXPECT_EQ(Popup(), nullptr); }, ClickAt([this] { return form; }, [this] { return BarPoint(1); }),
+      ClickAt([this] { return form; },
+              [] {
+                return POINT{200, 200};
+              }),
+      [&] { EXPECT_EQ(Popup(), nullptr); }, ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
       ClickAt([this] { return form; }, [this] { return BarPoint(0); }),  // the open entry again
   });
   EXPECT_EQ(Popup(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(MenuBarTest, EscapeOrAClickElsewhereClosesWithoutACommand) {
 TEST_F(MenuBarTest, MovingAlongTheBarSwitchesPopups) {
   BuildMenus();
   Show();
-  int items_after_move = 0;
+  int itemsAfterMove = 0;
   Run({
       ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
       [&] {
@@ -215,7 +215,7 @@ TEST_F(MenuBarTest, MovingAlongTheBarSwitchesPopups) {
       [&] {
         RECT client;
         GetClientRect(Popup(), &client);
-        items_after_move = client.bottom;
+        itemsAfterMove = client.bottom;
       },
       ClickAt(Popup, [] { return PopupItem(0, 1); }),
   });
@@ -224,7 +224,7 @@ TEST_F(MenuBarTest, MovingAlongTheBarSwitchesPopups) {
   ASSERT_EQ(init.size(), 2u);
   EXPECT_EQ(reinterpret_cast<HMENU>(init[1].wparam), GetSubMenu(bar_, 1));
   EXPECT_EQ(LOWORD(init[1].lparam), 1);
-  EXPECT_GT(items_after_move, 0);
+  EXPECT_GT(itemsAfterMove, 0);
 }
 
 TEST_F(MenuBarTest, KeysMoveTheHighlightAndChoose) {
@@ -246,8 +246,7 @@ TEST_F(MenuBarTest, KeysMoveTheHighlightAndChoose) {
   EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(about_), 0, nullptr}}));
   Log().clear();
   Run({
-      ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
-      Press('S', 's'),  // the mnemonic
+      ClickAt([this] { return form; }, [this] { return BarPoint(0); }), Press('S', 's'),  // the mnemonic
   });
   EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(save_), 0, nullptr}}));
 }
@@ -256,14 +255,14 @@ TEST_F(MenuBarTest, GreyItemsCannotBeChosen) {
   BuildMenus();
   EnableMenuItem(bar_, open_, MF_GRAYED);
   Show();
-  bool still_open = false;
+  bool stillOpen = false;
   Run({
       ClickAt([this] { return form; }, [this] { return BarPoint(0); }),
       ClickAt(Popup, [] { return PopupItem(0, 2); }),
-      [&] { still_open = Popup() != nullptr; },
+      [&] { stillOpen = Popup() != nullptr; },
       Press(VK_ESCAPE, 0x1B),
   });
-  EXPECT_TRUE(still_open);
+  EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(MenuCommands().empty());
 }
 

@@ -22,14 +22,14 @@ MENUITEMINFOA TextItem(const char* text, UINT id, UINT size = sizeof(MENUITEMINF
   return m;
 }
 
-std::string ItemText(HMENU menu, UINT item, BOOL by_position) {
+std::string ItemText(HMENU menu, UINT item, BOOL byPosition) {
   char buffer[64] = {};
   MENUITEMINFOA m{};
   m.cbSize = sizeof(m);
   m.fMask = MIIM_STRING;
   m.dwTypeData = buffer;
   m.cch = sizeof(buffer);
-  if (!GetMenuItemInfoA(menu, item, by_position, &m)) return "<none>";
+  if (!GetMenuItemInfoA(menu, item, byPosition, &m)) return "<none>";
   return buffer;
 }
 
@@ -74,8 +74,8 @@ TEST(MenuObjectsTest, InsertionByCommandGoesBeforeTheItemAndAnUnknownIdAppends) 
     ASSERT_TRUE(InsertMenuItemA(menu, id, FALSE, &m));
   }
   EXPECT_EQ(Items(menu), "a,b,c");
-  MENUITEMINFOA before_b = TextItem("x", 7);
-  ASSERT_TRUE(InsertMenuItemA(menu, 1002, FALSE, &before_b));
+  MENUITEMINFOA beforeB = TextItem("x", 7);
+  ASSERT_TRUE(InsertMenuItemA(menu, 1002, FALSE, &beforeB));
   EXPECT_EQ(Items(menu), "a,x,b,c");
   MENUITEMINFOA first = TextItem("0", 8);
   ASSERT_TRUE(InsertMenuItemA(menu, 0, TRUE, &first));
@@ -129,12 +129,12 @@ TEST(MenuObjectsTest, TheOlderStructureIsAcceptedAndNothingPastItsSizeIsRead) {
   EXPECT_EQ(GetSubMenu(menu, 0), popup);
   EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1));  // it opens a submenu
   // The older form is written no further than its size either.
-  MENUITEMINFOA short_out{};
-  short_out.cbSize = kOlderSize;
-  short_out.fMask = MIIM_ID | MIIM_BITMAP;
-  short_out.hbmpItem = reinterpret_cast<HBITMAP>(0x77);
-  ASSERT_TRUE(GetMenuItemInfoA(menu, 1006, FALSE, &short_out));
-  EXPECT_EQ(short_out.hbmpItem, reinterpret_cast<HBITMAP>(0x77));
+  MENUITEMINFOA shortOut{};
+  shortOut.cbSize = kOlderSize;
+  shortOut.fMask = MIIM_ID | MIIM_BITMAP;
+  shortOut.hbmpItem = reinterpret_cast<HBITMAP>(0x77);
+  ASSERT_TRUE(GetMenuItemInfoA(menu, 1006, FALSE, &shortOut));
+  EXPECT_EQ(shortOut.hbmpItem, reinterpret_cast<HBITMAP>(0x77));
   // Any other size is refused.
   for (const UINT size : {0u, 44u, static_cast<UINT>(sizeof(MENUITEMINFOA) + 4)}) {
     MENUITEMINFOA bad = TextItem("bad", 5, size);

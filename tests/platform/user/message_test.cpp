@@ -180,9 +180,8 @@ TEST_F(MessageTest, TranslateMessageTypesTheHostsCharacter) {
   w32x::KeyUp(VK_MENU);
   Drain();
   const std::vector<UINT> keys = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR};
-  EXPECT_EQ(Names(MessagesOf(h, keys)),
-            Names({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYDOWN,
-                   WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}));
+  EXPECT_EQ(Names(MessagesOf(h, keys)), Names({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP,
+                                               WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP}));
   const std::vector<Logged> chars = EntriesOf(h, WM_CHAR);
   ASSERT_EQ(chars.size(), 2u);
   EXPECT_EQ(chars[0].wparam, static_cast<WPARAM>('a'));
@@ -195,10 +194,10 @@ TEST_F(MessageTest, InvalidateRectFromAnotherThreadWakesTheLoopAndPaintsOnTheGui
   HWND h = ShownTop();
   Drain();
   const std::thread::id gui = std::this_thread::get_id();
-  std::atomic<bool> painted_on_gui{false};
+  std::atomic<bool> paintedOnGui{false};
   SetHook([&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (w == h && m == WM_PAINT) {
-      painted_on_gui = std::this_thread::get_id() == gui;
+      paintedOnGui = std::this_thread::get_id() == gui;
       PAINTSTRUCT ps;
       BeginPaint(w, &ps);
       EndPaint(w, &ps);
@@ -212,7 +211,7 @@ TEST_F(MessageTest, InvalidateRectFromAnotherThreadWakesTheLoopAndPaintsOnTheGui
   std::thread other([h] { EXPECT_TRUE(InvalidateRect(h, nullptr, TRUE)); });
   EXPECT_EQ(w32x::RunMessageLoop(), 0);
   other.join();
-  EXPECT_TRUE(painted_on_gui);
+  EXPECT_TRUE(paintedOnGui);
 }
 
 TEST_F(MessageTest, PostFromAnotherThreadWakesTheLoop) {
@@ -232,12 +231,12 @@ TEST_F(MessageTest, PostFromAnotherThreadWakesTheLoop) {
 TEST_F(MessageTest, SendMessageFromAnotherThreadRunsOnTheGuiThread) {
   HWND h = MakeTop();
   const std::thread::id gui = std::this_thread::get_id();
-  std::atomic<bool> on_gui{false};
-  std::atomic<bool> in_send{false};
+  std::atomic<bool> onGui{false};
+  std::atomic<bool> inSend{false};
   SetHook([&](HWND, UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
     if (m == WM_USER + 7) {
-      on_gui = std::this_thread::get_id() == gui;
-      in_send = InSendMessage() != FALSE;
+      onGui = std::this_thread::get_id() == gui;
+      inSend = InSendMessage() != FALSE;
       return static_cast<LRESULT>(wp * 2);
     }
     return std::nullopt;
@@ -250,8 +249,8 @@ TEST_F(MessageTest, SendMessageFromAnotherThreadRunsOnTheGuiThread) {
   EXPECT_EQ(w32x::RunMessageLoop(), 0);
   other.join();
   EXPECT_EQ(result.load(), 42);
-  EXPECT_TRUE(on_gui);
-  EXPECT_TRUE(in_send);
+  EXPECT_TRUE(onGui);
+  EXPECT_TRUE(inSend);
   EXPECT_FALSE(InSendMessage());
 }
 

@@ -16,7 +16,8 @@ class MiscTest : public UserTest {
   static host::SurfaceId TopSurface() { return Host().SurfacesTopFirst().front(); }
   static std::vector<std::pair<int, int>> ScrollCodes(HWND h, UINT msg = WM_VSCROLL) {
     std::vector<std::pair<int, int>> out;
-    for (const Logged& l : EntriesOf(h, msg)) out.emplace_back(LOWORD(l.wparam), static_cast<int16_t>(HIWORD(l.wparam)));
+    for (const Logged& l : EntriesOf(h, msg))
+      out.emplace_back(LOWORD(l.wparam), static_cast<int16_t>(HIWORD(l.wparam)));
     return out;
   }
 };
@@ -127,28 +128,28 @@ TEST_F(MiscTest, PressingAWindowScrollBarSendsScrollCodes) {
   Run();
   RECT client;
   GetClientRect(top, &client);
-  const int bar_x = client.right + 8;  // the bar lies right of the client area
+  const int barX = client.right + 8;  // the bar lies right of the client area
   ClearLog();
 
   // The down arrow, pressed and released at once.
-  w32x::MouseDown(top, bar_x, client.bottom - 4);
-  w32x::MouseUp(top, bar_x, client.bottom - 4);
+  w32x::MouseDown(top, barX, client.bottom - 4);
+  w32x::MouseUp(top, barX, client.bottom - 4);
   Run();
   EXPECT_EQ(ScrollCodes(top), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetCapture(), nullptr);
 
   // Below the thumb: a page.
   ClearLog();
-  w32x::Click(top, bar_x, client.bottom - 40);
+  w32x::Click(top, barX, client.bottom - 40);
   Run();
   EXPECT_EQ(ScrollCodes(top), (std::vector<std::pair<int, int>>{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
 
   // The thumb follows the pointer: the track is 243 pixels, the thumb 24 of them, and
   // the positions 0 to 91 spread over the other 219.
   ClearLog();
-  w32x::MouseDown(top, bar_x, 20);
-  w32x::MouseMove(top, bar_x, 80);
-  w32x::MouseUp(top, bar_x, 80);
+  w32x::MouseDown(top, barX, 20);
+  w32x::MouseMove(top, barX, 80);
+  w32x::MouseUp(top, barX, 80);
   Run();
   EXPECT_EQ(ScrollCodes(top),
             (std::vector<std::pair<int, int>>{{SB_THUMBTRACK, 24}, {SB_THUMBPOSITION, 24}, {SB_ENDSCROLL, 0}}));
@@ -267,10 +268,11 @@ TEST_F(MiscTest, DefaultControlColours) {
     UINT msg;
     int brush;
     int background;
-  } cases[] = {{WM_CTLCOLORSTATIC, COLOR_BTNFACE, COLOR_BTNFACE}, {WM_CTLCOLORBTN, COLOR_BTNFACE, COLOR_BTNFACE},
-               {WM_CTLCOLORDLG, COLOR_BTNFACE, COLOR_BTNFACE},    {WM_CTLCOLORMSGBOX, COLOR_BTNFACE, COLOR_BTNFACE},
-               {WM_CTLCOLOREDIT, COLOR_WINDOW, COLOR_WINDOW},     {WM_CTLCOLORLISTBOX, COLOR_WINDOW, COLOR_WINDOW},
-               {WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR, COLOR_SCROLLBAR}};
+  } cases[] = {
+      {WM_CTLCOLORSTATIC, COLOR_BTNFACE, COLOR_BTNFACE},       {WM_CTLCOLORBTN, COLOR_BTNFACE, COLOR_BTNFACE},
+      {WM_CTLCOLORDLG, COLOR_BTNFACE, COLOR_BTNFACE},          {WM_CTLCOLORMSGBOX, COLOR_BTNFACE, COLOR_BTNFACE},
+      {WM_CTLCOLOREDIT, COLOR_WINDOW, COLOR_WINDOW},           {WM_CTLCOLORLISTBOX, COLOR_WINDOW, COLOR_WINDOW},
+      {WM_CTLCOLORSCROLLBAR, COLOR_SCROLLBAR, COLOR_SCROLLBAR}};
   for (const Case& c : cases) {
     SetTextColor(dc, RGB(1, 2, 3));
     SetBkColor(dc, RGB(4, 5, 6));

@@ -82,7 +82,8 @@ TEST_F(PlacementTest, SetWindowPlacementTakesTheNormalRectangleThenTheShowComman
   struct Bad {
     const char* name;
     UINT length, showCmd;
-  } bad[] = {{"no length", 0, SW_SHOWNORMAL}, {"a longer length", sizeof(wp) + 4, SW_SHOWNORMAL},
+  } bad[] = {{"no length", 0, SW_SHOWNORMAL},
+             {"a longer length", sizeof(wp) + 4, SW_SHOWNORMAL},
              {"an unknown show command", sizeof(wp), 77}};
   for (const Bad& b : bad) {
     WINDOWPLACEMENT w = wp;

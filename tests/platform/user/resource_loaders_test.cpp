@@ -192,14 +192,11 @@ END
     const char* text;
   };
   const Case cases[] = {
-      {1, 16, 5, "Hello"},
-      {1, 6, 5, "Hello"},
-      {1, 5, 4, "Hell"},  // truncated, with its terminator
-      {1, 1, 0, ""},
-      {17, 16, 6, "caf\xE9 \x80"},  // U+00E9 and U+20AC back in the ANSI code page
-      {18, 16, 0, ""},              // an empty string loads as nothing
-      {2, 16, 0, ""},               // in a block that exists, not in the table
-      {40, 16, 0, ""},              // no block at all
+      {1, 16, 5, "Hello"}, {1, 6, 5, "Hello"},          {1, 5, 4, "Hell"},  // truncated, with its terminator
+      {1, 1, 0, ""},       {17, 16, 6, "caf\xE9 \x80"},  // U+00E9 and U+20AC back in the ANSI code page
+      {18, 16, 0, ""},                                   // an empty string loads as nothing
+      {2, 16, 0, ""},                                    // in a block that exists, not in the table
+      {40, 16, 0, ""},                                   // no block at all
   };
   for (const Case& c : cases) {
     std::memset(buffer, 'x', sizeof buffer);
@@ -239,7 +236,6 @@ BEGIN
   "g", 110, VIRTKEY, CONTROL
 END
 )";
-
 
 MSG KeyMessage(HWND hwnd, UINT message, WPARAM key, bool alt = false) {
   MSG msg{};
@@ -300,7 +296,8 @@ TEST_F(ResourceLoaders, LoadedTablesMatchKeysAndSendCommands) {
     if (c.ctrlOrShift) SetKey(static_cast<int>(c.ctrlOrShift), true);
     ClearLog();
     MSG msg = c.msg;
-    EXPECT_EQ(TranslateAcceleratorA(hwnd, accel, &msg), c.translated) << usertest::MessageName(c.msg.message) << " " << c.msg.wParam;
+    EXPECT_EQ(TranslateAcceleratorA(hwnd, accel, &msg), c.translated)
+        << usertest::MessageName(c.msg.message) << " " << c.msg.wParam;
     const auto commands = MessagesOf(hwnd, {WM_COMMAND, WM_SYSCOMMAND});
     if (c.sent) {
       ASSERT_EQ(commands.size(), 1u) << c.msg.wParam;

@@ -103,8 +103,8 @@ TEST_F(ScrollTest, BitsMoveInsideTheClipAndTheUncoveredPartIsReported) {
     EXPECT_FALSE(GetUpdateRect(top, &pending, FALSE)) << c.name << ": without SW_INVALIDATE nothing is invalid";
     if (any) {
       // The same again with SW_INVALIDATE: exactly the reported part is to be painted.
-      ScrollWindowEx(top, -c.dx, -c.dy, c.scroll ? &*c.scroll : nullptr, c.clip ? &*c.clip : nullptr, nullptr,
-                     &update, SW_INVALIDATE);
+      ScrollWindowEx(top, -c.dx, -c.dy, c.scroll ? &*c.scroll : nullptr, c.clip ? &*c.clip : nullptr, nullptr, &update,
+                     SW_INVALIDATE);
       ASSERT_TRUE(GetUpdateRect(top, &pending, FALSE)) << c.name;
       EXPECT_EQ(pending, update) << c.name;
     }
@@ -118,7 +118,8 @@ TEST_F(ScrollTest, WholeClientScrollsReportTheDocumentedStrips) {
   struct Case {
     int dx, dy;
     RECT strip;
-  } cases[] = {{0, 10, {0, 0, kW, 10}}, {0, -10, {0, kH - 10, kW, kH}}, {6, 0, {0, 0, 6, kH}}, {-6, 0, {kW - 6, 0, kW, kH}}};
+  } cases[] = {
+      {0, 10, {0, 0, kW, 10}}, {0, -10, {0, kH - 10, kW, kH}}, {6, 0, {0, 0, 6, kH}}, {-6, 0, {kW - 6, 0, kW, kH}}};
   for (const Case& c : cases) {
     HWND top = PatternWindow();
     ClearLog();
@@ -221,8 +222,11 @@ TEST_F(ScrollTest, ScrollDcMovesTheBitsOfTheDcAndReportsTheUncoveredRectangle) {
   struct Case {
     int dx, dy;
     RECT uncovered;
-  } cases[] = {{0, 9, {10, 20, 70, 29}}, {-5, 0, {65, 20, 70, 80}}, {3, -80, {10, 20, 70, 80}},
-               {0x7FFFFFFF, 0, {10, 20, 70, 80}}, {0, -0x7FFFFFFF - 1, {10, 20, 70, 80}}};
+  } cases[] = {{0, 9, {10, 20, 70, 29}},
+               {-5, 0, {65, 20, 70, 80}},
+               {3, -80, {10, 20, 70, 80}},
+               {0x7FFFFFFF, 0, {10, 20, 70, 80}},
+               {0, -0x7FFFFFFF - 1, {10, 20, 70, 80}}};
   for (const Case& c : cases) {
     HWND top = PatternWindow();
     HDC dc = GetDC(top);
@@ -233,7 +237,8 @@ TEST_F(ScrollTest, ScrollDcMovesTheBitsOfTheDcAndReportsTheUncoveredRectangle) {
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
         // In 64 bits: the model must not overflow where the system must not either.
-        const bool moved = In(area, x, y) && In(area, x - static_cast<long long>(c.dx), y - static_cast<long long>(c.dy));
+        const bool moved =
+            In(area, x, y) && In(area, x - static_cast<long long>(c.dx), y - static_cast<long long>(c.dy));
         wrong += GetPixel(dc, x, y) != (moved ? Pattern(x - c.dx, y - c.dy) : Pattern(x, y));
       }
     }

@@ -119,8 +119,8 @@ TEST_F(SystemMenuTest, MoveAndSizeFollowTheArrowKeysUntilEnterOrEscape) {
     for (UINT vk : c.keys) steps.push_back(Press(vk));
     Run(steps);
     const RECT r = WindowRectOf(top);
-    EXPECT_TRUE(EqualRect(&r, &c.expect)) << c.name << ": " << r.left << "," << r.top << "," << r.right << ","
-                                          << r.bottom;
+    EXPECT_TRUE(EqualRect(&r, &c.expect))
+        << c.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     EXPECT_EQ(MessagesOf(top, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
               (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}))
         << c.name;

@@ -93,8 +93,8 @@ HWND UserTest::ShownTop(DWORD style, int x, int y, int w, int h) {
 }
 
 HWND UserTest::MakeChild(HWND parent, int id, int x, int y, int w, int h, DWORD style, const char* cls, DWORD ex) {
-  HWND hwnd = CreateWindowExA(ex, cls, nullptr, style, x, y, w, h, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND hwnd = CreateWindowExA(ex, cls, nullptr, style, x, y, w, h, parent,
+                              reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), GetModuleHandleA(nullptr), nullptr);
   EXPECT_NE(hwnd, nullptr);
   return hwnd;
 }
@@ -133,6 +133,7 @@ std::vector<HWND> UserTest::PaintOrder() {
 
 std::string MessageName(UINT msg) {
   switch (msg) {
+    // clang-format off
 #define NAME(m) \
   case m: return #m;
     NAME(WM_CREATE) NAME(WM_DESTROY) NAME(WM_MOVE) NAME(WM_SIZE) NAME(WM_ACTIVATE) NAME(WM_SETFOCUS)
@@ -147,6 +148,7 @@ std::string MessageName(UINT msg) {
     NAME(WM_NCMOUSEMOVE) NAME(WM_CANCELMODE) NAME(WM_GETTEXTLENGTH)
 #undef NAME
     default: {
+      // clang-format on
       char buf[16];
       std::snprintf(buf, sizeof(buf), "0x%04X", msg);
       return buf;

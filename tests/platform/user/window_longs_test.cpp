@@ -59,7 +59,8 @@ TEST_F(WindowLongsTest, ClassWritesReturnThePreviousValue) {
       {"GCLP_HICON", GCLP_HICON, 0x1110, 0x2110},
       {"GCLP_HICONSM", GCLP_HICONSM, 0x1120, 0x2120},
       {"GCLP_MENUNAME", GCLP_MENUNAME, 7, 9},
-      {"GCLP_WNDPROC", GCLP_WNDPROC, reinterpret_cast<ULONG_PTR>(DefWindowProcA), reinterpret_cast<ULONG_PTR>(OtherProc)},
+      {"GCLP_WNDPROC", GCLP_WNDPROC, reinterpret_cast<ULONG_PTR>(DefWindowProcA),
+       reinterpret_cast<ULONG_PTR>(OtherProc)},
       {"GCL_STYLE", GCL_STYLE, CS_HREDRAW, CS_VREDRAW | CS_DBLCLKS},
       {"GCL_CBWNDEXTRA", GCL_CBWNDEXTRA, 8, 24},
       {"GCL_CBCLSEXTRA", GCL_CBCLSEXTRA, 16, 4},
@@ -98,8 +99,8 @@ TEST_F(WindowLongsTest, BadClassIndicesAndValuesFail) {
   };
   for (const Case& c : cases) {
     SetLastError(0);
-    const ULONG_PTR got = c.wide ? SetClassLongPtrA(h, c.index, c.value)
-                                 : SetClassLongA(h, c.index, static_cast<LONG>(c.value));
+    const ULONG_PTR got =
+        c.wide ? SetClassLongPtrA(h, c.index, c.value) : SetClassLongA(h, c.index, static_cast<LONG>(c.value));
     EXPECT_EQ(got, 0u) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }

@@ -25,15 +25,13 @@ RECT ClientRect(HWND h) {
   if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << "," << a.right << "," << a.bottom
-                                       << ") != (" << b.left << "," << b.top << "," << b.right << "," << b.bottom
-                                       << ")";
+  return ::testing::AssertionFailure() << "(" << a.left << "," << a.top << "," << a.right << "," << a.bottom << ") != ("
+                                       << b.left << "," << b.top << "," << b.right << "," << b.bottom << ")";
 }
 
 TEST_F(WindowTest, TopLevelCreationSendsTheMessagesInOrder) {
   HWND top = MakeTop();
-  EXPECT_EQ(Names(MessagesOf(top)),
-            Names({WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
+  EXPECT_EQ(Names(MessagesOf(top)), Names({WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE}));
   const Logged size = EntriesOf(top, WM_SIZE).at(0);
   EXPECT_EQ(size.wparam, static_cast<WPARAM>(SIZE_RESTORED));
   EXPECT_EQ(size.lparam, MAKELPARAM(480 - 8, 320 - 8 - 19));
@@ -57,9 +55,9 @@ TEST_F(WindowTest, ChildCreationNotifiesTheParentChainUnlessTheChildSaysNo) {
     if (c.notified) {
       EXPECT_EQ(Names(sequence), Names({WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY,
                                         WM_PARENTNOTIFY, WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
-      const Logged to_middle = EntriesOf(middle, WM_PARENTNOTIFY).at(0);
-      EXPECT_EQ(to_middle.wparam, MAKEWPARAM(WM_CREATE, 7));
-      EXPECT_EQ(to_middle.lparam, reinterpret_cast<LPARAM>(child));
+      const Logged toMiddle = EntriesOf(middle, WM_PARENTNOTIFY).at(0);
+      EXPECT_EQ(toMiddle.wparam, MAKEWPARAM(WM_CREATE, 7));
+      EXPECT_EQ(toMiddle.lparam, reinterpret_cast<LPARAM>(child));
       EXPECT_EQ(EntriesOf(top, WM_PARENTNOTIFY).size(), 1u);
     } else {
       EXPECT_TRUE(EntriesOf(middle, WM_PARENTNOTIFY).empty());
@@ -207,10 +205,20 @@ TEST_F(WindowTest, SetWindowPosReportsWhatChanged) {
     UINT flags;
     std::vector<UINT> expected;
   } cases[] = {
-      {"move and size", 5, 6, 200, 150, SWP_NOZORDER,
+      {"move and size",
+       5,
+       6,
+       200,
+       150,
+       SWP_NOZORDER,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
       {"move", 5, 6, 0, 0, SWP_NOZORDER | SWP_NOSIZE, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE}},
-      {"size", 0, 0, 200, 150, SWP_NOZORDER | SWP_NOMOVE,
+      {"size",
+       0,
+       0,
+       200,
+       150,
+       SWP_NOZORDER | SWP_NOMOVE,
        {WM_WINDOWPOSCHANGING, WM_NCCALCSIZE, WM_WINDOWPOSCHANGED, WM_SIZE}},
       {"nothing", 10, 20, 100, 80, SWP_NOZORDER, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}},
   };
@@ -355,9 +363,9 @@ TEST_F(WindowTest, DestroyTakesOwnedWindowsThenTheWindowThenItsChildren) {
   for (const Logged& l : Log()) {
     if (l.msg == WM_DESTROY || l.msg == WM_NCDESTROY) order.emplace_back(l.hwnd, l.msg);
   }
-  const std::vector<std::pair<HWND, UINT>> expected = {
-      {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},  {a, WM_DESTROY},
-      {b, WM_DESTROY},     {a, WM_NCDESTROY},     {b, WM_NCDESTROY}, {top, WM_NCDESTROY}};
+  const std::vector<std::pair<HWND, UINT>> expected = {{owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {top, WM_DESTROY},
+                                                       {a, WM_DESTROY},     {b, WM_DESTROY},       {a, WM_NCDESTROY},
+                                                       {b, WM_NCDESTROY},   {top, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   for (HWND h : {top, a, b, owned}) EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(GetFocus(), nullptr);
@@ -496,7 +504,8 @@ TEST_F(WindowTest, ClassesMatchWithoutCaseAndStayWhileInUse) {
   local.lpszClassName = "LocalOnly";
   const ATOM atom = RegisterClassA(&local);
   ASSERT_NE(atom, 0);
-  EXPECT_EQ(CreateWindowExA(0, "LocalOnly", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowExA(0, "LocalOnly", nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
   HWND h = CreateWindowExA(0, MAKEINTRESOURCEA(atom), nullptr, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, local.hInstance,
                            nullptr);
@@ -601,17 +610,49 @@ TEST_F(WindowTest, EnumChildWindowsVisitsDescendantsInZOrder) {
 TEST_F(WindowTest, SystemMetricsAreTheClassicSet) {
   struct Case {
     int index, value;
-  } cases[] = {{SM_CXSCREEN, 1024}, {SM_CYSCREEN, 768},    {SM_CYCAPTION, 19},   {SM_CYMENU, 19},
-               {SM_CXFIXEDFRAME, 3}, {SM_CYFIXEDFRAME, 3}, {SM_CXFRAME, 4},      {SM_CYFRAME, 4},
-               {SM_CXBORDER, 1},     {SM_CYBORDER, 1},     {SM_CXEDGE, 2},       {SM_CXVSCROLL, 16},
-               {SM_CYHSCROLL, 16},   {SM_CXICON, 32},      {SM_CXSMICON, 16},    {SM_CXDOUBLECLK, 4},
-               {SM_CYDOUBLECLK, 4},  {SM_CXMINTRACK, 112}, {SM_CYMINTRACK, 27},  {-1, 0},
-               {SM_MOUSEPRESENT, 1}, {SM_CMOUSEBUTTONS, 3}, {SM_MOUSEWHEELPRESENT, 1}, {SM_SWAPBUTTON, 0},
-               {SM_CXVIRTUALSCREEN, 1024}, {SM_CYVIRTUALSCREEN, 768}, {SM_XVIRTUALSCREEN, 0}, {SM_CMONITORS, 1},
-               {SM_SAMEDISPLAYFORMAT, 1}, {SM_CXMAXTRACK, 1036}, {SM_CYMAXTRACK, 780}, {SM_CXMENUCHECK, 13},
-               {SM_CXDRAG, 4},       {SM_CYDRAG, 4},       {SM_CYSMCAPTION, 16}, {SM_CXFOCUSBORDER, 1},
-               {SM_CXMINIMIZED, 160}, {SM_CYMINIMIZED, 24}, {SM_ARRANGE, ARW_HIDE}, {SM_CXICONSPACING, 75},
-               {SM_DBCSENABLED, 0},  {SM_REMOTESESSION, 0}, {SM_CXPADDEDBORDER, 0}};
+  } cases[] = {{SM_CXSCREEN, 1024},
+               {SM_CYSCREEN, 768},
+               {SM_CYCAPTION, 19},
+               {SM_CYMENU, 19},
+               {SM_CXFIXEDFRAME, 3},
+               {SM_CYFIXEDFRAME, 3},
+               {SM_CXFRAME, 4},
+               {SM_CYFRAME, 4},
+               {SM_CXBORDER, 1},
+               {SM_CYBORDER, 1},
+               {SM_CXEDGE, 2},
+               {SM_CXVSCROLL, 16},
+               {SM_CYHSCROLL, 16},
+               {SM_CXICON, 32},
+               {SM_CXSMICON, 16},
+               {SM_CXDOUBLECLK, 4},
+               {SM_CYDOUBLECLK, 4},
+               {SM_CXMINTRACK, 112},
+               {SM_CYMINTRACK, 27},
+               {-1, 0},
+               {SM_MOUSEPRESENT, 1},
+               {SM_CMOUSEBUTTONS, 3},
+               {SM_MOUSEWHEELPRESENT, 1},
+               {SM_SWAPBUTTON, 0},
+               {SM_CXVIRTUALSCREEN, 1024},
+               {SM_CYVIRTUALSCREEN, 768},
+               {SM_XVIRTUALSCREEN, 0},
+               {SM_CMONITORS, 1},
+               {SM_SAMEDISPLAYFORMAT, 1},
+               {SM_CXMAXTRACK, 1036},
+               {SM_CYMAXTRACK, 780},
+               {SM_CXMENUCHECK, 13},
+               {SM_CXDRAG, 4},
+               {SM_CYDRAG, 4},
+               {SM_CYSMCAPTION, 16},
+               {SM_CXFOCUSBORDER, 1},
+               {SM_CXMINIMIZED, 160},
+               {SM_CYMINIMIZED, 24},
+               {SM_ARRANGE, ARW_HIDE},
+               {SM_CXICONSPACING, 75},
+               {SM_DBCSENABLED, 0},
+               {SM_REMOTESESSION, 0},
+               {SM_CXPADDEDBORDER, 0}};
   for (const Case& c : cases) EXPECT_EQ(GetSystemMetrics(c.index), c.value) << c.index;
 }
 

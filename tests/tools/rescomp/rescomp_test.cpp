@@ -41,12 +41,12 @@ TEST(Rescomp, IconsBecomeNumberedImagesAndAGroup) {
   ASSERT_TRUE(out.ok) << out.error;
   ASSERT_EQ(out.resources.size(), 5u);
 
-  const formats::Result<formats::IcoFile> first_file = formats::ParseIcoFile(first);
-  ASSERT_TRUE(first_file);
+  const formats::Result<formats::IcoFile> firstFile = formats::ParseIcoFile(first);
+  ASSERT_TRUE(firstFile);
   for (uint16_t i = 0; i < 2; ++i) {
     EXPECT_EQ(out.resources[i].type, 3);
     EXPECT_EQ(out.resources[i].name, (rescomp::Name{"", static_cast<uint16_t>(i + 1)}));
-    const auto& image = first_file->images[i].bytes;
+    const auto& image = firstFile->images[i].bytes;
     EXPECT_EQ(out.resources[i].bytes, Bytes(image.begin(), image.end()));
   }
   EXPECT_EQ(out.resources[2].type, 14);

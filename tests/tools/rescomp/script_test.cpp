@@ -64,7 +64,8 @@ struct Expect {
 };
 
 TEST(RescompScript, ThePreprocessorResolvesIdsFromHeadersAndConditions) {
-  const rescomp::Compiled out = Compile(R"(
+  const rescomp::Compiled out =
+      Compile(R"(
 #include "ids.h"   // beside the script
 #include <more.h>  /* from the include folder */
 #define LOCAL (IDS_BASE + 2)
@@ -89,9 +90,9 @@ BEGIN
   TWICE(IDS_MORE) "twice"
 END
 )",
-                                        {{"src/ids.h", "#define IDS_BASE 16\n#define FEATURE 2\nint ignored(void);\n"},
-                                         {"inc/more.h", "#ifndef MORE_H\n#define MORE_H\n#define IDS_MORE 9\n#endif\n"}},
-                                        {"inc"});
+              {{"src/ids.h", "#define IDS_BASE 16\n#define FEATURE 2\nint ignored(void);\n"},
+               {"inc/more.h", "#ifndef MORE_H\n#define MORE_H\n#define IDS_MORE 9\n#endif\n"}},
+              {"inc"});
   ASSERT_TRUE(out.ok) << out.error;
   // Ids 16 and 19 share block 2; id 18 (9 * 2) is in block 2 too.
   const rescomp::Resource* block = Find(out, 6, Id(2));
@@ -138,10 +139,10 @@ END
   const rescomp::Resource* menu = Find(out, 4, Named("MAINMENU"));
   ASSERT_NE(menu, nullptr);
   Expect e;
-  e.W(0).W(0);                     // MENUITEMTEMPLATEHEADER
-  e.W(0x10).Str(u"&File");         // MF_POPUP
-  e.W(0x09).W(101).Str(u"&Open\tCtrl+O");  // MF_CHECKED | MF_GRAYED
-  e.W(0).W(0).Str(u"");                    // separator
+  e.W(0).W(0);                                   // MENUITEMTEMPLATEHEADER
+  e.W(0x10).Str(u"&File");                       // MF_POPUP
+  e.W(0x09).W(101).Str(u"&Open\tCtrl+O");        // MF_CHECKED | MF_GRAYED
+  e.W(0).W(0).Str(u"");                          // separator
   e.W(0x80 | 0x40 | 0x02).W(102).Str(u"E&xit");  // MF_END | MF_MENUBREAK | MF_DISABLED
   e.W(0x80 | 0x4000).W(103).Str(u"&Help");       // MF_END | MF_HELP
   EXPECT_EQ(menu->bytes, e.b);
@@ -161,11 +162,11 @@ END
 )");
   ASSERT_TRUE(out.ok) << out.error;
   Expect e;
-  e.W(1).W(4).D(0);                                          // version 1, offset 4, help id
-  e.D(0).D(0).D(200).W(0x01).Str(u"&Edit").Align().D(77);     // popup, then its help id
-  e.D(0).D(3).D(201).W(0).Str(u"&Undo").Align();              // state MFS_GRAYED
-  e.D(0x800).D(0).D(0).W(0x80).Str(u"").Align();              // last of the popup
-  e.D(0).D(0).D(202).W(0x80).Str(u"&Go");                     // last of the bar
+  e.W(1).W(4).D(0);                                        // version 1, offset 4, help id
+  e.D(0).D(0).D(200).W(0x01).Str(u"&Edit").Align().D(77);  // popup, then its help id
+  e.D(0).D(3).D(201).W(0).Str(u"&Undo").Align();           // state MFS_GRAYED
+  e.D(0x800).D(0).D(0).W(0x80).Str(u"").Align();           // last of the popup
+  e.D(0).D(0).D(202).W(0x80).Str(u"&Go");                  // last of the bar
   EXPECT_EQ(Find(out, 4, Id(1))->bytes, e.b);
 }
 
@@ -182,8 +183,8 @@ END
   ASSERT_TRUE(out.ok) << out.error;
   Expect e;
   e.W(0x00).W(3).W(10).W(0);
-  e.W(0x10).W('a').W(11).W(0);           // FALT
-  e.W(0x01 | 0x08 | 0x04).W('Q').W(12).W(0);  // FVIRTKEY | FCONTROL | FSHIFT; the capital's code
+  e.W(0x10).W('a').W(11).W(0);                 // FALT
+  e.W(0x01 | 0x08 | 0x04).W('Q').W(12).W(0);   // FVIRTKEY | FCONTROL | FSHIFT; the capital's code
   e.W(0x80 | 0x01 | 0x02).W(0x70).W(13).W(0);  // last, FVIRTKEY | FNOINVERT
   EXPECT_EQ(Find(out, 9, Named("KEYS"))->bytes, e.b);
 }
@@ -304,17 +305,18 @@ END
   };
   // The documented defaults, each with WS_CHILD | WS_VISIBLE.
   const Item items[] = {
-      {0x50020000, 0x82}, {0x50020002, 0x82}, {0x50020001, 0x82}, {0x50010000, 0x80}, {0x50010001, 0x80},
-      {0x50000007, 0x80}, {0x50010002, 0x80}, {0x50010003, 0x80}, {0x50010004, 0x80}, {0x50010009, 0x80},
-      {0x50810000, 0x81}, {0x50800001, 0x83}, {0x50010001, 0x85}, {0x50000000, 0x84}, {0x50000003, 0x82},
-      {0x50000003, 0x80},
+      {0x50020000, 0x82}, {0x50020002, 0x82}, {0x50020001, 0x82}, {0x50010000, 0x80},
+      {0x50010001, 0x80}, {0x50000007, 0x80}, {0x50010002, 0x80}, {0x50010003, 0x80},
+      {0x50010004, 0x80}, {0x50010009, 0x80}, {0x50810000, 0x81}, {0x50800001, 0x83},
+      {0x50010001, 0x85}, {0x50000000, 0x84}, {0x50000003, 0x82}, {0x50000003, 0x80},
   };
   size_t offset = head.b.size();
   for (size_t i = 0; i < std::size(items); ++i) {
     offset = (offset + 3) & ~size_t{3};
     ASSERT_LE(offset + 24 + 4, bytes.size()) << i;
     auto d = [&](size_t at) {
-      return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t{bytes[at + 3]} << 24);
+      return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                   uint32_t{bytes[at + 3]} << 24);
     };
     auto w = [&](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
     EXPECT_EQ(d(offset), i == 15 ? 42u : 0u) << "help id of item " << i;
@@ -412,21 +414,25 @@ TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
       {"1 BITMAP \"bad.bmp\"\n", "src/app.rc:1: src/bad.bmp: not a valid BMP file: file header truncated"},
       {"1 RCDATA { 1 }\n1 RCDATA { 2 }\n", "src/app.rc:2: resource RCDATA 1 is defined twice"},
       {"0 RCDATA { 1 }\n", "src/app.rc:1: resource id 0 is not between 1 and 65535"},
-      {"1 ACCELERATORS BEGIN \"ab\", 1 END\n", "src/app.rc:1: accelerator key \"ab\" is not one character or \"^\" and a letter"},
+      {"1 ACCELERATORS BEGIN \"ab\", 1 END\n",
+       "src/app.rc:1: accelerator key \"ab\" is not one character or \"^\" and a letter"},
       {"1 ACCELERATORS BEGIN \"^C\", 1, VIRTKEY END\n",
        "src/app.rc:1: a control character (\"^\") cannot be a VIRTKEY accelerator"},
       {"1 ACCELERATORS BEGIN \"a\", 1, FAST END\n",
-       "src/app.rc:1: expected an accelerator option (ASCII, VIRTKEY, NOINVERT, ALT, SHIFT or CONTROL) but found \"FAST\""},
+       "src/app.rc:1: expected an accelerator option (ASCII, VIRTKEY, NOINVERT, ALT, SHIFT or CONTROL) but found "
+       "\"FAST\""},
       {"1 DIALOG 0, 0, 10\nBEGIN END\n", "src/app.rc:2: expected ',' but found \"BEGIN\""},
       {"1 DIALOG 0, 0, 10, 70000 BEGIN END\n", "src/app.rc:1: coordinate 70000 does not fit in 16 bits"},
       {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTONX \"a\", 1, 0, 0, 1, 1\nEND\n",
        "src/app.rc:3: expected a control statement or END but found \"BUTTONX\""},
-      {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1, 0, 0, 5\nEND\n", "src/app.rc:3: a help id needs DIALOGEX"},
+      {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1, 0, 0, 5\nEND\n",
+       "src/app.rc:3: a help id needs DIALOGEX"},
       {"1 VERSIONINFO BEGIN VALUE \"a\", \"b\", 1 END\n", "src/app.rc:1: a VALUE holds strings or numbers, not both"},
       {"#define F(a, b) a\n1 RCDATA { F(1) }\n", "src/app.rc:2: F takes 2 arguments"},
       {std::string("1 MENU\nBEGIN\n  MENUITEM \"a") + '\0' + "b\", 5\nEND\n",
        "src/app.rc:3: this text cannot contain a zero character"},
-      {"1 DIALOG 0, 0, 10, 10\nCAPTION \"x\\0y\"\nBEGIN END\n", "src/app.rc:2: this text cannot contain a zero character"},
+      {"1 DIALOG 0, 0, 10, 10\nCAPTION \"x\\0y\"\nBEGIN END\n",
+       "src/app.rc:2: this text cannot contain a zero character"},
   };
   for (const Case& c : cases) {
     const rescomp::Compiled out = Compile(c.script, {{"src/bad.h", "#define A 1\n#ifdef A\n"}, {"src/bad.bmp", "BM"}});
@@ -439,14 +445,16 @@ TEST(RescompScript, HostileScriptsStopWithAMessage) {
   // Deep nesting would exhaust the stack, doubling macros the memory, an include of
   // itself would never end.
   std::string doubling;
-  for (int i = 0; i < 40; ++i) doubling += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\n";
+  for (int i = 0; i < 40; ++i)
+    doubling += "#define M" + std::to_string(i) + " M" + std::to_string(i + 1) + " M" + std::to_string(i + 1) + "\n";
   doubling += "1 RCDATA { M0 }\n";
   struct Case {
     std::string script;
     std::string error;
   };
   const Case cases[] = {
-      {"#if " + std::string(300, '(') + "1" + std::string(300, ')') + "\n#endif\n", "src/app.rc:1: #if expression nested too deeply"},
+      {"#if " + std::string(300, '(') + "1" + std::string(300, ')') + "\n#endif\n",
+       "src/app.rc:1: #if expression nested too deeply"},
       {"1 RCDATA { " + std::string(300, '-') + "1 }\n", "src/app.rc:1: expression nested too deeply"},
       {doubling, "src/app.rc:41: macro expansion too large"},
       {"#include \"app.rc\"\n", "src/app.rc:1: #include nested too deeply"},
@@ -471,7 +479,8 @@ TEST(RescompScript, PicturesFromScriptsAndCursorFiles) {
   cur.insert(cur.end(), {22, 0, 0, 0});
   cur.insert(cur.end(), image.begin(), image.end());
 
-  const rescomp::Compiled out = Compile("Hand CURSOR \"hand.cur\"\n", {{"src/hand.cur", std::string(cur.begin(), cur.end())}});
+  const rescomp::Compiled out =
+      Compile("Hand CURSOR \"hand.cur\"\n", {{"src/hand.cur", std::string(cur.begin(), cur.end())}});
   ASSERT_TRUE(out.ok) << out.error;
   ASSERT_EQ(out.resources.size(), 2u);
   const rescomp::Resource* one = Find(out, 1, Id(1));

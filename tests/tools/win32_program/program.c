@@ -94,7 +94,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, PSTR commandLine, int
   Check(accel != NULL, "the accelerators");
   count = accel ? CopyAcceleratorTable(accel, entries, 8) : 0;
   Check(count == 3, "three accelerators");
-  for (i = 0; i < count; ++i) printf("accelerator %d: flags %d key %d command %d\n", i, entries[i].fVirt, entries[i].key, entries[i].cmd);
+  for (i = 0; i < count; ++i)
+    printf("accelerator %d: flags %d key %d command %d\n", i, entries[i].fVirt, entries[i].key, entries[i].cmd);
   Check(count == 3 && entries[0].fVirt == (FVIRTKEY | FCONTROL) && entries[0].key == 'O' && entries[0].cmd == IDM_OPEN,
         "Ctrl+O");
   Check(count == 3 && entries[1].fVirt == FVIRTKEY && entries[1].key == VK_F1, "F1");

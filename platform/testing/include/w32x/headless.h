@@ -31,8 +31,8 @@ struct HeadlessSurface {
   // width * height pixels, 0x00RRGGBB, rows width apart: the last pixels presented at
   // each point, black where nothing was presented yet. A resize keeps the overlap.
   std::vector<uint32_t> screen;
-  int presents = 0;           // Present calls that showed at least one pixel
-  host::Rect lastPresented;   // the clipped rectangle of the latest of them
+  int presents = 0;          // Present calls that showed at least one pixel
+  host::Rect lastPresented;  // the clipped rectangle of the latest of them
 
   // The pixel on the screen at (px, py); 0 outside the surface.
   uint32_t ScreenPixel(int px, int py) const;
@@ -75,7 +75,7 @@ class HeadlessHost final : public host::Host {
   // Runs the idle handler if one is set and nothing is pending; otherwise blocks until
   // an event is injected, Wake() is called or timeout_ms passes on the clock (under the
   // virtual clock, when virtual time reaches it).
-  void Wait(int timeout_ms) override;
+  void Wait(int timeoutMs) override;
   void Wake() override;
   // Runs the idle handler once, unless an idle handler is running already (a step
   // that polls must not run the steps after it from inside itself) or idle time is

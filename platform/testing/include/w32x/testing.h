@@ -20,7 +20,7 @@ namespace w32x {
 
 // Installs the headless host and the virtual clock, starting at `start_tick`. Call it
 // first in the process, before the first window exists; later calls change nothing.
-void UseHeadlessTesting(uint32_t start_tick = 1000);
+void UseHeadlessTesting(uint32_t startTick = 1000);
 
 // The mouse at a client point of `hwnd`. False when the window is unknown or has not
 // been shown yet (its top-level window has no surface on the host).
@@ -49,8 +49,8 @@ COLORREF ClientPixel(HWND hwnd, int x, int y);
 bool SnapshotPng(HWND hwnd, const char* path);
 
 // Top-level windows, topmost first; a null class or title matches any.
-std::vector<HWND> FindTopLevelWindows(const char* class_name = nullptr, const char* title = nullptr);
-HWND FindTopLevelWindow(const char* class_name = nullptr, const char* title = nullptr);
+std::vector<HWND> FindTopLevelWindows(const char* className = nullptr, const char* title = nullptr);
+HWND FindTopLevelWindow(const char* className = nullptr, const char* title = nullptr);
 
 // Scripts. Each step runs from the idle handler when the program has nothing left to
 // do. If the steps run out while the program keeps waiting, the script posts WM_QUIT

@@ -9,7 +9,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, PSTR szCmdLine,
   TCHAR line[256];
   LPARAM point = MAKELPARAM(-3, 40);
   ZeroMemory(line, sizeof line);
-  CopyMemory(line, szCmdLine, (size_t)lstrlen(szCmdLine) < sizeof line - 1 ? (size_t)lstrlen(szCmdLine) : sizeof line - 1);
+  CopyMemory(line, szCmdLine,
+             (size_t)lstrlen(szCmdLine) < sizeof line - 1 ? (size_t)lstrlen(szCmdLine) : sizeof line - 1);
   if (GET_X_LPARAM(point) != -3 || GET_Y_LPARAM(point) != 40 || LOWORD(MAKELONG(5, 6)) != 5) return 1;
   printf("instance %s\n", hInstance == GetModuleHandle(NULL) ? "ok" : "wrong");
   printf("previous %s\n", hPrevInstance == NULL ? "null" : "set");

@@ -9,10 +9,10 @@
 
 namespace {
 
+using controls_test::Command;
 using controls_test::FormTest;
 using controls_test::kFace;
 using controls_test::kFormColour;
-using controls_test::Command;
 
 using ButtonTest = FormTest;
 
@@ -97,10 +97,10 @@ TEST_F(ButtonTest, DoubleClickClicksTwiceAndIsReportedWithNotify) {
   w32x::Click(notify, 5, 5);
   Pump();
   // The focus moving from the first button to the second is reported too.
-  EXPECT_EQ(Commands(), (std::vector<Command>{{2, BN_SETFOCUS, notify},
-                                              {2, BN_CLICKED, notify},
-                                              {2, BN_DOUBLECLICKED, notify},
-                                              {2, BN_CLICKED, notify}}));
+  EXPECT_EQ(
+      Commands(),
+      (std::vector<Command>{
+          {2, BN_SETFOCUS, notify}, {2, BN_CLICKED, notify}, {2, BN_DOUBLECLICKED, notify}, {2, BN_CLICKED, notify}}));
 }
 
 // The classic push button: a raised edge (highlight outermost at the top left, dark
@@ -151,21 +151,22 @@ TEST_F(ButtonTest, SetStateMessageAnswersAsDocumented) {
   const HWND button = Child("BUTTON", "b", BS_PUSHBUTTON, 100, 10, 100, 30, 2);
   Show();
   testsupport::RunMessageTable(button, {
-      {"SETSTATE TRUE: pushed", BM_SETSTATE, TRUE, 0, 0,
-       [&] {
-         Pump();
-         EXPECT_TRUE(Pushed(button));
-         EXPECT_EQ(w32x::ClientPixel(button, 0, 0), GetSysColor(COLOR_WINDOWFRAME)) << "the pressed frame";
-         EXPECT_TRUE(Commands().empty()) << "no click";
-       }},
-      {"SETSTATE FALSE: released", BM_SETSTATE, FALSE, 0, 0,
-       [&] {
-         Pump();
-         EXPECT_FALSE(Pushed(button));
-         EXPECT_EQ(w32x::ClientPixel(button, 0, 0), kWhite) << "raised again";
-         EXPECT_TRUE(Commands().empty()) << "no click on release either";
-       }},
-  });
+                                           {"SETSTATE TRUE: pushed", BM_SETSTATE, TRUE, 0, 0,
+                                            [&] {
+                                              Pump();
+                                              EXPECT_TRUE(Pushed(button));
+                                              EXPECT_EQ(w32x::ClientPixel(button, 0, 0), GetSysColor(COLOR_WINDOWFRAME))
+                                                  << "the pressed frame";
+                                              EXPECT_TRUE(Commands().empty()) << "no click";
+                                            }},
+                                           {"SETSTATE FALSE: released", BM_SETSTATE, FALSE, 0, 0,
+                                            [&] {
+                                              Pump();
+                                              EXPECT_FALSE(Pushed(button));
+                                              EXPECT_EQ(w32x::ClientPixel(button, 0, 0), kWhite) << "raised again";
+                                              EXPECT_TRUE(Commands().empty()) << "no click on release either";
+                                            }},
+                                       });
 }
 
 TEST_F(ButtonTest, DefaultAndDisabledLooks) {
@@ -294,11 +295,11 @@ TEST_F(ButtonTest, ColoursAreAskedOfTheParent) {
   const HWND push = Child("BUTTON", "push", BS_PUSHBUTTON, 10, 10, 80, 25, 1);
   const HWND check = Child("BUTTON", "check", BS_CHECKBOX, 10, 50, 80, 20, 2);
   Show();
-  bool push_asked = false, check_asked = false;
-  for (const auto& r : Messages(WM_CTLCOLORBTN)) push_asked |= r.lparam == reinterpret_cast<LPARAM>(push);
-  for (const auto& r : Messages(WM_CTLCOLORSTATIC)) check_asked |= r.lparam == reinterpret_cast<LPARAM>(check);
-  EXPECT_TRUE(push_asked);
-  EXPECT_TRUE(check_asked);
+  bool pushAsked = false, checkAsked = false;
+  for (const auto& r : Messages(WM_CTLCOLORBTN)) pushAsked |= r.lparam == reinterpret_cast<LPARAM>(push);
+  for (const auto& r : Messages(WM_CTLCOLORSTATIC)) checkAsked |= r.lparam == reinterpret_cast<LPARAM>(check);
+  EXPECT_TRUE(pushAsked);
+  EXPECT_TRUE(checkAsked);
   EXPECT_EQ(w32x::ClientPixel(push, 40, 3), kFace) << "a push button's face ignores the brush";
   EXPECT_EQ(w32x::ClientPixel(check, 79, 0), RGB(255, 255, 0)) << "a check box's background is the brush";
   DestroyWindow(push);

@@ -171,8 +171,8 @@ TEST_F(ComboBoxTest, ArrowKeysChangeTheSelectionOfAClosedBox) {
     char ch;
     LRESULT selection;
   };
-  const Case cases[] = {{VK_DOWN, 0, 0}, {VK_DOWN, 0, 1}, {VK_END, 0, 3}, {VK_UP, 0, 2}, {VK_HOME, 0, 0},
-                        {'P', 'p', 3},   {'B', 'b', 1}};
+  const Case cases[] = {{VK_DOWN, 0, 0}, {VK_DOWN, 0, 1}, {VK_END, 0, 3}, {VK_UP, 0, 2},
+                        {VK_HOME, 0, 0}, {'P', 'p', 3},   {'B', 'b', 1}};
   for (const Case& c : cases) {
     Log().clear();
     Key(c.vk, c.ch);
@@ -326,69 +326,74 @@ TEST_F(ComboBoxTest, MessagesAnswerAsDocumented) {
     SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, testsupport::Ptr(&r));
     return static_cast<int>(r.bottom - r.top);
   };
-  testsupport::RunMessageTable(combo, {
-      {"SETITEMHEIGHT -1: the selection field", CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 40, 0,
-       [&] { EXPECT_EQ(boxHeight(), 40) << "the closed box is as tall as its field"; }},
-      {"GETITEMHEIGHT -1 reads it back", CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0, 40},
-      {"SETITEMHEIGHT -1 of 0", CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0, CB_ERR},
-      {"SETITEMHEIGHT 0: the list items", CB_SETITEMHEIGHT, 0, 25, 0,
-       [&] { EXPECT_EQ(dropHeight(), 3 * 25 + 2) << "three items and the border"; }},
-      {"GETITEMHEIGHT 0 reads it back", CB_GETITEMHEIGHT, 0, 0, 25},
-      {"SETITEMHEIGHT past 255", CB_SETITEMHEIGHT, 0, 256, CB_ERR},
+  testsupport::RunMessageTable(
+      combo, {
+                 {"SETITEMHEIGHT -1: the selection field", CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 40, 0,
+                  [&] { EXPECT_EQ(boxHeight(), 40) << "the closed box is as tall as its field"; }},
+                 {"GETITEMHEIGHT -1 reads it back", CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0, 40},
+                 {"SETITEMHEIGHT -1 of 0", CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0, CB_ERR},
+                 {"SETITEMHEIGHT 0: the list items", CB_SETITEMHEIGHT, 0, 25, 0,
+                  [&] { EXPECT_EQ(dropHeight(), 3 * 25 + 2) << "three items and the border"; }},
+                 {"GETITEMHEIGHT 0 reads it back", CB_GETITEMHEIGHT, 0, 0, 25},
+                 {"SETITEMHEIGHT past 255", CB_SETITEMHEIGHT, 0, 256, CB_ERR},
 
-      {"SHOWDROPDOWN TRUE opens the list", CB_SHOWDROPDOWN, TRUE, 0, TRUE,
-       [&] {
-         Pump();
-         EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-         ASSERT_NE(DropList(), nullptr);
-         EXPECT_TRUE(IsWindowVisible(DropList()));
-         EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN}));
-       }},
-      {"SHOWDROPDOWN FALSE closes it", CB_SHOWDROPDOWN, FALSE, 0, TRUE,
-       [&] {
-         Pump();
-         EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-         ASSERT_FALSE(Codes().empty());
-         EXPECT_EQ(Codes().back(), CBN_CLOSEUP);
-       }},
-      {"LIMITTEXT is always TRUE, also without an edit", CB_LIMITTEXT, 5, 0, TRUE},
-      {"SETEDITSEL without an edit", CB_SETEDITSEL, 0, MAKELPARAM(0, 2), CB_ERR},
-  });
+                 {"SHOWDROPDOWN TRUE opens the list", CB_SHOWDROPDOWN, TRUE, 0, TRUE,
+                  [&] {
+                    Pump();
+                    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+                    ASSERT_NE(DropList(), nullptr);
+                    EXPECT_TRUE(IsWindowVisible(DropList()));
+                    EXPECT_EQ(Codes(), (std::vector<int>{CBN_DROPDOWN}));
+                  }},
+                 {"SHOWDROPDOWN FALSE closes it", CB_SHOWDROPDOWN, FALSE, 0, TRUE,
+                  [&] {
+                    Pump();
+                    EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
+                    ASSERT_FALSE(Codes().empty());
+                    EXPECT_EQ(Codes().back(), CBN_CLOSEUP);
+                  }},
+                 {"LIMITTEXT is always TRUE, also without an edit", CB_LIMITTEXT, 5, 0, TRUE},
+                 {"SETEDITSEL without an edit", CB_SETEDITSEL, 0, MAKELPARAM(0, 2), CB_ERR},
+             });
 
   const HWND editable = Combo(CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL);
   const HWND edit = GetWindow(editable, GW_CHILD);
   ASSERT_NE(edit, nullptr);
   SetWindowTextA(editable, "hello");
   DWORD start = 99, end = 99;
-  testsupport::RunMessageTable(editable, {
-      {"SETEDITSEL", CB_SETEDITSEL, 0, MAKELPARAM(1, 3), TRUE},
-      {"GETEDITSEL: start low, end high, and through the pointers", CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
-       testsupport::Ptr(&end), MAKELRESULT(1, 3),
-       [&] { EXPECT_EQ(start, 1u); EXPECT_EQ(end, 3u); }},
-      {"SETEDITSEL with end -1: to the end of the text", CB_SETEDITSEL, 0, MAKELPARAM(2, 0xFFFF), TRUE},
-      {"GETEDITSEL", CB_GETEDITSEL, 0, 0, MAKELRESULT(2, 5)},
-      {"SETEDITSEL with start -1: no selection", CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0), TRUE,
-       [&] {
-         const LRESULT sel = SendMessageA(editable, CB_GETEDITSEL, 0, 0);
-         EXPECT_EQ(LOWORD(sel), HIWORD(sel));
-       }},
-      {"LIMITTEXT", CB_LIMITTEXT, 3, 0, TRUE,
-       [&] {
-         EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 3);
-         SetWindowTextA(editable, "");
-         SetFocus(edit);
-         Pump();
-         Key('A', 'a');
-         Key('B', 'b');
-         Key('C', 'c');
-         Key('D', 'd');
-         char text[16] = {};
-         GetWindowTextA(editable, text, sizeof(text));
-         EXPECT_STREQ(text, "abc") << "the user types no more than the limit";
-       }},
-      {"LIMITTEXT 0: no practical limit", CB_LIMITTEXT, 0, 0, TRUE,
-       [&] { EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE); }},
-  });
+  testsupport::RunMessageTable(
+      editable, {
+                    {"SETEDITSEL", CB_SETEDITSEL, 0, MAKELPARAM(1, 3), TRUE},
+                    {"GETEDITSEL: start low, end high, and through the pointers", CB_GETEDITSEL,
+                     reinterpret_cast<WPARAM>(&start), testsupport::Ptr(&end), MAKELRESULT(1, 3),
+                     [&] {
+                       EXPECT_EQ(start, 1u);
+                       EXPECT_EQ(end, 3u);
+                     }},
+                    {"SETEDITSEL with end -1: to the end of the text", CB_SETEDITSEL, 0, MAKELPARAM(2, 0xFFFF), TRUE},
+                    {"GETEDITSEL", CB_GETEDITSEL, 0, 0, MAKELRESULT(2, 5)},
+                    {"SETEDITSEL with start -1: no selection", CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0), TRUE,
+                     [&] {
+                       const LRESULT sel = SendMessageA(editable, CB_GETEDITSEL, 0, 0);
+                       EXPECT_EQ(LOWORD(sel), HIWORD(sel));
+                     }},
+                    {"LIMITTEXT", CB_LIMITTEXT, 3, 0, TRUE,
+                     [&] {
+                       EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 3);
+                       SetWindowTextA(editable, "");
+                       SetFocus(edit);
+                       Pump();
+                       Key('A', 'a');
+                       Key('B', 'b');
+                       Key('C', 'c');
+                       Key('D', 'd');
+                       char text[16] = {};
+                       GetWindowTextA(editable, text, sizeof(text));
+                       EXPECT_STREQ(text, "abc") << "the user types no more than the limit";
+                     }},
+                    {"LIMITTEXT 0: no practical limit", CB_LIMITTEXT, 0, 0, TRUE,
+                     [&] { EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE); }},
+                });
 }
 
 }  // namespace

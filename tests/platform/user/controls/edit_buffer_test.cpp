@@ -28,10 +28,8 @@ TEST(EditBufferTest, ReplaceKeepsTheLimitAndNeverSplitsALineBreak) {
     bool truncated;
   };
   const Case cases[] = {
-      {"ab", 5, "cde", "abcde", false},
-      {"ab", 4, "cde", "abcd", true},
-      {"ab", 2, "c", "ab", true},
-      {"ab", 3, "\r\nx", "ab", true},   // only half of the break would fit
+      {"ab", 5, "cde", "abcde", false},   {"ab", 4, "cde", "abcd", true},
+      {"ab", 2, "c", "ab", true},         {"ab", 3, "\r\nx", "ab", true},  // only half of the break would fit
       {"ab", 4, "\r\nx", "ab\r\n", true},
   };
   for (const Case& c : cases) {

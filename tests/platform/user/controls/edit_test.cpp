@@ -88,10 +88,12 @@ TEST_F(EditTest, TypingGivesTheTextAndEachChangeIsShownBeforeEnChange) {
   const HWND edit = Edit(kSingleLine);
   Focus(edit);
   // At EN_UPDATE the change waits to be painted; at EN_CHANGE it is on the screen.
-  std::vector<BOOL> pending_at_update, pending_at_change;
+  std::vector<BOOL> pendingAtUpdate, pendingAtChange;
   SetHook([&](HWND, UINT msg, WPARAM wparam, LPARAM) -> std::optional<LRESULT> {
-    if (msg == WM_COMMAND && HIWORD(wparam) == EN_UPDATE) pending_at_update.push_back(GetUpdateRect(edit, nullptr, FALSE));
-    if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE) pending_at_change.push_back(GetUpdateRect(edit, nullptr, FALSE));
+    if (msg == WM_COMMAND && HIWORD(wparam) == EN_UPDATE)
+      pendingAtUpdate.push_back(GetUpdateRect(edit, nullptr, FALSE));
+    if (msg == WM_COMMAND && HIWORD(wparam) == EN_CHANGE)
+      pendingAtChange.push_back(GetUpdateRect(edit, nullptr, FALSE));
     return std::nullopt;
   });
   Log().clear();
@@ -99,10 +101,10 @@ TEST_F(EditTest, TypingGivesTheTextAndEachChangeIsShownBeforeEnChange) {
   EXPECT_EQ(Text(edit), "Hi there");
   EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), 8);
   EXPECT_EQ(CountOf(EN_CHANGE), 8);
-  ASSERT_EQ(pending_at_update.size(), 8u);
-  ASSERT_EQ(pending_at_change.size(), 8u);
-  for (BOOL pending : pending_at_update) EXPECT_TRUE(pending);
-  for (BOOL pending : pending_at_change) EXPECT_FALSE(pending);
+  ASSERT_EQ(pendingAtUpdate.size(), 8u);
+  ASSERT_EQ(pendingAtChange.size(), 8u);
+  for (BOOL pending : pendingAtUpdate) EXPECT_TRUE(pending);
+  for (BOOL pending : pendingAtChange) EXPECT_FALSE(pending);
   const std::vector<int> codes = Codes();
   ASSERT_GE(codes.size(), 2u);
   EXPECT_EQ(codes[0], EN_UPDATE);
@@ -121,7 +123,8 @@ TEST_F(EditTest, FocusChangesAreTold) {
   SetFocus(edit);
   SetFocus(other);
   Pump();
-  const std::vector<Command> expected = {{kId, EN_SETFOCUS, edit}, {kId, EN_KILLFOCUS, edit}, {kId, EN_SETFOCUS, other}};
+  const std::vector<Command> expected = {
+      {kId, EN_SETFOCUS, edit}, {kId, EN_KILLFOCUS, edit}, {kId, EN_SETFOCUS, other}};
   EXPECT_EQ(Commands(), expected);
 }
 
@@ -344,9 +347,9 @@ TEST_F(EditTest, MouseClickDragAndDoubleClickSelect) {
   w32x::KeyUp(VK_SHIFT);
   Pump();
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD{0}, DWORD{8}));
-  const int in_world = XAfter(edit, text, 8);
-  w32x::Click(edit, in_world + 20, y);
-  w32x::Click(edit, in_world + 20, y);
+  const int inWorld = XAfter(edit, text, 8);
+  w32x::Click(edit, inWorld + 20, y);
+  w32x::Click(edit, inWorld + 20, y);
   Pump();
   EXPECT_EQ(Selection(edit), std::make_pair(DWORD{6}, DWORD{11}));
 }
@@ -491,30 +494,31 @@ TEST_F(EditTest, GetRectAnswersAsDocumented) {
   const HWND edit = Edit(kSingleLine, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
   Show();
   RECT format{}, client{};
-  testsupport::RunMessageTable(edit, {
-      {"GETRECT", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
-       [&] {
-         GetClientRect(edit, &client);
-         EXPECT_GE(format.left, client.left);
-         EXPECT_GE(format.top, client.top);
-         EXPECT_LE(format.right, client.right);
-         EXPECT_LE(format.bottom, client.bottom);
-         EXPECT_GT(format.right - format.left, 0);
-         const RECT ink = InkBox(edit, GetSysColor(COLOR_WINDOWTEXT));
-         ASSERT_GT(ink.right, ink.left);
-         EXPECT_GE(ink.left, format.left);
-         EXPECT_LE(ink.right, format.right) << "the text is cut at the rectangle";
-       }},
-      {"GETRECT after a resize", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
-       [&] {
-         const int margin = client.right - format.right;
-         MoveWindow(edit, 10, 10, 260, 24, TRUE);
-         RECT wider{};
-         SendMessageA(edit, EM_GETRECT, 0, testsupport::Ptr(&wider));
-         GetClientRect(edit, &client);
-         EXPECT_EQ(client.right - wider.right, margin) << "the rectangle follows the size";
-       }},
-  });
+  testsupport::RunMessageTable(edit,
+                               {
+                                   {"GETRECT", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
+                                    [&] {
+                                      GetClientRect(edit, &client);
+                                      EXPECT_GE(format.left, client.left);
+                                      EXPECT_GE(format.top, client.top);
+                                      EXPECT_LE(format.right, client.right);
+                                      EXPECT_LE(format.bottom, client.bottom);
+                                      EXPECT_GT(format.right - format.left, 0);
+                                      const RECT ink = InkBox(edit, GetSysColor(COLOR_WINDOWTEXT));
+                                      ASSERT_GT(ink.right, ink.left);
+                                      EXPECT_GE(ink.left, format.left);
+                                      EXPECT_LE(ink.right, format.right) << "the text is cut at the rectangle";
+                                    }},
+                                   {"GETRECT after a resize", EM_GETRECT, 0, testsupport::Ptr(&format), std::nullopt,
+                                    [&] {
+                                      const int margin = client.right - format.right;
+                                      MoveWindow(edit, 10, 10, 260, 24, TRUE);
+                                      RECT wider{};
+                                      SendMessageA(edit, EM_GETRECT, 0, testsupport::Ptr(&wider));
+                                      GetClientRect(edit, &client);
+                                      EXPECT_EQ(client.right - wider.right, margin) << "the rectangle follows the size";
+                                    }},
+                               });
 }
 
 }  // namespace

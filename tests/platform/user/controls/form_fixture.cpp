@@ -39,8 +39,8 @@ void FormTest::SetUp() {
   testsupport::RegisterFormClass(kFormClass, FormProc, kFormColour);
   g_hook = nullptr;
   g_log.clear();
-  form = CreateWindowExA(0, kFormClass, "form", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100, 400, 300,
-                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  form = CreateWindowExA(0, kFormClass, "form", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 100, 100, 400, 300, nullptr,
+                         nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(form, nullptr);
 }
 
@@ -50,10 +50,8 @@ void FormTest::TearDown() {
   g_log.clear();
 }
 
-HWND FormTest::Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
-                     HWND parent) {
-  return testsupport::CreateChild(parent ? parent : form, cls, text, WS_CHILD | WS_VISIBLE | style, 0, x, y, w, h,
-                                 id);
+HWND FormTest::Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id, HWND parent) {
+  return testsupport::CreateChild(parent ? parent : form, cls, text, WS_CHILD | WS_VISIBLE | style, 0, x, y, w, h, id);
 }
 
 void FormTest::Show() { testsupport::ShowForm(form); }

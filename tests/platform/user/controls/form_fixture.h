@@ -47,8 +47,7 @@ class FormTest : public ::testing::Test {
   void TearDown() override;
 
   // A child of the form, or of `parent`.
-  HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
-             HWND parent = nullptr);
+  HWND Child(const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id, HWND parent = nullptr);
   // Shows the form and handles everything until the program is idle.
   void Show();
   static void Pump() { w32x::PumpUntilIdle(); }
@@ -65,6 +64,5 @@ class FormTest : public ::testing::Test {
 
   HWND form = nullptr;
 };
-
 
 }  // namespace controls_test

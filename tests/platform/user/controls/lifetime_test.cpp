@@ -494,10 +494,13 @@ bool Matches(const Heard& heard, HWND control, UINT message, WPARAM wparam, LPAR
   if (message == WM_DRAWITEM) return reinterpret_cast<const DRAWITEMSTRUCT*>(lparam)->hwndItem == control;
   if (reinterpret_cast<HWND>(lparam) != control) return false;
   switch (message) {
-    case WM_COMMAND: return HIWORD(wparam) == heard.code;
+    case WM_COMMAND:
+      return HIWORD(wparam) == heard.code;
     case WM_HSCROLL:
-    case WM_VSCROLL: return LOWORD(wparam) == heard.code;
-    default: return true;
+    case WM_VSCROLL:
+      return LOWORD(wparam) == heard.code;
+    default:
+      return true;
   }
 }
 

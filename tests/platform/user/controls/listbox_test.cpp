@@ -148,8 +148,9 @@ TEST_F(ListBoxTest, FindSearchesAfterTheStartAndWraps) {
     LRESULT found;
   };
   const Case cases[] = {
-      {LB_FINDSTRING, -1, "ap", 0},      {LB_FINDSTRING, 0, "ap", 1},     {LB_FINDSTRING, 1, "AP", 3},
-      {LB_FINDSTRING, 3, "ap", 0},       {LB_FINDSTRING, -1, "c", LB_ERR}, {LB_FINDSTRINGEXACT, -1, "APPLE", 0},
+      {LB_FINDSTRING, -1, "ap", 0},        {LB_FINDSTRING, 0, "ap", 1},
+      {LB_FINDSTRING, 1, "AP", 3},         {LB_FINDSTRING, 3, "ap", 0},
+      {LB_FINDSTRING, -1, "c", LB_ERR},    {LB_FINDSTRINGEXACT, -1, "APPLE", 0},
       {LB_FINDSTRINGEXACT, 0, "apple", 0}, {LB_FINDSTRINGEXACT, -1, "app", LB_ERR},
   };
   for (const Case& c : cases) {
@@ -184,8 +185,8 @@ TEST_F(ListBoxTest, KeyboardMovesTheSelectionAndTellsTheParent) {
     LRESULT selection;
   };
   const Case cases[] = {
-      {VK_DOWN, 0, 0}, {VK_DOWN, 0, 1}, {VK_END, 0, 9},     {VK_UP, 0, 8}, {VK_HOME, 0, 0},
-      {VK_NEXT, 0, page}, {VK_PRIOR, 0, 0}, {'G', 'g', 6}, {'K', 'k', 7}, {'A', 'a', 0},
+      {VK_DOWN, 0, 0},    {VK_DOWN, 0, 1},  {VK_END, 0, 9}, {VK_UP, 0, 8}, {VK_HOME, 0, 0},
+      {VK_NEXT, 0, page}, {VK_PRIOR, 0, 0}, {'G', 'g', 6},  {'K', 'k', 7}, {'A', 'a', 0},
   };
   for (const Case& c : cases) {
     Log().clear();
@@ -353,17 +354,18 @@ TEST_F(ListBoxTest, SetItemHeightAnswersAsDocumented) {
     SendMessageA(list, LB_GETITEMRECT, index, testsupport::Ptr(&r));
     return static_cast<int>(r.top);
   };
-  testsupport::RunMessageTable(list, {
-      {"SETITEMHEIGHT", LB_SETITEMHEIGHT, 0, MAKELPARAM(30, 0), LB_OKAY,
-       [&] {
-         EXPECT_EQ(ItemHeight(list), 30);
-         EXPECT_EQ(rowTop(2) - rowTop(1), 30);
-       }},
-      {"SETITEMHEIGHT 0", LB_SETITEMHEIGHT, 0, 0, LB_ERR, [&] { EXPECT_EQ(ItemHeight(list), 30); }},
-      {"SETITEMHEIGHT past 255", LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0), LB_ERR},
-      {"SETITEMHEIGHT back", LB_SETITEMHEIGHT, 0, MAKELPARAM(before, 0), LB_OKAY,
-       [&] { EXPECT_EQ(rowTop(1) - rowTop(0), before); }},
-  });
+  testsupport::RunMessageTable(
+      list, {
+                {"SETITEMHEIGHT", LB_SETITEMHEIGHT, 0, MAKELPARAM(30, 0), LB_OKAY,
+                 [&] {
+                   EXPECT_EQ(ItemHeight(list), 30);
+                   EXPECT_EQ(rowTop(2) - rowTop(1), 30);
+                 }},
+                {"SETITEMHEIGHT 0", LB_SETITEMHEIGHT, 0, 0, LB_ERR, [&] { EXPECT_EQ(ItemHeight(list), 30); }},
+                {"SETITEMHEIGHT past 255", LB_SETITEMHEIGHT, 0, MAKELPARAM(256, 0), LB_ERR},
+                {"SETITEMHEIGHT back", LB_SETITEMHEIGHT, 0, MAKELPARAM(before, 0), LB_OKAY,
+                 [&] { EXPECT_EQ(rowTop(1) - rowTop(0), before); }},
+            });
 }
 
 }  // namespace

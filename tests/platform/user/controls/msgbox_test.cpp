@@ -14,8 +14,8 @@
 
 namespace {
 
-using controls_test::FormTest;
 using controls_test::Command;
+using controls_test::FormTest;
 
 using MessageBoxTest = FormTest;
 
@@ -31,63 +31,62 @@ int RunBox(std::vector<w32x::ScriptStep> steps, HWND owner, const char* text, co
 
 TEST_F(MessageBoxTest, ShowsATopmostCaptionedWindowWithTheTextAndReturnsIdok) {
   bool checked = false;
-  const int result = RunBox(
-      {[&] {
-        const HWND box = Box();
-        ASSERT_NE(box, nullptr);
-        char title[32] = {};
-        GetWindowTextA(box, title, sizeof title);
-        EXPECT_STREQ(title, "veldraw");
-        EXPECT_NE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-        EXPECT_TRUE(IsWindowVisible(box));
-        // The host shows it on top of everything, as a topmost surface.
-        w32x::HeadlessHost& host = w32x::InstallHeadlessHost();
-        const std::vector<host::SurfaceId> surfaces = host.SurfacesTopFirst();
-        ASSERT_FALSE(surfaces.empty());
-        const w32x::HeadlessSurface* top = host.FindSurface(surfaces.front());
-        ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->title, "veldraw");
-        EXPECT_NE(top->flags & host::kSurfaceTopmost, 0u);
+  const int result = RunBox({[&] {
+                              const HWND box = Box();
+                              ASSERT_NE(box, nullptr);
+                              char title[32] = {};
+                              GetWindowTextA(box, title, sizeof title);
+                              EXPECT_STREQ(title, "veldraw");
+                              EXPECT_NE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+                              EXPECT_TRUE(IsWindowVisible(box));
+                              // The host shows it on top of everything, as a topmost surface.
+                              w32x::HeadlessHost& host = w32x::InstallHeadlessHost();
+                              const std::vector<host::SurfaceId> surfaces = host.SurfacesTopFirst();
+                              ASSERT_FALSE(surfaces.empty());
+                              const w32x::HeadlessSurface* top = host.FindSurface(surfaces.front());
+                              ASSERT_NE(top, nullptr);
+                              EXPECT_EQ(top->title, "veldraw");
+                              EXPECT_NE(top->flags & host::kSurfaceTopmost, 0u);
 
-        // Centred on the screen.
-        RECT r;
-        GetWindowRect(box, &r);
-        EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1);
-        EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1);
+                              // Centred on the screen.
+                              RECT r;
+                              GetWindowRect(box, &r);
+                              EXPECT_NEAR((r.left + r.right) / 2.0, GetSystemMetrics(SM_CXSCREEN) / 2.0, 1);
+                              EXPECT_NEAR((r.top + r.bottom) / 2.0, GetSystemMetrics(SM_CYSCREEN) / 2.0, 1);
 
-        // The text above the OK button, as wide as DEFAULT_GUI_FONT makes it.
-        const HWND ok = GetDlgItem(box, IDOK);
-        ASSERT_NE(ok, nullptr);
-        // The OK button is painted after the box: the default button's black frame and
-        // its raised edge, focused.
-        EXPECT_EQ(GetFocus(), ok);
-        EXPECT_EQ(w32x::ClientPixel(ok, 0, 0), RGB(0, 0, 0));
-        EXPECT_EQ(w32x::ClientPixel(ok, 1, 1), RGB(255, 255, 255));
-        EXPECT_EQ(w32x::ClientPixel(ok, 10, 10), RGB(212, 208, 200));
-        RECT button;
-        GetWindowRect(ok, &button);
-        POINT below{button.left, button.top};
-        ScreenToClient(box, &below);
-        RECT client;
-        GetClientRect(box, &client);
-        RECT ink{client.right, client.bottom, 0, 0};
-        for (int y = 0; y < below.y; ++y) {
-          for (int x = 0; x < client.right; ++x) {
-            if (w32x::ClientPixel(box, x, y) != RGB(0, 0, 0)) continue;
-            ink.left = std::min<LONG>(ink.left, x);
-            ink.right = std::max<LONG>(ink.right, x + 1);
-          }
-        }
-        const HDC dc = GetDC(box);
-        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SIZE extent{};
-        GetTextExtentPoint32A(dc, "CANVAS is transparent", 21, &extent);
-        ReleaseDC(box, dc);
-        EXPECT_NEAR(ink.right - ink.left, extent.cx, 3);
-        checked = true;
-        w32x::Click(ok, 10, 10);
-      }},
-      nullptr, "CANVAS is transparent", "veldraw", MB_OK | MB_SYSTEMMODAL);
+                              // The text above the OK button, as wide as DEFAULT_GUI_FONT makes it.
+                              const HWND ok = GetDlgItem(box, IDOK);
+                              ASSERT_NE(ok, nullptr);
+                              // The OK button is painted after the box: the default button's black frame and
+                              // its raised edge, focused.
+                              EXPECT_EQ(GetFocus(), ok);
+                              EXPECT_EQ(w32x::ClientPixel(ok, 0, 0), RGB(0, 0, 0));
+                              EXPECT_EQ(w32x::ClientPixel(ok, 1, 1), RGB(255, 255, 255));
+                              EXPECT_EQ(w32x::ClientPixel(ok, 10, 10), RGB(212, 208, 200));
+                              RECT button;
+                              GetWindowRect(ok, &button);
+                              POINT below{button.left, button.top};
+                              ScreenToClient(box, &below);
+                              RECT client;
+                              GetClientRect(box, &client);
+                              RECT ink{client.right, client.bottom, 0, 0};
+                              for (int y = 0; y < below.y; ++y) {
+                                for (int x = 0; x < client.right; ++x) {
+                                  if (w32x::ClientPixel(box, x, y) != RGB(0, 0, 0)) continue;
+                                  ink.left = std::min<LONG>(ink.left, x);
+                                  ink.right = std::max<LONG>(ink.right, x + 1);
+                                }
+                              }
+                              const HDC dc = GetDC(box);
+                              SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+                              SIZE extent{};
+                              GetTextExtentPoint32A(dc, "CANVAS is transparent", 21, &extent);
+                              ReleaseDC(box, dc);
+                              EXPECT_NEAR(ink.right - ink.left, extent.cx, 3);
+                              checked = true;
+                              w32x::Click(ok, 10, 10);
+                            }},
+                            nullptr, "CANVAS is transparent", "veldraw", MB_OK | MB_SYSTEMMODAL);
   EXPECT_TRUE(checked);
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Box(), nullptr) << "the box is gone once it returns";
@@ -135,8 +134,7 @@ constexpr int Letter(char c) { return -(0x100 + c); }
 INSTANTIATE_TEST_SUITE_P(
     Ways, Dismissals,
     ::testing::Values(Dismissal{"ok_click", MB_OK, {IDOK}, IDOK}, Dismissal{"ok_enter", MB_OK, {Key(VK_RETURN)}, IDOK},
-                      Dismissal{"ok_escape", MB_OK, {Key(VK_ESCAPE)}, IDOK},
-                      Dismissal{"ok_close", MB_OK, {0}, IDOK},
+                      Dismissal{"ok_escape", MB_OK, {Key(VK_ESCAPE)}, IDOK}, Dismissal{"ok_close", MB_OK, {0}, IDOK},
                       Dismissal{"okcancel_escape", MB_OKCANCEL, {Key(VK_ESCAPE)}, IDCANCEL},
                       Dismissal{"okcancel_close", MB_OKCANCEL, {0}, IDCANCEL},
                       Dismissal{"okcancel_enter", MB_OKCANCEL, {Key(VK_RETURN)}, IDOK},
@@ -154,15 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageBoxTest, OtherWindowsAreDispatchedWhileTheBoxIsUp) {
   const HWND button = Child("BUTTON", "hide CANVAS", BS_PUSHBUTTON, 100, 10, 100, 30, 2);
   Show();
-  bool clicked_during = false;
+  bool clickedDuring = false;
   const int result = RunBox({[&] { w32x::Click(button, 50, 15); },
                              [&] {
-                               clicked_during = Commands() == std::vector<Command>{{2, BN_CLICKED, button}};
+                               clickedDuring = Commands() == std::vector<Command>{{2, BN_CLICKED, button}};
                                EXPECT_TRUE(IsWindowEnabled(form)) << "no owner: nothing is disabled";
                                Act(IDOK);
                              }},
                             nullptr, "CANVAS is transparent", "veldraw", MB_OK | MB_SYSTEMMODAL);
-  EXPECT_TRUE(clicked_during);
+  EXPECT_TRUE(clickedDuring);
   EXPECT_EQ(result, IDOK);
 }
 
@@ -170,14 +168,14 @@ TEST_F(MessageBoxTest, TheOwnerIsDisabledMeanwhileAndTheBoxCentredOnIt) {
   Show();
   bool disabled = false;
   const int result = RunBox({[&] {
-                               disabled = !IsWindowEnabled(form);
-                               RECT owner, box;
-                               GetWindowRect(form, &owner);
-                               GetWindowRect(Box(), &box);
-                               EXPECT_NEAR((box.left + box.right) / 2.0, (owner.left + owner.right) / 2.0, 1);
-                               EXPECT_EQ(GetWindow(Box(), GW_OWNER), form);
-                               Act(IDOK);
-                             }},
+                              disabled = !IsWindowEnabled(form);
+                              RECT owner, box;
+                              GetWindowRect(form, &owner);
+                              GetWindowRect(Box(), &box);
+                              EXPECT_NEAR((box.left + box.right) / 2.0, (owner.left + owner.right) / 2.0, 1);
+                              EXPECT_EQ(GetWindow(Box(), GW_OWNER), form);
+                              Act(IDOK);
+                            }},
                             form, "text", "caption", MB_OK);
   EXPECT_TRUE(disabled);
   EXPECT_EQ(result, IDOK);
@@ -280,33 +278,33 @@ class Choices : public MessageBoxTest, public ::testing::WithParamInterface<Choi
 TEST_P(Choices, EachButtonOfEachSetReturnsItsId) {
   const Choice& c = GetParam();
   const UINT defButton = static_cast<UINT>(c.index) << 8;  // MB_DEFBUTTON1 .. MB_DEFBUTTON3
-  const int result = RunBox(
-      {[&] {
-        const HWND box = Box();
-        ASSERT_NE(box, nullptr);
-        // The set's buttons, left to right, and no other.
-        LONG previousRight = -1;
-        int count = 0;
-        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
-        EXPECT_EQ(count, static_cast<int>(c.set->ids.size()));
-        for (int id : c.set->ids) {
-          const HWND button = GetDlgItem(box, id);
-          ASSERT_NE(button, nullptr) << id;
-          RECT r;
-          GetWindowRect(button, &r);
-          EXPECT_GT(r.left, previousRight) << id;
-          previousRight = r.right;
-        }
-        const HWND chosen = GetDlgItem(box, c.set->ids[c.index]);
-        if (c.byEnter) {
-          EXPECT_EQ(GetFocus(), chosen) << "the MB_DEFBUTTONn button starts with the focus";
-          EXPECT_EQ(GetWindowLongA(chosen, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-          w32x::PressKey(VK_RETURN, '\r');
-        } else {
-          w32x::Click(chosen, 5, 5);
-        }
-      }},
-      nullptr, "text", "caption", c.set->type | (c.byEnter ? defButton : 0));
+  const int result = RunBox({[&] {
+                              const HWND box = Box();
+                              ASSERT_NE(box, nullptr);
+                              // The set's buttons, left to right, and no other.
+                              LONG previousRight = -1;
+                              int count = 0;
+                              for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                                ++count;
+                              EXPECT_EQ(count, static_cast<int>(c.set->ids.size()));
+                              for (int id : c.set->ids) {
+                                const HWND button = GetDlgItem(box, id);
+                                ASSERT_NE(button, nullptr) << id;
+                                RECT r;
+                                GetWindowRect(button, &r);
+                                EXPECT_GT(r.left, previousRight) << id;
+                                previousRight = r.right;
+                              }
+                              const HWND chosen = GetDlgItem(box, c.set->ids[c.index]);
+                              if (c.byEnter) {
+                                EXPECT_EQ(GetFocus(), chosen) << "the MB_DEFBUTTONn button starts with the focus";
+                                EXPECT_EQ(GetWindowLongA(chosen, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+                                w32x::PressKey(VK_RETURN, '\r');
+                              } else {
+                                w32x::Click(chosen, 5, 5);
+                              }
+                            }},
+                            nullptr, "text", "caption", c.set->type | (c.byEnter ? defButton : 0));
   EXPECT_EQ(result, c.set->ids[c.index]);
 }
 
@@ -368,14 +366,14 @@ TEST_P(Icons, AreDrawnAsTheSystemIcons) {
          nullptr, "text", "caption", MB_OK | c.type);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryIcon, Icons,
-    ::testing::Values(IconCase{"hand", MB_ICONHAND, IDI_HAND}, IconCase{"error", MB_ICONERROR, IDI_ERROR},
-                      IconCase{"question", MB_ICONQUESTION, IDI_QUESTION},
-                      IconCase{"exclamation", MB_ICONEXCLAMATION, IDI_EXCLAMATION},
-                      IconCase{"warning", MB_ICONWARNING, IDI_WARNING},
-                      IconCase{"asterisk", MB_ICONASTERISK, IDI_ASTERISK},
-                      IconCase{"information", MB_ICONINFORMATION, IDI_INFORMATION}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryIcon, Icons,
+                         ::testing::Values(IconCase{"hand", MB_ICONHAND, IDI_HAND},
+                                           IconCase{"error", MB_ICONERROR, IDI_ERROR},
+                                           IconCase{"question", MB_ICONQUESTION, IDI_QUESTION},
+                                           IconCase{"exclamation", MB_ICONEXCLAMATION, IDI_EXCLAMATION},
+                                           IconCase{"warning", MB_ICONWARNING, IDI_WARNING},
+                                           IconCase{"asterisk", MB_ICONASTERISK, IDI_ASTERISK},
+                                           IconCase{"information", MB_ICONINFORMATION, IDI_INFORMATION}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -30,13 +30,12 @@ class ScrollBarTest : public FormTest {
  protected:
   // A bar over 0..100 with a page of 10, the parent taking each released position
   // as the run-time layer's window procedure does (when `take_position`).
-  HWND Bar(bool take_position, DWORD style = kBar) {
+  HWND Bar(bool takePosition, DWORD style = kBar) {
     const bool vertical = style & SBS_VERT;
-    bar_ = Child("SCROLLBAR", "", style, 10, 10, vertical ? kThickness : kLength, vertical ? kLength : kThickness,
-                 kId);
+    bar_ = Child("SCROLLBAR", "", style, 10, 10, vertical ? kThickness : kLength, vertical ? kLength : kThickness, kId);
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
     SetScrollInfo(bar_, SB_CTL, &si, TRUE);
-    SetHook([this, take_position](HWND, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
+    SetHook([this, takePosition](HWND, UINT msg, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
       if ((msg != WM_HSCROLL && msg != WM_VSCROLL) || reinterpret_cast<HWND>(lparam) != bar_) return std::nullopt;
       scrolls_.push_back({msg, LOWORD(wparam), static_cast<SHORT>(HIWORD(wparam))});
       if (LOWORD(wparam) == SB_THUMBTRACK) {
@@ -44,7 +43,7 @@ class ScrollBarTest : public FormTest {
         GetScrollInfo(bar_, SB_CTL, &track);
         track_pos_.push_back(track.nTrackPos);
       }
-      if (take_position && LOWORD(wparam) == SB_THUMBPOSITION) SendMessageA(bar_, SBM_SETPOS, HIWORD(wparam), TRUE);
+      if (takePosition && LOWORD(wparam) == SB_THUMBPOSITION) SendMessageA(bar_, SBM_SETPOS, HIWORD(wparam), TRUE);
       return 0;
     });
     return bar_;
@@ -93,14 +92,14 @@ TEST_F(ScrollBarTest, ThumbDragTracksThenReportsThePositionWhichTheParentSets) {
   w32x::MouseUp(bar_, grab + 80, 8);
   Pump();
   ASSERT_EQ(Codes(scrolls_), (std::vector<int>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
-  const int final_pos = scrolls_[2].pos;
-  EXPECT_EQ(scrolls_[1].pos, final_pos);
-  EXPECT_NEAR(final_pos, 80 * 91 / (ThumbAt(91) - ThumbAt(0)), 1);
-  EXPECT_EQ(track_pos_, (std::vector<int>{scrolls_[0].pos, final_pos}));
+  const int finalPos = scrolls_[2].pos;
+  EXPECT_EQ(scrolls_[1].pos, finalPos);
+  EXPECT_NEAR(finalPos, 80 * 91 / (ThumbAt(91) - ThumbAt(0)), 1);
+  EXPECT_EQ(track_pos_, (std::vector<int>{scrolls_[0].pos, finalPos}));
   for (const Scroll& s : scrolls_) EXPECT_EQ(s.msg, static_cast<UINT>(WM_HSCROLL));
   // The parent's SBM_SETPOS keeps the thumb where it was released.
-  EXPECT_EQ(SendMessageA(bar_, SBM_GETPOS, 0, 0), final_pos);
-  EXPECT_EQ(ThumbLeft(), ThumbAt(final_pos));
+  EXPECT_EQ(SendMessageA(bar_, SBM_GETPOS, 0, 0), finalPos);
+  EXPECT_EQ(ThumbLeft(), ThumbAt(finalPos));
 }
 
 TEST_F(ScrollBarTest, WithoutTheParentsPositionTheThumbGoesBack) {
@@ -134,9 +133,9 @@ TEST_F(ScrollBarTest, AThumbDraggedFarAcrossTheBarGoesBackToItsStart) {
 TEST_F(ScrollBarTest, ArrowsAndPagesRepeatWhileHeld) {
   Bar(true);
   Show();
-  const int right_arrow = kLength - kThickness / 2;
-  w32x::MouseMove(bar_, right_arrow, 8);
-  w32x::MouseDown(bar_, right_arrow, 8);
+  const int rightArrow = kLength - kThickness / 2;
+  w32x::MouseMove(bar_, rightArrow, 8);
+  w32x::MouseDown(bar_, rightArrow, 8);
   Pump();
   EXPECT_EQ(Codes(scrolls_), std::vector<int>{SB_LINERIGHT});
   w32x::AdvanceVirtualClock(250);
@@ -145,7 +144,7 @@ TEST_F(ScrollBarTest, ArrowsAndPagesRepeatWhileHeld) {
   Pump();
   w32x::AdvanceVirtualClock(50);
   Pump();
-  w32x::MouseUp(bar_, right_arrow, 8);
+  w32x::MouseUp(bar_, rightArrow, 8);
   Pump();
   EXPECT_EQ(Codes(scrolls_), (std::vector<int>{SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_ENDSCROLL}));
 
@@ -159,8 +158,8 @@ TEST_F(ScrollBarTest, ArrowsAndPagesRepeatWhileHeld) {
 
   // A press held while the pointer leaves the part does not repeat.
   scrolls_.clear();
-  w32x::MouseMove(bar_, right_arrow, 8);
-  w32x::MouseDown(bar_, right_arrow, 8);
+  w32x::MouseMove(bar_, rightArrow, 8);
+  w32x::MouseDown(bar_, rightArrow, 8);
   w32x::MouseMove(bar_, kLength / 2, 8 + 3 * kThickness);
   Pump();
   w32x::AdvanceVirtualClock(400);
@@ -255,49 +254,50 @@ TEST_F(ScrollBarTest, MessagesAnswerAsDocumented) {
     return Codes(scrolls_);
   };
   int thumbBefore = 0;
-  testsupport::RunMessageTable(bar_, {
-      {"GETSCROLLINFO: everything asked for", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&all), TRUE,
-       [&] {
-         EXPECT_EQ(all.nMin, 0);
-         EXPECT_EQ(all.nMax, 100);
-         EXPECT_EQ(all.nPage, 10u);
-         EXPECT_EQ(all.nPos, 50);
-         EXPECT_EQ(all.nTrackPos, 50);
-       }},
-      {"GETSCROLLINFO with a wrong size", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&bad), FALSE},
-      {"GETSCROLLINFO without a structure", SBM_GETSCROLLINFO, 0, 0, FALSE},
-      {"SETRANGEREDRAW moving the position: the previous one", SBM_SETRANGEREDRAW, 0, 40, 50,
-       [&] {
-         EXPECT_EQ(info().nMax, 40);
-         EXPECT_EQ(info().nPos, 40 - 10 + 1) << "the last page starts at max - page + 1";
-         Pump();
-         thumbBefore = ThumbLeft();
-       }},
-      {"SETRANGEREDRAW keeping the position: 0, and the thumb redrawn", SBM_SETRANGEREDRAW, 0, 400, 0,
-       [&] {
-         EXPECT_EQ(info().nPos, 31);
-         Pump();
-         EXPECT_LT(ThumbLeft(), thumbBefore) << "the same position lies further left in a longer range";
-       }},
-      {"ENABLE_ARROWS disabling the left arrow", SBM_ENABLE_ARROWS, ESB_DISABLE_LEFT, 0, TRUE,
-       [&] {
-         const std::vector<int> codes = clickArrows();
-         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 0);
-         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
-       }},
-      {"ENABLE_ARROWS as they are already", SBM_ENABLE_ARROWS, ESB_DISABLE_LTUP, 0, FALSE},
-      {"ENABLE_ARROWS disabling both", SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0, TRUE,
-       [&] {
-         const std::vector<int> codes = clickArrows();
-         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 0);
-       }},
-      {"ENABLE_ARROWS enabling both", SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0, TRUE,
-       [&] {
-         const std::vector<int> codes = clickArrows();
-         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 1);
-         EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
-       }},
-  });
+  testsupport::RunMessageTable(
+      bar_, {
+                {"GETSCROLLINFO: everything asked for", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&all), TRUE,
+                 [&] {
+                   EXPECT_EQ(all.nMin, 0);
+                   EXPECT_EQ(all.nMax, 100);
+                   EXPECT_EQ(all.nPage, 10u);
+                   EXPECT_EQ(all.nPos, 50);
+                   EXPECT_EQ(all.nTrackPos, 50);
+                 }},
+                {"GETSCROLLINFO with a wrong size", SBM_GETSCROLLINFO, 0, testsupport::Ptr(&bad), FALSE},
+                {"GETSCROLLINFO without a structure", SBM_GETSCROLLINFO, 0, 0, FALSE},
+                {"SETRANGEREDRAW moving the position: the previous one", SBM_SETRANGEREDRAW, 0, 40, 50,
+                 [&] {
+                   EXPECT_EQ(info().nMax, 40);
+                   EXPECT_EQ(info().nPos, 40 - 10 + 1) << "the last page starts at max - page + 1";
+                   Pump();
+                   thumbBefore = ThumbLeft();
+                 }},
+                {"SETRANGEREDRAW keeping the position: 0, and the thumb redrawn", SBM_SETRANGEREDRAW, 0, 400, 0,
+                 [&] {
+                   EXPECT_EQ(info().nPos, 31);
+                   Pump();
+                   EXPECT_LT(ThumbLeft(), thumbBefore) << "the same position lies further left in a longer range";
+                 }},
+                {"ENABLE_ARROWS disabling the left arrow", SBM_ENABLE_ARROWS, ESB_DISABLE_LEFT, 0, TRUE,
+                 [&] {
+                   const std::vector<int> codes = clickArrows();
+                   EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 0);
+                   EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
+                 }},
+                {"ENABLE_ARROWS as they are already", SBM_ENABLE_ARROWS, ESB_DISABLE_LTUP, 0, FALSE},
+                {"ENABLE_ARROWS disabling both", SBM_ENABLE_ARROWS, ESB_DISABLE_BOTH, 0, TRUE,
+                 [&] {
+                   const std::vector<int> codes = clickArrows();
+                   EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 0);
+                 }},
+                {"ENABLE_ARROWS enabling both", SBM_ENABLE_ARROWS, ESB_ENABLE_BOTH, 0, TRUE,
+                 [&] {
+                   const std::vector<int> codes = clickArrows();
+                   EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINELEFT), 1);
+                   EXPECT_EQ(std::count(codes.begin(), codes.end(), SB_LINERIGHT), 1);
+                 }},
+            });
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 namespace {
 
+using controls_test::Command;
 using controls_test::FormTest;
 using controls_test::kFace;
 using controls_test::kFormColour;
-using controls_test::Command;
 
 using StaticTest = FormTest;
 
