@@ -12,10 +12,19 @@
 #include <vector>
 
 #include "comctl_fixture.h"
+#include "support/paced_input.h"
 #include "w32x/clock.h"
 
 namespace comctl_test {
 namespace {
+
+using paced_input::ClickAt;
+using paced_input::DoubleClickAt;
+using paced_input::DragFrom;
+using paced_input::Focus;
+using paced_input::Key;
+using paced_input::Pump;
+using paced_input::Wait;
 
 // How a parent hears of a control: WM_NOTIFY or WM_COMMAND with a code, or a scroll
 // message whose low word is the code; a colour request and WM_DRAWITEM take any code.
@@ -37,46 +46,6 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 constexpr int kId = 42;
 constexpr Heard Notice(UINT code) { return {WM_NOTIFY, static_cast<int>(code)}; }
-
-void Pump() { w32x::PumpUntilIdle(); }
-
-void Wait(uint32_t ms) {
-  w32x::AdvanceVirtualClock(ms);
-  Pump();
-}
-
-// Clicks wait long enough apart that no two become a double click; button 2 is the
-// right one.
-void ClickAt(HWND hwnd, POINT p, int button = 1) {
-  w32x::AdvanceVirtualClock(1000);
-  w32x::Click(hwnd, p.x, p.y, button);
-  Pump();
-}
-
-void DoubleClickAt(HWND hwnd, POINT p) {
-  w32x::AdvanceVirtualClock(1000);
-  w32x::Click(hwnd, p.x, p.y);
-  w32x::Click(hwnd, p.x, p.y);
-  Pump();
-}
-
-void DragFrom(HWND hwnd, POINT from, POINT to) {
-  w32x::AdvanceVirtualClock(1000);
-  w32x::MouseDown(hwnd, from.x, from.y);
-  w32x::MouseMove(hwnd, to.x, to.y);
-  w32x::MouseUp(hwnd, to.x, to.y);
-  Pump();
-}
-
-void Key(UINT vk, char ch = 0) {
-  w32x::PressKey(vk, ch);
-  Pump();
-}
-
-void Focus(HWND hwnd) {
-  SetFocus(hwnd);
-  Pump();
-}
 
 // Moves the keyboard focus to a new button on the form, away from the control.
 void FocusAway(HWND control) {

@@ -11,11 +11,18 @@
 #include <vector>
 
 #include "platform/user/controls/form_fixture.h"
+#include "support/paced_input.h"
 #include "w32x/clock.h"
 #include "win32/commctrl.h"
 
 namespace controls_test {
 namespace {
+
+using paced_input::ClickAt;
+using paced_input::DoubleClickAt;
+using paced_input::Focus;
+using paced_input::Key;
+using paced_input::Pump;
 
 // How a parent hears of a control: WM_COMMAND with a notification code, or a scroll
 // message (the code its low word); WM_VKEYTOITEM, the colour requests and
@@ -38,32 +45,6 @@ struct Case {
 
 constexpr int kId = 42;
 constexpr Heard Command(int code) { return {WM_COMMAND, code}; }
-
-void Pump() { w32x::PumpUntilIdle(); }
-
-// Clicks wait long enough apart that no two become a double click.
-void ClickAt(HWND hwnd, int x, int y) {
-  w32x::AdvanceVirtualClock(1000);
-  w32x::Click(hwnd, x, y);
-  Pump();
-}
-
-void DoubleClickAt(HWND hwnd, int x, int y) {
-  w32x::AdvanceVirtualClock(1000);
-  w32x::Click(hwnd, x, y);
-  w32x::Click(hwnd, x, y);
-  Pump();
-}
-
-void Key(UINT vk, char ch = 0) {
-  w32x::PressKey(vk, ch);
-  Pump();
-}
-
-void Focus(HWND hwnd) {
-  SetFocus(hwnd);
-  Pump();
-}
 
 // Moves the keyboard focus to a sibling button, away from the control.
 void FocusAway(HWND control) {
@@ -95,7 +76,7 @@ HWND DropList() { return w32x::FindTopLevelWindow("ComboLBox"); }
 void OpenCombo(HWND combo) {
   RECT client;
   GetClientRect(combo, &client);
-  ClickAt(combo, client.right - 5, client.bottom / 2);
+  ClickAt(combo, {client.right - 5, client.bottom / 2});
 }
 
 // The combo box's child of a class: its edit or the list of a CBS_SIMPLE box.
@@ -130,25 +111,25 @@ std::vector<Case> Cases() {
   std::vector<Case> cases = {
       // Buttons: a click, the space bar, BM_CLICK, and the BS_NOTIFY focus codes.
       {"PushButtonClicked", "BUTTON", BS_PUSHBUTTON, Command(BN_CLICKED), kNothing,
-       [](HWND b) { ClickAt(b, 10, 10); }},
+       [](HWND b) { ClickAt(b, {10, 10}); }},
       {"PushButtonSpaceBar", "BUTTON", BS_PUSHBUTTON, Command(BN_CLICKED), Focus, [](HWND) { Key(VK_SPACE, ' '); }},
       {"PushButtonBmClick", "BUTTON", BS_PUSHBUTTON, Command(BN_CLICKED), kNothing,
        [](HWND b) { SendMessageA(b, BM_CLICK, 0, 0); }},
       {"CheckBoxClicked", "BUTTON", BS_AUTOCHECKBOX, Command(BN_CLICKED), kNothing,
-       [](HWND b) { ClickAt(b, 5, 10); }},
+       [](HWND b) { ClickAt(b, {5, 10}); }},
       {"RadioButtonClicked", "BUTTON", BS_AUTORADIOBUTTON, Command(BN_CLICKED), kNothing,
-       [](HWND b) { ClickAt(b, 5, 10); }},
+       [](HWND b) { ClickAt(b, {5, 10}); }},
       {"RadioButtonDoubleClicked", "BUTTON", BS_AUTORADIOBUTTON, Command(BN_DOUBLECLICKED), kNothing,
-       [](HWND b) { DoubleClickAt(b, 5, 10); }},
+       [](HWND b) { DoubleClickAt(b, {5, 10}); }},
       {"NotifyButtonDoubleClicked", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, Command(BN_DOUBLECLICKED), kNothing,
-       [](HWND b) { DoubleClickAt(b, 10, 10); }},
+       [](HWND b) { DoubleClickAt(b, {10, 10}); }},
       {"NotifyButtonSetFocus", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, Command(BN_SETFOCUS), kNothing, Focus},
       {"NotifyButtonKillFocus", "BUTTON", BS_PUSHBUTTON | BS_NOTIFY, Command(BN_KILLFOCUS), Focus, FocusAway},
       // Statics with SS_NOTIFY.
       {"StaticClicked", "STATIC", SS_LEFT | SS_NOTIFY, Command(STN_CLICKED), kNothing,
-       [](HWND s) { ClickAt(s, 10, 10); }},
+       [](HWND s) { ClickAt(s, {10, 10}); }},
       {"StaticDoubleClicked", "STATIC", SS_LEFT | SS_NOTIFY, Command(STN_DBLCLK), kNothing,
-       [](HWND s) { DoubleClickAt(s, 10, 10); }},
+       [](HWND s) { DoubleClickAt(s, {10, 10}); }},
       {"StaticDisabled", "STATIC", SS_LEFT | SS_NOTIFY, Command(STN_DISABLE), kNothing,
        [](HWND s) { EnableWindow(s, FALSE); }},
       {"StaticEnabled", "STATIC", SS_LEFT | SS_NOTIFY | WS_DISABLED, Command(STN_ENABLE), kNothing,
@@ -218,7 +199,7 @@ std::vector<Case> Cases() {
       {"ListSelChangeByClick", "LISTBOX", kList, Command(LBN_SELCHANGE), ListItems,
        [](HWND l) {
          const POINT p = ItemPoint(l, 2);
-         ClickAt(l, p.x, p.y);
+         ClickAt(l, p);
        }},
       {"ListSelChangeByKey", "LISTBOX", kList, Command(LBN_SELCHANGE),
        [](HWND l) {
@@ -269,7 +250,7 @@ std::vector<Case> Cases() {
        },
        [](HWND l) {
          const POINT p = ItemPoint(l, 1);
-         DoubleClickAt(l, p.x, p.y);
+         DoubleClickAt(l, p);
        }},
       {"ListSetFocus", "LISTBOX", kList, Command(LBN_SETFOCUS), ListItems, Focus},
       {"ListKillFocus", "LISTBOX", kList, Command(LBN_KILLFOCUS),
@@ -281,7 +262,7 @@ std::vector<Case> Cases() {
       {"MultipleListSelChangeByClick", "LISTBOX", kList | LBS_MULTIPLESEL, Command(LBN_SELCHANGE), ListItems,
        [](HWND l) {
          const POINT p = ItemPoint(l, 1);
-         ClickAt(l, p.x, p.y);
+         ClickAt(l, p);
        }},
       {"MultipleListSelChangeBySpace", "LISTBOX", kList | LBS_MULTIPLESEL, Command(LBN_SELCHANGE),
        [](HWND l) {
@@ -311,7 +292,7 @@ std::vector<Case> Cases() {
        [](HWND) {
          const HWND list = DropList();
          const POINT p = ItemPoint(list, 2);
-         ClickAt(list, p.x, p.y);
+         ClickAt(list, p);
        }},
       {"DropListSelChangeByPick", "COMBOBOX", kDropList, Command(CBN_SELCHANGE),
        [](HWND c) {
@@ -321,7 +302,7 @@ std::vector<Case> Cases() {
        [](HWND) {
          const HWND list = DropList();
          const POINT p = ItemPoint(list, 2);
-         ClickAt(list, p.x, p.y);
+         ClickAt(list, p);
        }},
       {"DropListCloseUp", "COMBOBOX", kDropList, Command(CBN_CLOSEUP),
        [](HWND c) {
@@ -340,7 +321,7 @@ std::vector<Case> Cases() {
          ComboItems(c);
          OpenCombo(c);
        },
-       [](HWND c) { ClickAt(GetParent(c), 300, 250); }},
+       [](HWND c) { ClickAt(GetParent(c), {300, 250}); }},
       {"DropListSelChangeByKey", "COMBOBOX", kDropList, Command(CBN_SELCHANGE),
        [](HWND c) {
          ComboItems(c);
@@ -416,21 +397,21 @@ std::vector<Case> Cases() {
        [](HWND c) {
          const HWND list = SimpleComboList(c);
          const POINT p = ItemPoint(list, 1);
-         ClickAt(list, p.x, p.y);
+         ClickAt(list, p);
        }},
       {"SimpleDoubleClick", "COMBOBOX", kSimple, Command(CBN_DBLCLK), ComboItems,
        [](HWND c) {
          const HWND list = SimpleComboList(c);
          const POINT p = ItemPoint(list, 1);
-         DoubleClickAt(list, p.x, p.y);
+         DoubleClickAt(list, p);
        }},
       // Scroll bars: the arrows, the page areas, the thumb, the keys.
       {"ScrollBarLineRight", "SCROLLBAR", SBS_HORZ, {WM_HSCROLL, SB_LINERIGHT}, kNothing,
-       [](HWND s) { ClickAt(s, 155, 8); }},
+       [](HWND s) { ClickAt(s, {155, 8}); }},
       {"ScrollBarPageRight", "SCROLLBAR", SBS_HORZ, {WM_HSCROLL, SB_PAGERIGHT}, kNothing,
-       [](HWND s) { ClickAt(s, 120, 8); }},
+       [](HWND s) { ClickAt(s, {120, 8}); }},
       {"ScrollBarEndScroll", "SCROLLBAR", SBS_HORZ, {WM_HSCROLL, SB_ENDSCROLL}, kNothing,
-       [](HWND s) { ClickAt(s, 155, 8); }},
+       [](HWND s) { ClickAt(s, {155, 8}); }},
       {"ScrollBarThumbTrack", "SCROLLBAR", SBS_HORZ, {WM_HSCROLL, SB_THUMBTRACK},
        [](HWND s) {
          w32x::AdvanceVirtualClock(1000);
