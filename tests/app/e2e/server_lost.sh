@@ -62,5 +62,9 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 1 ] || fail "exit code $status, not 1"
-grep -q "X connection to $DISPLAY broken" "$work/err" || fail "standard error does not give Xlib's message for the lost connection to $DISPLAY"
-echo "PASS: exit code 1: $(grep -m1 "X connection" "$work/err")"
+# Xlib words the loss by what the failed call saw: a write into the closed socket gives
+# "X connection to :N broken", a read of its end "XIO:  fatal IO error N (...) on X
+# server ":N"". Which one comes depends on what the program was doing at the moment.
+lost="X connection to $DISPLAY broken|fatal IO error [0-9]+ .* on X server \"$DISPLAY\""
+grep -Eq "$lost" "$work/err" || fail "standard error does not give Xlib's message for the lost connection to $DISPLAY"
+echo "PASS: exit code 1: $(grep -Em1 "$lost" "$work/err")"
