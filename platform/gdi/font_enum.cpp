@@ -127,7 +127,9 @@ int Finish(HDC hdc, const std::string& call, int result) {
 using namespace gdi;
 
 int EnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam, DWORD dwFlags) try {
-  if (!LookupDc(hdc) || !lpLogfont || !lpProc || dwFlags != 0) return 0;
+  // dwFlags is not used.
+  (void)dwFlags;
+  if (!LookupDc(hdc) || !lpLogfont || !lpProc) return 0;
   // With DEFAULT_CHARSET and no name, one font of each family; else every style of
   // the families and charset asked for.
   const std::string face = FaceName(lpLogfont->lfFaceName, LF_FACESIZE);
@@ -141,9 +143,9 @@ W32_CATCH_OUT_OF_MEMORY(0)
 
 int EnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) try {
   if (!LookupDc(hdc) || !lpProc) return 0;
-  // No family: one font of each; a family: each of its styles.
+  // No family (or an empty name): one font of each; a family: each of its styles.
   const std::string face = FaceName(lpLogfont, LF_FACESIZE);
-  const int result = Enumerate(face.c_str(), DEFAULT_CHARSET, !lpLogfont, lpProc, lParam);
+  const int result = Enumerate(face.c_str(), DEFAULT_CHARSET, face.empty(), lpProc, lParam);
   return Finish(hdc, "EnumFontFamiliesA(" + (lpLogfont ? rec::Text(face.c_str(), int(face.size())) : "NULL") + ")",
                 result);
 }
@@ -152,7 +154,7 @@ W32_CATCH_OUT_OF_MEMORY(0)
 int EnumFontsA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam) try {
   if (!LookupDc(hdc) || !lpProc) return 0;
   const std::string face = FaceName(lpLogfont, LF_FACESIZE);
-  const int result = Enumerate(face.c_str(), DEFAULT_CHARSET, !lpLogfont, lpProc, lParam);
+  const int result = Enumerate(face.c_str(), DEFAULT_CHARSET, face.empty(), lpProc, lParam);
   return Finish(hdc, "EnumFontsA(" + (lpLogfont ? rec::Text(face.c_str(), int(face.size())) : "NULL") + ")", result);
 }
 W32_CATCH_OUT_OF_MEMORY(0)

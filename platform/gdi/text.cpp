@@ -152,9 +152,13 @@ Scale ScaleOf(const DcState& s) {
   return sc;
 }
 
+// A double rounded to the nearest integer, kept far inside int64 (any pixel beyond
+// that range is off every surface anyway).
+int64_t RoundClamped(double v) { return std::llround(std::clamp(v, -1e15, 1e15)); }
+
 // A logical length in device pixels, and back; a non-zero font size stays non-zero.
-int64_t ToDevice(int64_t logical, double scale) { return std::llround(static_cast<double>(logical) * scale); }
-int ToLogical(int64_t device, double scale) { return ClampToInt(std::llround(static_cast<double>(device) / scale)); }
+int64_t ToDevice(int64_t logical, double scale) { return RoundClamped(static_cast<double>(logical) * scale); }
+int ToLogical(int64_t device, double scale) { return ClampToInt(RoundClamped(static_cast<double>(device) / scale)); }
 int FontSize(int logical, double scale) {
   if (logical == 0 || scale == 1) return logical;
   const int64_t d = std::clamp<int64_t>(ToDevice(logical < 0 ? -int64_t(logical) : logical, scale), 1, 1 << 20);
@@ -269,8 +273,8 @@ Rect PaintTurned(const Target& t, const RectList& clip, const Frame& f, double u
   f.ToTarget(u1, v1, &xs[3], &ys[3]);
   const double minX = std::min({xs[0], xs[1], xs[2], xs[3]}), maxX = std::max({xs[0], xs[1], xs[2], xs[3]});
   const double minY = std::min({ys[0], ys[1], ys[2], ys[3]}), maxY = std::max({ys[0], ys[1], ys[2], ys[3]});
-  const Rect box = MakeRect(static_cast<int64_t>(std::floor(minX)) - 1, static_cast<int64_t>(std::floor(minY)) - 1,
-                            static_cast<int64_t>(std::ceil(maxX)) + 1, static_cast<int64_t>(std::ceil(maxY)) + 1);
+  const Rect box = MakeRect(RoundClamped(std::floor(minX)) - 1, RoundClamped(std::floor(minY)) - 1,
+                            RoundClamped(std::ceil(maxX)) + 1, RoundClamped(std::ceil(maxY)) + 1);
   for (const Rect& c : clip) {
     const Rect part = Intersect(box, c);
     for (int y = part.top; y < part.bottom; y++) {
@@ -399,7 +403,7 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     double ex, ey;
     frame.ToTarget(static_cast<double>(end), 0, &ex, &ey);
     Point64 logical;
-    if (p.Unmap(std::llround(ex), std::llround(ey), &logical)) {
+    if (p.Unmap(RoundClamped(ex), RoundClamped(ey), &logical)) {
       dc.state.position.x = ClampToInt(logical.x);
       dc.state.position.y = ClampToInt(logical.y);
     }

@@ -651,6 +651,37 @@ TEST_P(Text, FontsScaleWithTheMappingMode) {
   for (HFONT f : {big, small, metric, fifteen}) DeleteObject(f);
 }
 
+// Scales far beyond any surface draw what falls on it and measure without overflow.
+TEST_P(Text, ExtremeScalesStayInRange) {
+  LOGFONTA lf{};
+  lf.lfHeight = -12;
+  std::strcpy(lf.lfFaceName, "Arial");
+  for (int escapement : {0, 450}) {
+    lf.lfEscapement = escapement;
+    HFONT f = CreateFontIndirectA(&lf);
+    SelectObject(dc(), f);
+    for (SIZE ext : {SIZE{1, 0x7FFFFFFF}, SIZE{0x7FFFFFFF, 1}}) {
+      SetMapMode(dc(), MM_ANISOTROPIC);
+      SetWindowExtEx(dc(), ext.cx, ext.cx, nullptr);
+      SetViewportExtEx(dc(), ext.cy, ext.cy, nullptr);
+      const INT dx[] = {0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF};
+      EXPECT_TRUE(ExtTextOutA(dc(), 3, 3, 0, nullptr, "abc", 3, dx));
+      EXPECT_TRUE(TextOutA(dc(), -0x7FFFFFFF, 0x7FFFFFFF, "abc", 3));
+      SIZE size;
+      EXPECT_TRUE(GetTextExtentPoint32A(dc(), "abc", 3, &size));
+      EXPECT_GE(size.cx, 0);
+      TEXTMETRICA tm;
+      EXPECT_TRUE(GetTextMetricsA(dc(), &tm));
+      EXPECT_GT(SetTextCharacterExtra(dc(), 0x7FFFFFFF), static_cast<int>(0x80000000u));
+      EXPECT_TRUE(GetTextExtentPoint32A(dc(), "abc", 3, &size));
+      SetTextCharacterExtra(dc(), 0);
+      SetMapMode(dc(), MM_TEXT);
+    }
+    SelectObject(dc(), font_);
+    DeleteObject(f);
+  }
+}
+
 // Text on memory DCs of every format: the same glyph pixels as on a 32-bit DC.
 TEST_P(Text, EveryBitmapFormatGetsTheSameGlyphs) {
   Canvas reference(64, 24, RGB(255, 255, 255));
