@@ -405,7 +405,8 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
     Point64 logical;
     if (p.Unmap(RoundClamped(ex), RoundClamped(ey), &logical)) {
       dc.state.position.x = ClampToInt(logical.x);
-      dc.state.position.y = ClampToInt(logical.y);
+      // Level text moves the position along x alone.
+      if (!escapement.none) dc.state.position.y = ClampToInt(logical.y);
     }
   }
 
