@@ -287,18 +287,32 @@ TEST_P(Text, LpDxPlacesEachCharacterAtTheRunningSum) {
 }
 
 TEST_P(Text, OpaqueAndClippedTogetherFillTheRectangleAndKeepTheTextInside) {
-  SetBkMode(dc(), TRANSPARENT);
-  RECT r{30, 50, 60, 58};
-  EXPECT_TRUE(ExtTextOutA(dc(), 25, 45, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWW", 6, nullptr));
-  for (const Point& p : canvas_->Where(kBack, true)) {
-    EXPECT_GE(p.first, r.left);
-    EXPECT_LT(p.first, r.right);
-    EXPECT_GE(p.second, r.top);
-    EXPECT_LT(p.second, r.bottom);
+  LOGFONTA lf{};
+  lf.lfHeight = -20;
+  std::strcpy(lf.lfFaceName, "Arial");
+  for (int escapement : {0, 450, 900}) {
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    HFONT f = CreateFontIndirectA(&lf);
+    SelectObject(dc(), f);
+    SetTextAlign(dc(), TA_BASELINE);
+    for (int mode : {TRANSPARENT, OPAQUE}) {
+      canvas_->Clear(kBack);
+      SetBkMode(dc(), mode);
+      RECT r{30, 50, 60, 58};
+      EXPECT_TRUE(ExtTextOutA(dc(), 45, 56, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWW", 6, nullptr));
+      for (const Point& p : canvas_->Where(kBack, true)) {
+        EXPECT_GE(p.first, r.left) << escapement;
+        EXPECT_LT(p.first, r.right) << escapement;
+        EXPECT_GE(p.second, r.top) << escapement;
+        EXPECT_LT(p.second, r.bottom) << escapement;
+      }
+      // ETO_OPAQUE fills with the background colour whatever the background mode.
+      EXPECT_EQ(canvas_->Where(kText).size() + canvas_->Where(kCell).size(), 30u * 8u) << escapement;
+      EXPECT_FALSE(canvas_->Where(kText).empty()) << escapement;
+    }
+    SelectObject(dc(), font_);
+    DeleteObject(f);
   }
-  // ETO_OPAQUE fills with the background colour whatever the background mode.
-  EXPECT_EQ(canvas_->Where(kText).size() + canvas_->Where(kCell).size(), 30u * 8u);
-  EXPECT_FALSE(canvas_->Where(kText).empty());
 }
 
 TEST_P(Text, CharacterExtraWidensEveryAdvanceButNotLpDx) {
@@ -690,6 +704,12 @@ TEST_P(Text, EveryBitmapFormatGetsTheSameGlyphs) {
   TextOutA(reference.dc(), 2, 2, "Abc!", 4);
   const PointSet ink = reference.Where(RGB(0, 0, 0));
   ASSERT_FALSE(ink.empty());
+  HFONT turned = CreateFontA(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  reference.Clear(RGB(255, 255, 255));
+  SelectObject(reference.dc(), turned);
+  TextOutA(reference.dc(), 2, 22, "Abc!", 4);
+  const PointSet turnedInk = reference.Where(RGB(0, 0, 0));
+  ASSERT_FALSE(turnedInk.empty());
   SelectObject(reference.dc(), GetStockObject(SYSTEM_FONT));
   for (int bpp : {1, 4, 8, 16, 24, 32}) {
     for (bool topDown : {true, false}) {
@@ -699,6 +719,14 @@ TEST_P(Text, EveryBitmapFormatGetsTheSameGlyphs) {
       SetBkMode(c.dc(), TRANSPARENT);
       EXPECT_TRUE(TextOutA(c.dc(), 2, 2, "Abc!", 4));
       EXPECT_EQ(c.Where(RGB(0, 0, 0)), ink) << bpp << " " << topDown;
+      // Turned text too, which is drawn span by span.
+      SelectObject(c.dc(), turned);
+      c.Clear(RGB(255, 255, 255));
+      EXPECT_TRUE(TextOutA(c.dc(), 2, 22, "Abc!", 4));
+      EXPECT_EQ(c.Where(RGB(0, 0, 0)), turnedInk) << bpp << " " << topDown;
+      c.Clear(RGB(255, 255, 255));
+      SelectObject(c.dc(), font_);
+      TextOutA(c.dc(), 2, 2, "Abc!", 4);
       RECT r{40, 4, 50, 9};
       SetBkColor(c.dc(), RGB(0, 0, 0));
       EXPECT_TRUE(ExtTextOutA(c.dc(), 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr));
@@ -706,6 +734,7 @@ TEST_P(Text, EveryBitmapFormatGetsTheSameGlyphs) {
       SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
     }
   }
+  DeleteObject(turned);
 }
 
 // On a window DC the text lands at the client origin and stays inside the rectangles
