@@ -399,7 +399,7 @@ UINT SetTextAlign(HDC hdc, UINT align) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return GDI_ERROR;
   UINT previous = dc->state.textAlign;
-  dc->state.textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+  dc->state.textAlign = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE | TA_RTLREADING);
   if (rec::Active(*dc)) rec::Line(*dc, rec::Printf("SetTextAlign(%u)", align));
   return previous;
 }

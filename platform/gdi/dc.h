@@ -47,6 +47,14 @@ struct DcState {
   SIZE viewportExt{1, 1};
   int graphicsMode = GM_COMPATIBLE;
   XFORM world{1, 0, 0, 1, 0, 0};
+  // Text spacing (text.cpp). charExtra: SetTextCharacterExtra's extra advance of every
+  // character, logical units. The justification of SetTextJustification, in device
+  // pixels: the extra of the whole line, the break characters it is shared among, and
+  // the error term, the pixels of extra % count not yet handed out.
+  int charExtra = 0;
+  int breakExtra = 0;
+  int breakCount = 0;
+  int breakError = 0;
   // The DC's own clip (IntersectClipRect, ExcludeClipRect, SelectClipRgn, ...), in
   // device coordinates; without one the DC draws wherever the window system lets it.
   bool hasClip = false;

@@ -108,6 +108,9 @@ Catalog::Catalog(const char* folder) {
       else if (v.type != FcTypeRange || !FcRangeGetDouble(v.u.r, &lo, &hi)) continue;
       font.pixelSizes.emplace_back(lo, hi);
     }
+    font.file.outline = (font.outline & kTrue) != 0;
+    if (!font.file.outline && !font.pixelSizes.empty())
+      font.file.pixelSize = static_cast<int>(std::lround(font.pixelSizes.front().first));
     fonts_.push_back(std::move(font));
   }
   if (set) FcFontSetDestroy(set);
@@ -181,6 +184,13 @@ const FontFile* SmallerEncoding(const std::vector<FontFile>& files, const FontFi
     if (!best || shared > (best->ansi & file.ansi).count()) best = &other;
   }
   return best;
+}
+
+std::vector<FontFile> Catalog::All() const {
+  std::vector<FontFile> files;
+  files.reserve(fonts_.size());
+  for (const Font& font : fonts_) files.push_back(font.file);
+  return files;
 }
 
 FontFile Catalog::FindOutline(const char* family, bool bold, bool italic) const {

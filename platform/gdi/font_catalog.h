@@ -28,6 +28,9 @@ struct FontFile {
   std::bitset<256> ansi;
   // Every glyph has the same advance (fontconfig's mono or character-cell spacing).
   bool fixedAdvance = false;
+  // An outline file; else the height of a bitmap file's first strike (0: unknown).
+  bool outline = false;
+  int pixelSize = 0;
 };
 
 // Where Debian's font packages put their files.
@@ -69,6 +72,8 @@ class Catalog {
   // Every file of a family (null: any) that is an outline font or not and, when
   // pixelSize > 0, has that pixel size, best first for the style as above.
   std::vector<FontFile> List(const char* family, bool outline, int pixelSize, bool bold, bool italic) const;
+  // Every file, in the order fontconfig listed them.
+  std::vector<FontFile> All() const;
 
  private:
   // A font as fontconfig listed it, with what List matches on.

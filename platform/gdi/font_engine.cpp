@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <tuple>
+
 #include "gdi/font_resolver.h"
 #include "win32/gdi.h"
 
@@ -150,8 +152,10 @@ std::unique_ptr<Face> Resolver::Create(const Request& request, const char* name)
   }
   if (usable) {
     // A name that is no alias may be an installed family.
-    if (!known && name[0])
+    if (!known && name[0]) {
       if (auto face = OpenFamily(name, height, style, request)) return face;
+      if (auto face = OpenNamedRaster(name, height, style, request)) return face;
+    }
     for (const char* const* family = FamiliesOf(kind); *family; ++family)
       if (auto face = OpenFamily(*family, height, style, request)) return face;
     if (auto face = OpenFamily(nullptr, height, style, request)) return face;
@@ -177,6 +181,66 @@ std::unique_ptr<Face> Resolver::OpenRaster(int cell, const Style& style, const R
   return nullptr;
 }
 
+// An installed bitmap family named by the request: its strike of the height asked
+// for (a character height taken as the strike's height), any width.
+std::unique_ptr<Face> Resolver::OpenNamedRaster(const char* family, int height, const Style& style,
+                                                const Request& request) {
+  const int pixels = height < 0 ? -height : height;
+  for (const FontFile& file : catalog_.FindRaster(family, pixels, style.bold, style.italic)) {
+    Style named = style;
+    named.face = file.family.c_str();
+    if (auto face = freetype_.OpenStrike(file, nullptr, 0, pixels, pixels, named, request)) return face;
+  }
+  return nullptr;
+}
+
+std::vector<InstalledFont> Resolver::ListInstalled() {
+  std::vector<InstalledFont> fonts;
+  if (!freetype_.usable() || !catalog_.usable()) return fonts;
+  std::vector<FontFile> files = catalog_.All();
+  std::stable_sort(files.begin(), files.end(), [](const FontFile& a, const FontFile& b) {
+    const int order = strcasecmp(a.family.c_str(), b.family.c_str());
+    if (order != 0) return order < 0;
+    return std::tie(a.bold, a.italic) < std::tie(b.bold, b.italic);
+  });
+  for (const FontFile& listed : files) {
+    if (listed.family.empty()) continue;
+    const bool seen = std::any_of(fonts.begin(), fonts.end(), [&](const InstalledFont& f) {
+      return f.bold == listed.bold && f.italic == listed.italic &&
+             strcasecmp(f.family.c_str(), listed.family.c_str()) == 0;
+    });
+    if (seen) continue;
+    // The file that a request for this family and style opens, which for a family of
+    // several widths is the normal one.
+    std::vector<FontFile> best =
+        listed.outline ? catalog_.List(listed.family.c_str(), true, 0, listed.bold, listed.italic)
+                       : catalog_.FindRaster(listed.family.c_str(), listed.pixelSize, listed.bold, listed.italic);
+    if (best.empty() || best.front().bold != listed.bold || best.front().italic != listed.italic) continue;
+    const FontFile& file = best.front();
+    Style style;
+    style.bold = file.bold;
+    style.italic = file.italic;
+    style.face = listed.family.c_str();
+    Request request;
+    request.weight = file.bold ? FW_BOLD : FW_NORMAL;
+    request.italic = file.italic;
+    std::unique_ptr<Face> face =
+        file.outline         ? freetype_.OpenOutline(file, kDefaultCell, 0, style, request)
+        : file.pixelSize > 0 ? freetype_.OpenStrike(file, nullptr, 0, file.pixelSize, file.pixelSize, style, request)
+                             : nullptr;
+    if (!face) continue;
+    InstalledFont font;
+    font.family = listed.family;
+    font.outline = file.outline;
+    font.bold = file.bold;
+    font.italic = file.italic;
+    for (int ch = 0x20; ch < 0x7F; ++ch) font.covers = font.covers && file.ansi[size_t(ch)];
+    font.metrics = face->metrics();
+    fonts.push_back(std::move(font));
+  }
+  return fonts;
+}
+
 std::unique_ptr<Face> Resolver::OpenFamily(const char* family, int height, const Style& style, const Request& request) {
   const FontFile file =
       family ? catalog_.FindOutline(family, style.bold, style.italic) : catalog_.AnyOutline(style.bold, style.italic);
@@ -188,14 +252,37 @@ std::unique_ptr<Face> Resolver::OpenFamily(const char* family, int height, const
 
 // The resolver lives until the process ends and is never destroyed: faces must
 // outlive every font object, including those released by other static destructors.
-const Face* Resolve(const Request& request) {
+Resolver& TheResolver() {
   static Resolver* resolver = new Resolver;
-  return resolver->Resolve(request);
+  return *resolver;
+}
+
+const Face* Resolve(const Request& request) { return TheResolver().Resolve(request); }
+
+const std::vector<InstalledFont>& InstalledFonts() {
+  static const std::vector<InstalledFont>* fonts = [] {
+    auto* list = new std::vector<InstalledFont>;
+    for (const Request& stock :
+         {StockSystem(), StockSystemFixed(), StockAnsiFixed(), StockOemFixed(), StockAnsiVar()}) {
+      InstalledFont font;
+      font.metrics = Resolve(stock)->metrics();
+      font.family = stock.face;
+      font.outline = (font.metrics.pitchAndFamily & TMPF_TRUETYPE) != 0;
+      font.bold = font.metrics.weight >= FW_SEMIBOLD;
+      font.italic = font.metrics.italic;
+      list->push_back(std::move(font));
+    }
+    for (InstalledFont& font : TheResolver().ListInstalled()) list->push_back(std::move(font));
+    return list;
+  }();
+  return *fonts;
 }
 
 const Metrics& GetMetrics(const Face* face) { return (face ? face : Resolve(StockSystem()))->metrics(); }
 
 const Glyph& GetGlyph(const Face* face, unsigned char ch) { return (face ? face : Resolve(StockSystem()))->glyph(ch); }
+
+int Advance(const Face* face, unsigned char ch) { return (face ? face : Resolve(StockSystem()))->advance(ch); }
 
 int MeasureRun(const Face* face, const char* text, int count) {
   if (!text || count <= 0) return 0;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace gdi::font {
 
@@ -44,6 +46,9 @@ struct Metrics {
   // the lines.
   int underlineTop = 0, underlineHeight = 1;
   int strikeoutTop = 0, strikeoutHeight = 1;
+  // Outline faces: the em square, the cell and the average width in the font's
+  // design units (NEWTEXTMETRICA's ntmSizeEM, ntmCellHeight, ntmAvgWidth); 0 else.
+  int emUnits = 0, cellUnits = 0, aveWidthUnits = 0;
 };
 
 // One character's image: a mask of width x height pixels, one byte per pixel (0 or
@@ -72,8 +77,26 @@ const Metrics& GetMetrics(const Face* face);
 // control characters, the five bytes Windows-1252 leaves undefined, anything the font
 // lacks) show the default character's glyph.
 const Glyph& GetGlyph(const Face* face, unsigned char ch);
+// One character's advance, without rendering its glyph.
+int Advance(const Face* face, unsigned char ch);
 // Sum of the advances of count characters; 0 when count <= 0 or text is null.
 int MeasureRun(const Face* face, const char* text, int count);
+
+// One font as the enumerations list it: a family and style and its metrics at its
+// own size (bitmap files at their strike, outline files at the default cell of 13
+// pixels). `covers` is whether it has every printable ASCII character.
+struct InstalledFont {
+  std::string family;
+  bool outline = false;
+  bool bold = false, italic = false;
+  bool covers = true;
+  Metrics metrics;
+};
+
+// The faces of the stock fonts (System, Fixedsys, Courier, Terminal, MS Sans Serif)
+// first, then every family and style of the installed fonts, each once; made on first
+// use and kept, the faces behind it not.
+const std::vector<InstalledFont>& InstalledFonts();
 
 // The requests behind the stock fonts of GetStockObject. DEVICE_DEFAULT_FONT is the
 // system font on a display.

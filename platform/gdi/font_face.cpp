@@ -85,6 +85,9 @@ Face::Face(std::unique_ptr<GlyphSource> source, const CellLayout& layout, const 
   m.underlined = request.underline;
   m.struckOut = request.strikeout;
   m.charset = ANSI_CHARSET;
+  m.emUnits = layout.emUnits;
+  m.cellUnits = layout.cellUnits;
+  m.aveWidthUnits = layout.aveWidthUnits;
   std::memcpy(m.face, layout.face, sizeof m.face);
   m.face[sizeof m.face - 1] = 0;
   CellLayout lines = layout;

@@ -39,6 +39,8 @@ struct CellLayout {
   bool italic = false;
   uint8_t family = 0;   // FF_ bits
   bool vector = false;  // an outline face (TMPF_VECTOR | TMPF_TRUETYPE)
+  // Outline faces: the em square, the cell and the average width in design units.
+  int emUnits = 0, cellUnits = 0, aveWidthUnits = 0;
   char face[32] = {};
   // As in Metrics; a thickness of 0 asks for SetRasterLines' placement.
   int underlineTop = 0, underlineHeight = 0;

@@ -178,7 +178,9 @@ FT_Face OpenStrikeFace(FT_Library library, const FontFile& file, int width, int 
   if (OpenFace(library, file, &face)) return nullptr;
   int strike = -1;
   for (int i = 0; i < face->num_fixed_sizes; ++i)
-    if (face->available_sizes[i].width == width && face->available_sizes[i].height == pixelHeight) strike = i;
+    if ((width <= 0 || face->available_sizes[i].width == width) && face->available_sizes[i].height == pixelHeight &&
+        strike < 0)
+      strike = i;
   if (strike < 0 || FT_Select_Size(face, strike)) {
     FT_Done_Face(face);
     return nullptr;
@@ -343,6 +345,9 @@ std::unique_ptr<Face> FreeType::OpenOutline(const FontFile& file, int height, in
     if (gap > 0) layout.externalLeading = int((gap * ppem + upem / 2) / upem);
   }
   layout.vector = true;
+  layout.emUnits = int(upem);
+  layout.cellUnits = int(winAscent + winDescent);
+  layout.aveWidthUnits = os2 ? os2->xAvgCharWidth : 0;
 
   // The underline from the post table (the centre of its stroke), the strikeout from
   // OS/2 (the top of its stroke), both in the cell's rows.

@@ -32,7 +32,7 @@ class FreeType {
   // cannot be opened or is not an outline font.
   std::unique_ptr<Face> OpenOutline(const FontFile& file, int height, int width, const Style& style,
                                     const Request& request) const;
-  // A bitmap face from its strike of exactly width x pixelHeight, centred in a cell
+  // A bitmap face from its strike of exactly width (any width when 0) x pixelHeight, centred in a cell
   // of cellHeight rows (cellHeight >= pixelHeight). Null when the file has no such
   // strike. With `rest` (the same design in a larger encoding, see SmallerEncoding)
   // the characters that `file` lacks and `rest` has, and the default glyph, come

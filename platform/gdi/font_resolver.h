@@ -23,6 +23,8 @@ class Resolver {
 
   // Never null; the face lives as long as the resolver.
   const Face* Resolve(const Request& request);
+  // The installed fonts, as InstalledFonts lists them after the stock faces.
+  std::vector<InstalledFont> ListInstalled();
 
  private:
   // A request as a cache key: every field that can change the face, the face name in
@@ -42,6 +44,7 @@ class Resolver {
 
   std::unique_ptr<Face> Create(const Request& request, const char* name);
   std::unique_ptr<Face> OpenRaster(int cell, const Style& style, const Request& request);
+  std::unique_ptr<Face> OpenNamedRaster(const char* family, int height, const Style& style, const Request& request);
   std::unique_ptr<Face> OpenFamily(const char* family, int height, const Style& style, const Request& request);
 
   FreeType freetype_;

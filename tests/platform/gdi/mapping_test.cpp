@@ -272,14 +272,15 @@ TEST(MapMode, ClipAndCurrentPositionAreLogical) {
   EXPECT_EQ(at.x, 7);
   EXPECT_EQ(at.y, 1);
 
-  // Text with TA_UPDATECP moves the position by its width in logical units.
+  // Text with TA_UPDATECP moves the position by its width in logical units (the font
+  // is scaled with the mapping, so its extent is the same number of units).
   SetTextAlign(dc, TA_UPDATECP);
   SIZE size;
   GetTextExtentPoint32A(dc, "ab", 2, &size);
   MoveToEx(dc, 2, 2, nullptr);
   TextOutA(dc, 0, 0, "ab", 2);
   GetCurrentPositionEx(dc, &at);
-  EXPECT_EQ(at.x, 2 + (size.cx + 1) / 2);
+  EXPECT_EQ(at.x, 2 + size.cx);
 }
 
 TEST(MapMode, BlitsMapEachDcsRectangle) {
