@@ -385,6 +385,21 @@ void SdlHost::PumpIfReadable() {
   if (display_.attached() && !mayHaveEvents_ && !display_.HasBufferedEvents() && !display_.Readable()) return;
   mayHaveEvents_ = false;
   SDL_PumpEvents();
+  RedrawScaledFrames();
+}
+
+void SdlHost::RedrawScaledFrames() {
+  for (auto& [id, surface] : surfaces_) {
+    if (!surface.wayland || !surface.wayland->TakeFirstFrameShown()) continue;
+    if (surface.wayland->outputScale() == 1 || (surface.flags & kSurfaceNoFrame)) continue;
+    // libdecor's parts are drawn anew when they are on the output; two more draws,
+    // for a title changed and changed back, leave each part damaged whole. The
+    // compositor shows neither before the window's next commit, which comes with the
+    // window event of the last.
+    const std::string title = SDL_GetWindowTitle(surface.window);
+    SDL_SetWindowTitle(surface.window, (title + " ").c_str());
+    SDL_SetWindowTitle(surface.window, title.c_str());
+  }
 }
 
 bool SdlHost::DrainWakes() {

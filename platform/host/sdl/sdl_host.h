@@ -128,6 +128,13 @@ class SdlHost final : public Host {
   bool ShowPending();
   // Moves what the display connection brought into SDL's queue, when it brought any.
   void PumpIfReadable();
+  // On Wayland, has libdecor draw the frame of each window again that the compositor
+  // has just shown on an output with a scale. libdecor 0.1.1's cairo plugin commits
+  // each part of a frame before it damages it, so a draw shows with the damage of the
+  // draw before: when the parts come onto an output of scale 2 and are drawn at twice
+  // the pixels, the compositor takes only the part that the draw at scale 1 damaged,
+  // and half the title bar stays blank.
+  void RedrawScaledFrames();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
   // Queues DisplayChanged when the screen's size is not the one last reported.

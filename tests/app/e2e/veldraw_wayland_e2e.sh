@@ -15,8 +15,8 @@
 # E2E_OUTPUT_SCALE=N gives weston's output a scale of N (a dense screen): the client
 # area must then show each of the program's pixels as an N x N block. Screenshots are
 # scaled down by N before they are compared, and input goes to N times the points.
-# (Not among the ctest cases yet: at scale 2 libdecor 0.1.1's cairo plugin draws the
-# title bar over half of the window's width only, which the title bar check reports.)
+# The title bar check then also finds a title bar that libdecor drew at the new scale
+# but the compositor shows in part (libdecor 0.1.1, see SdlHost::RedrawScaledFrames).
 #
 # Weston places windows where it likes, so they are found on the screen (Xvfb's root
 # window, which weston's output covers) by their pixels (locate.py): the main window
