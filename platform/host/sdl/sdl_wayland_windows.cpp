@@ -30,9 +30,12 @@ constexpr Extension kExtensions[] = {{"VK_KHR_surface", 25}, {"VK_KHR_wayland_su
 constexpr uint32_t kExtensionCount = std::size(kExtensions);
 
 // vkEnumerateInstanceExtensionProperties: the count alone without `properties`,
-// else as many as fit, VK_INCOMPLETE when not all did. No layer is present.
-int32_t EnumerateInstanceExtensionProperties(const char* layerName, uint32_t* count, ExtensionProperties* properties) {
+// else as many as fit, VK_INCOMPLETE when not all did. No layer is present. (The
+// properties come as an untyped pointer, the one type that every caller's
+// declaration of the structure converts to.)
+int32_t EnumerateInstanceExtensionProperties(const char* layerName, uint32_t* count, void* list) {
   if (layerName) return kLayerNotPresent;
+  auto* properties = static_cast<ExtensionProperties*>(list);
   if (!properties) {
     *count = kExtensionCount;
     return kSuccess;

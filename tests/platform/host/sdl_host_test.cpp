@@ -127,7 +127,7 @@ struct VkExtension {
   char extensionName[256];
   uint32_t specVersion;
 };
-using EnumerateExtensions = int32_t (*)(const char*, uint32_t*, VkExtension*);
+using EnumerateExtensions = int32_t (*)(const char*, uint32_t*, void*);
 using GetInstanceProcAddr = void (*(*)(void*, const char*))();
 
 TEST(SdlWaylandWindows, TheProgramIsAVulkanLoaderWithOnlyTheSurfaceExtensions) {
