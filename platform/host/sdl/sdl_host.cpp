@@ -14,6 +14,7 @@
 
 #include "host/pixel_scale.h"
 #include "host/sdl/sdl_video.h"
+#include "host/sdl/sdl_wayland_windows.h"
 #include "host/surface_limits.h"
 #include "kernel/codepage.h"
 
@@ -36,6 +37,7 @@ SdlHost::~SdlHost() {
     parked.wayland.reset();
     SDL_DestroyWindow(parked.window);
   }
+  if (windowFlags_) EndWindowsWithoutEgl();
   for (auto& [key, cursor] : cursors_) SDL_FreeCursor(cursor);
   if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (wakeFd_ >= 0) close(wakeFd_);
@@ -52,6 +54,7 @@ bool SdlHost::EnsureVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   OpenVideoOrExit();
+  windowFlags_ = UseWindowsWithoutEgl();
   scale_ = ChooseScale();
   wakeEventType_ = SDL_RegisterEvents(1);
   SDL_StartTextInput();
@@ -124,7 +127,7 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (!EnsureVideo()) return 0;
   width = ClampSurfaceSide(width);
   height = ClampSurfaceSide(height);
-  Uint32 windowFlags = SDL_WINDOW_HIDDEN;
+  Uint32 windowFlags = SDL_WINDOW_HIDDEN | windowFlags_;
   if (flags & kSurfaceResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
   if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
@@ -382,6 +385,21 @@ void SdlHost::PumpIfReadable() {
   if (display_.attached() && !mayHaveEvents_ && !display_.HasBufferedEvents() && !display_.Readable()) return;
   mayHaveEvents_ = false;
   SDL_PumpEvents();
+  RedrawScaledFrames();
+}
+
+void SdlHost::RedrawScaledFrames() {
+  for (auto& [id, surface] : surfaces_) {
+    if (!surface.wayland || !surface.wayland->TakeFirstFrameShown()) continue;
+    if (surface.wayland->outputScale() == 1 || (surface.flags & kSurfaceNoFrame)) continue;
+    // libdecor's parts are drawn anew when they are on the output; two more draws,
+    // for a title changed and changed back, leave each part damaged whole. The
+    // compositor shows neither before the window's next commit, which comes with the
+    // window event of the last.
+    const std::string title = SDL_GetWindowTitle(surface.window);
+    SDL_SetWindowTitle(surface.window, (title + " ").c_str());
+    SDL_SetWindowTitle(surface.window, title.c_str());
+  }
 }
 
 bool SdlHost::DrainWakes() {

@@ -3,7 +3,8 @@
 //
 // On Wayland they go into a shared memory buffer of our own that is attached to the
 // window's Wayland surface (sdl_wayland_present.h): SDL 2.26 has no software window
-// surface there. Waiting then uses SDL's wait (below).
+// surface there. Waiting then uses SDL's wait (below). The windows are made without
+// the EGL surface that SDL 2.26 gives a Wayland window (sdl_wayland_windows.h).
 //
 // On X11 they go from the window system's surface straight to the window, from shared
 // memory where the server can read it (SharesPixels) and with XPutImage otherwise,
@@ -127,6 +128,13 @@ class SdlHost final : public Host {
   bool ShowPending();
   // Moves what the display connection brought into SDL's queue, when it brought any.
   void PumpIfReadable();
+  // On Wayland, has libdecor draw the frame of each window again that the compositor
+  // has just shown on an output with a scale. libdecor 0.1.1's cairo plugin commits
+  // each part of a frame before it damages it, so a draw shows with the damage of the
+  // draw before: when the parts come onto an output of scale 2 and are drawn at twice
+  // the pixels, the compositor takes only the part that the draw at scale 1 damaged,
+  // and half the title bar stays blank.
+  void RedrawScaledFrames();
   // Appends the host events that one SDL event stands for to pending_ (sdl_events.cpp).
   void Translate(const SDL_Event& event);
   // Queues DisplayChanged when the screen's size is not the one last reported.
@@ -148,6 +156,7 @@ class SdlHost final : public Host {
   bool videoReady_ = false;
   DisplayConnection display_;         // attached once a window shows which connection it is
   int scale_ = 1;                     // chosen when the display opens
+  Uint32 windowFlags_ = 0;            // for every window (UseWindowsWithoutEgl)
   std::vector<uint32_t> scaledRect_;  // a presented rectangle, scaled for the window surface
   std::map<SurfaceId, Surface> surfaces_;
   // Wayland windows of destroyed surfaces, concealed and kept for reuse (DestroySurface).

@@ -76,6 +76,7 @@ bool WaylandPresenter::Attach(SDL_Window* window) {
 void WaylandPresenter::Detach() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
+  noteFrame_ = false;
   if (clear_) wl_buffer_destroy(clear_);
   clear_ = nullptr;
   DropBuffer();
@@ -169,15 +170,18 @@ void WaylandPresenter::Shown(bool visible) {
   // A hidden surface gets no frame callbacks: one asked for before may never come.
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
+  noteFrame_ = false;
   shown_ = visible;
   if (!visible) return;
   attachNext_ = true;
+  noteNextFrame_ = true;
   Send();
 }
 
 void WaylandPresenter::Conceal() {
   if (frame_) wl_callback_destroy(frame_);
   frame_ = nullptr;
+  noteFrame_ = false;
   shown_ = false;
   if (!shm_) return;
   if (!clear_) {
@@ -206,6 +210,7 @@ void WaylandPresenter::Send() {
   // Attached again each commit: the compositor takes the damaged rectangles from the
   // buffer it is given, not from one it may have let go of.
   wl_surface_attach(surface_, buffer_, 0, 0);
+  const bool attaching = attachNext_;
   if (attachNext_) {
     damage_.assign(1, Rect{0, 0, width_, height_});
     wl_surface_set_buffer_scale(surface_, outputScale_);
@@ -225,6 +230,9 @@ void WaylandPresenter::Send() {
   static constexpr wl_callback_listener kFrameListener{&WaylandPresenter::FrameDone};
   frame_ = wl_surface_frame(surface_);
   if (frame_) wl_callback_add_listener(frame_, &kFrameListener, this);
+  // The first frame after a show or a scale change is the one with the whole buffer.
+  noteFrame_ = frame_ && noteNextFrame_ && attaching;
+  if (noteFrame_) noteNextFrame_ = false;
   wl_surface_commit(surface_);
   ++commits_;
   wl_display_flush(display_);
@@ -234,6 +242,8 @@ void WaylandPresenter::FrameDone(void* data, wl_callback* callback, uint32_t) {
   auto* self = static_cast<WaylandPresenter*>(data);
   wl_callback_destroy(callback);
   self->frame_ = nullptr;
+  if (self->noteFrame_) self->firstFrameShown_ = true;
+  self->noteFrame_ = false;
   self->Send();
 }
 

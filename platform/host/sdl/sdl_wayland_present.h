@@ -26,6 +26,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -59,7 +60,10 @@ class WaylandPresenter {
   // The scale of the output the window is on: the buffer has that many pixels for
   // each of the window's. A new scale takes effect with the next Put, which then
   // draws a new buffer from all of the pixels.
-  void SetOutputScale(int scale) { outputScale_ = scale; }
+  void SetOutputScale(int scale) {
+    if (scale != outputScale_) noteNextFrame_ = true;
+    outputScale_ = scale;
+  }
   int outputScale() const { return outputScale_; }
   // Commits the damage gathered so far, unless the compositor has not shown the last
   // commit yet; its frame callback commits then.
@@ -76,6 +80,12 @@ class WaylandPresenter {
   // draws in subsurfaces of ours) takes effect only with a commit of the surface,
   // which SDL leaves to whoever draws. Commits as soon as the compositor allows.
   void CommitState();
+
+  // Whether the compositor has shown the window's first frame since it was shown or
+  // given a new output scale; true once for each, and not again until the next.
+  // (Weston tells a surface and its subsurfaces which output they are on before it
+  // reports the frame done: libdecor has seen the output by then.)
+  bool TakeFirstFrameShown() { return std::exchange(firstFrameShown_, false); }
 
   // For tests: commits sent, and whether one waits for its frame callback.
   uint64_t commits() const { return commits_; }
@@ -104,6 +114,9 @@ class WaylandPresenter {
   bool shown_ = false;
   bool stateChanged_ = false;     // a commit is due even without damage
   wl_callback* frame_ = nullptr;  // the frame callback of the last commit, until done
+  bool noteNextFrame_ = false;    // the next commit's frame is a first (Shown, SetOutputScale)
+  bool noteFrame_ = false;        // frame_ is that first frame's callback
+  bool firstFrameShown_ = false;  // TakeFirstFrameShown
   wl_buffer* clear_ = nullptr;    // one transparent pixel (Conceal)
   uint64_t commits_ = 0;
 };

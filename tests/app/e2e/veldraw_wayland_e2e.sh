@@ -3,16 +3,20 @@
 # nested in the X server in DISPLAY (its x11 backend, pixman renderer), and checks what
 # veldraw_e2e.sh checks on X11: the message box shows and Return answers it, the scene
 # shows as on the headless host, a click on the button hides it, the animations run
-# and Alt+F4 ends the program with exit code 0; also that the close box ends it. The
-# peak memory of the run and of the same run on X11 go to the log.
+# and Alt+F4 ends the program with exit code 0; also that the close box ends it.
+#
+# Memory: no EGL or OpenGL library may be loaded (SDL 2.26 would give each Wayland
+# window an EGL surface, and Mesa with it), and a run without libdecor's frames may
+# peak at no more than 1.2 times the same run on X11. The run with frames goes to the
+# log only: libdecor's cairo plugin brings cairo, pango and glib, some 8 MiB more.
 #
 #   veldraw_wayland_e2e.sh <veldraw> <veldraw-snapshot> <work folder>
 #
 # E2E_OUTPUT_SCALE=N gives weston's output a scale of N (a dense screen): the client
 # area must then show each of the program's pixels as an N x N block. Screenshots are
 # scaled down by N before they are compared, and input goes to N times the points.
-# (Not among the ctest cases yet: at scale 2 libdecor 0.1.1's cairo plugin draws the
-# title bar over half of the window's width only, which the title bar check reports.)
+# The title bar check then also finds a title bar that libdecor drew at the new scale
+# but the compositor shows in part (libdecor 0.1.1, see SdlHost::RedrawScaledFrames).
 #
 # Weston places windows where it likes, so they are found on the screen (Xvfb's root
 # window, which weston's output covers) by their pixels (locate.py): the main window
@@ -193,9 +197,12 @@ differing() {
   compare -metric AE "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 | cut -d' ' -f1
 }
 
+# Starts veldraw on weston; with "frameless", without libdecor, so without frames.
 start_wayland() {
+  local frames=yes
+  [ "${1:-}" = frameless ] && frames=no
   env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" \
-    "$veldraw" 2>"$work/veldraw.err" &
+    SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR="$([ "$frames" = yes ] && echo 1 || echo 0)" "$veldraw" 2>"$work/veldraw.err" &
   pid=$!
   wait_for box >/dev/null || fail "the message box did not appear on Wayland"
   # Weston gives the newest window the keyboard. The main window shows its scene
@@ -209,6 +216,7 @@ start_wayland() {
   "$here/locate.py" "$work/seen.png" "$work/box.png" >/dev/null && fail "the message box is still on the screen"
   echo "main window's client area at ($main_x, $main_y) of weston's output"
   park_pointer
+  [ "$frames" = yes ] || return 0
   # libdecor's title bar lies above the client area: none of weston's background there.
   local bare
   bare="$(convert "$work/seen.png" -crop "502x20+$main_x+$((main_y - 20))" +repage -fill black +opaque '#204060' \
@@ -246,9 +254,11 @@ echo "since the early screenshot: $ball_moved pixels of canvas 2 and $banner_mov
 [ "$banner_moved" -gt 0 ] 2>/dev/null || fail "the banner did not slide"
 
 wayland_peak="$(peak_kib)"
-# For the log only: SDL 2.26 gives every Wayland window an EGL surface, which loads
-# Mesa, and libdecor's plugin loads cairo and pango; neither is ours to leave out.
 echo "peak resident memory: $wayland_peak KiB on Wayland, $x11_peak KiB on X11"
+# No EGL, OpenGL or Mesa driver library (SDL itself links libgbm and libwayland-egl,
+# which are small): the windows have no EGL surface.
+gl="$(awk '$6 ~ /\/(libEGL|libGL|libLLVM)[^/]*$|_dri\.so$/ { print $6 }' "/proc/$pid/maps" | sort -u)"
+[ -z "$gl" ] || fail "veldraw loaded $(echo $gl)"
 
 xdotool key alt+F4
 for _ in $(seq 100); do ended && break; sleep 0.1; done
@@ -279,4 +289,19 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "after Alt+F4 right after the message box the exit code was $status, not 0"
-echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0"
+
+# The memory of a run without frames, with the scene shown for a second as on X11.
+start_wayland frameless
+sleep 1
+frameless_peak="$(peak_kib)"
+echo "peak resident memory without libdecor's frames: $frameless_peak KiB"
+[ $((frameless_peak * 10)) -le $((x11_peak * 12)) ] ||
+  fail "without frames veldraw peaked at $frameless_peak KiB on Wayland, more than 1.2 times the $x11_peak KiB on X11"
+xdotool key alt+F4
+for _ in $(seq 100); do ended && break; sleep 0.1; done
+ended || fail "Alt+F4 did not end the program without frames"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "after Alt+F4 without frames the exit code was $status, not 0"
+echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0; memory within 1.2 times X11's"

@@ -1,5 +1,6 @@
 // The SDL host: its keyboard layout everywhere, and, where a display is set, real
 // windows, presents read back through SDL, event translation and wakes.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +118,51 @@ TEST(SdlModifiers, MapToTheHostBits) {
   EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_NONE), 0u);
   EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_RSHIFT | KMOD_NUM), static_cast<uint32_t>(MK_SHIFT));
   EXPECT_EQ(host::sdl::ModifiersFromSdl(KMOD_LCTRL | KMOD_RALT), static_cast<uint32_t>(MK_CONTROL) | host::kModAlt);
+}
+
+// The stand-in Vulkan loader that SDL takes for Wayland windows (sdl_wayland_windows.h):
+// found in the program by name as SDL looks for it, and answering the extension query
+// as Vulkan's loader does, with the two surface extensions and nothing else.
+struct VkExtension {
+  char extensionName[256];
+  uint32_t specVersion;
+};
+using EnumerateExtensions = int32_t (*)(const char*, uint32_t*, void*);
+using GetInstanceProcAddr = void (*(*)(void*, const char*))();
+
+TEST(SdlWaylandWindows, TheProgramIsAVulkanLoaderWithOnlyTheSurfaceExtensions) {
+  void* program = dlopen("", RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(program, nullptr) << dlerror();
+  auto getProcAddr = reinterpret_cast<GetInstanceProcAddr>(dlsym(program, "vkGetInstanceProcAddr"));
+  ASSERT_NE(getProcAddr, nullptr) << "vkGetInstanceProcAddr is not exported";
+  auto enumerate =
+      reinterpret_cast<EnumerateExtensions>(getProcAddr(nullptr, "vkEnumerateInstanceExtensionProperties"));
+  ASSERT_NE(enumerate, nullptr);
+  EXPECT_EQ(getProcAddr(nullptr, "vkCreateInstance"), nullptr);
+  EXPECT_EQ(getProcAddr(reinterpret_cast<void*>(1), "vkEnumerateInstanceExtensionProperties"), nullptr);
+
+  uint32_t count = 0;
+  ASSERT_EQ(enumerate(nullptr, &count, nullptr), 0);  // VK_SUCCESS
+  ASSERT_EQ(count, 2u);
+  std::vector<VkExtension> all(count);
+  ASSERT_EQ(enumerate(nullptr, &count, all.data()), 0);
+  std::vector<std::string> names;
+  for (const VkExtension& extension : all) {
+    names.emplace_back(extension.extensionName);
+    EXPECT_GT(extension.specVersion, 0u);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VK_KHR_surface", "VK_KHR_wayland_surface"}));
+
+  // Fewer places than extensions: as many as fit, and VK_INCOMPLETE.
+  VkExtension one[2] = {};
+  count = 1;
+  EXPECT_EQ(enumerate(nullptr, &count, one), 5);
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(one[1].extensionName[0], '\0');
+  // No layer is present: VK_ERROR_LAYER_NOT_PRESENT.
+  EXPECT_EQ(enumerate("VK_LAYER_KHRONOS_validation", &count, nullptr), -6);
+  dlclose(program);
 }
 
 // The tests below need a display; tools/test.sh starts Xvfb for them.
