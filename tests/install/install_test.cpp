@@ -124,7 +124,9 @@ TEST_F(InstalledTree, HoldsTheProgramsAndNoTests) {
 }
 
 // The desktop entry passes desktop-file-validate without a word, starts the
-// installed program and names the installed icon.
+// installed program, names the installed icon, and gives as StartupWMClass the name
+// of the program it starts, which the program's windows carry as their class (see
+// tests/app/e2e/window_class.sh).
 TEST_F(InstalledTree, DesktopEntryIsValidAndPointsAtWhatIsInstalled) {
   const fs::path entry = prefix_ / "share" / "applications" / "veldraw.desktop";
   ASSERT_TRUE(fs::exists(entry));
@@ -134,7 +136,9 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndPointsAtWhatIsInstalled) {
 
   const std::string text = ReadText(entry);
   const std::string exec = DesktopValue(text, "Exec");
-  EXPECT_TRUE(fs::exists(prefix_ / "bin" / exec.substr(0, exec.find(' ')))) << "Exec=" << exec;
+  const std::string program = exec.substr(0, exec.find(' '));
+  EXPECT_TRUE(fs::exists(prefix_ / "bin" / program)) << "Exec=" << exec;
+  EXPECT_EQ(DesktopValue(text, "StartupWMClass"), fs::path(program).filename().string());
   const std::string icon = DesktopValue(text, "Icon");
   ASSERT_FALSE(icon.empty());
   bool found = false;

@@ -279,4 +279,21 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "after Alt+F4 right after the message box the exit code was $status, not 0"
-echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0"
+
+# Each window's app_id, which desktops match to the desktop entry, names the program
+# as its X11 class does (window_class.sh), also when the program is started through
+# the dynamic loader: the requests as libwayland writes them down, once the message
+# box is up.
+loader="$(readelf -l "$veldraw" | sed -n 's/.*Requesting program interpreter: \(.*\)]/\1/p')"
+[ -x "$loader" ] || fail "no program interpreter found in $veldraw"
+env -u DISPLAY -u SDL_VIDEO_X11_WMCLASS -u SDL_VIDEO_WAYLAND_WMCLASS SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+  WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" "$loader" "$veldraw" 2>"$work/protocol.log" &
+pid=$!
+wait_for box >/dev/null || fail "the message box did not appear on Wayland through the loader"
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+app_ids="$(grep -o 'set_app_id("[^"]*")' "$work/protocol.log" | sort | uniq -c | sed 's/^ *//')"
+echo "app_id requests: $app_ids"
+[ "$app_ids" = '2 set_app_id("veldraw")' ] || fail "the windows' app_id requests were: $app_ids"
+echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0, and its windows' app_id is veldraw"
