@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -147,34 +148,73 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndPointsAtWhatIsInstalled) {
   EXPECT_TRUE(found) << "no hicolor picture named " << icon;
 }
 
-// One PNG for each size in the program's ICO file, in the folder of that size,
-// decoding to a picture of that size with clear and opaque pixels both.
-TEST_F(InstalledTree, IconAtEachSizeOfTheProgramsIcon) {
-  const std::set<int> sizes = IcoSizes(fs::path(SOURCE_DIR) / "app" / "resources" / "appico.ico");
-  ASSERT_FALSE(sizes.empty());
+struct Picture {
+  png_uint_32 width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Picture ReadPng(const fs::path& path) {
+  Picture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return picture;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return picture;
+  }
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.rgba = std::move(pixels);
+  return picture;
+}
+
+// One PNG for each size in the program's ICO file and for each larger size that
+// menus and docks show, in the folder of that size, decoding to a picture of that
+// size with clear and opaque pixels both. The larger ones are the 16 x 16 picture
+// with each pixel a whole block of the size's 16th.
+TEST_F(InstalledTree, IconAtEachSizeOfTheProgramsIconAndEnlarged) {
+  std::set<int> sizes = IcoSizes(fs::path(SOURCE_DIR) / "app" / "resources" / "appico.ico");
+  ASSERT_TRUE(sizes.contains(16));
+  sizes.insert({32, 48, 64, 128, 256});
+  const fs::path theme = prefix_ / "share" / "icons" / "hicolor";
+  const Picture small = ReadPng(theme / "16x16" / "apps" / "veldraw.png");
+  ASSERT_EQ(small.width, 16u);
+  ASSERT_EQ(small.height, 16u);
+
   std::set<int> folders;
-  for (const fs::directory_entry& folder : fs::directory_iterator(prefix_ / "share" / "icons" / "hicolor")) {
+  for (const fs::directory_entry& folder : fs::directory_iterator(theme)) {
     const std::string name = folder.path().filename().string();
     const int size = std::atoi(name.c_str());
     EXPECT_EQ(name, std::to_string(size) + "x" + std::to_string(size));
     folders.insert(size);
 
     const fs::path path = folder.path() / "apps" / "veldraw.png";
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path << ": " << image.message;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << path << ": " << image.message;
-    EXPECT_EQ(image.width, static_cast<png_uint_32>(size)) << path;
-    EXPECT_EQ(image.height, static_cast<png_uint_32>(size)) << path;
+    const Picture picture = ReadPng(path);
+    ASSERT_EQ(picture.width, static_cast<png_uint_32>(size)) << path;
+    ASSERT_EQ(picture.height, static_cast<png_uint_32>(size)) << path;
     int clear = 0, opaque = 0;
-    for (size_t i = 3; i < pixels.size(); i += 4) {
-      clear += pixels[i] == 0;
-      opaque += pixels[i] == 255;
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) {
+      clear += picture.rgba[i] == 0;
+      opaque += picture.rgba[i] == 255;
     }
     EXPECT_GT(clear, 0) << path;
     EXPECT_GT(opaque, 0) << path;
+    if (size <= 16 || size % 16 != 0) continue;
+    const int block = size / 16;
+    int differing = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const uint8_t* big = &picture.rgba[(static_cast<size_t>(y) * size + x) * 4];
+        const uint8_t* from = &small.rgba[(static_cast<size_t>(y / block) * 16 + x / block) * 4];
+        differing += !std::equal(big, big + 4, from);
+      }
+    }
+    EXPECT_EQ(differing, 0) << path << " is not the 16 x 16 picture enlarged " << block << " times";
   }
   EXPECT_EQ(folders, sizes);
 }

@@ -3,8 +3,9 @@
 # nested in the X server in DISPLAY (its x11 backend, pixman renderer), and checks what
 # veldraw_e2e.sh checks on X11: the message box shows and Return answers it, the scene
 # shows as on the headless host, a click on the button hides it, the animations run
-# and Alt+F4 ends the program with exit code 0; also that the close box ends it. The
-# peak memory of the run and of the same run on X11 go to the log.
+# and Alt+F4 ends the program with exit code 0; also that the close box ends it, and
+# that its windows' app_id is the program's name. The peak memory of the run and of
+# the same run on X11 go to the log.
 #
 #   veldraw_wayland_e2e.sh <veldraw> <veldraw-snapshot> <work folder>
 #
