@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs): the program and the snapshot
-# tool, the desktop entry, the program's icon for the desktop's icon theme, and the
-# manual pages. Nothing of the tests, the test driver or the libraries is installed.
+# tool, the desktop entry, the program's icon for the desktop's icon theme, the
+# copyright statement and the manual pages. Nothing of the tests, the test driver or
+# the libraries is installed.
 include(GNUInstallDirs)
 
 # The icon theme's PNG files, converted from the program's own ICO file at each of
@@ -20,8 +21,38 @@ add_custom_command(
   VERBATIM)
 add_custom_target(veldraw_icons ALL DEPENDS ${VELDRAW_ICON_STAMP})
 
+# What Debian's policy asks of a package besides: the manual pages and the changelog
+# compressed with gzip -9n (Package.cmake installs them in place of the plain pages).
+set(VELDRAW_DEBIAN_FILES ${PROJECT_BINARY_DIR}/debian)
+set(VELDRAW_MANUAL_PAGES veldraw.1 veldraw-snapshot.1)
+set(VELDRAW_COMPRESSED_PAGES)
+foreach(name IN ITEMS ${VELDRAW_MANUAL_PAGES} changelog.Debian)
+  set(source ${PROJECT_SOURCE_DIR}/app/share/${name})
+  if(name STREQUAL "changelog.Debian")
+    set(source ${PROJECT_SOURCE_DIR}/app/share/debian/changelog)
+  else()
+    list(APPEND VELDRAW_COMPRESSED_PAGES ${VELDRAW_DEBIAN_FILES}/${name}.gz)
+  endif()
+  add_custom_command(
+    OUTPUT ${VELDRAW_DEBIAN_FILES}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${source} -DOUTPUT=${VELDRAW_DEBIAN_FILES}/${name}.gz -P
+            ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
+    COMMENT "Compressing ${name} for the Debian package"
+    VERBATIM)
+endforeach()
+add_custom_target(veldraw_debian_files ALL DEPENDS ${VELDRAW_COMPRESSED_PAGES}
+                                                   ${VELDRAW_DEBIAN_FILES}/changelog.Debian.gz)
+
+# Three components: what every install holds (the default one), the plain manual
+# pages of `cmake --install`, and the compressed pages and the changelog that only
+# the Debian package holds (`--component Debian` installs them by hand).
 install(TARGETS veldraw veldraw-snapshot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/share/veldraw.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(DIRECTORY ${VELDRAW_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
-install(FILES ${PROJECT_SOURCE_DIR}/app/share/veldraw.1 ${PROJECT_SOURCE_DIR}/app/share/veldraw-snapshot.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/app/share/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+list(TRANSFORM VELDRAW_MANUAL_PAGES PREPEND ${PROJECT_SOURCE_DIR}/app/share/)
+install(FILES ${VELDRAW_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Manuals)
+install(FILES ${VELDRAW_COMPRESSED_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Debian EXCLUDE_FROM_ALL)
+install(FILES ${VELDRAW_DEBIAN_FILES}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Debian
+        EXCLUDE_FROM_ALL)
