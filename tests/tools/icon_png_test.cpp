@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "support/dib_fixtures.h"
@@ -140,6 +141,72 @@ TEST(IconPng, RefusesAnImageThatIsNotSquare) {
   EXPECT_STREQ(pictures.error(), "icon image is not square");
 }
 
+// A picture whose every pixel differs from its neighbours, and whose alpha runs
+// from clear to opaque.
+icon_png::RgbaImage Gradient(int size) {
+  icon_png::RgbaImage picture;
+  picture.size = size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const uint8_t p[4] = {uint8_t(x * 16), uint8_t(y * 16), uint8_t(x * 3 + y * 5), uint8_t(x * 17 ^ y)};
+      picture.pixels.insert(picture.pixels.end(), p, p + 4);
+    }
+  }
+  return picture;
+}
+
+// Whether `big` is `small` with each pixel an N x N block, N being their ratio.
+testing::AssertionResult IsEnlargementOf(const icon_png::RgbaImage& big, const icon_png::RgbaImage& small) {
+  if (small.size <= 0 || big.size % small.size != 0) return testing::AssertionFailure() << "sizes " << big.size;
+  if (big.pixels.size() != static_cast<size_t>(big.size) * big.size * 4)
+    return testing::AssertionFailure() << big.pixels.size() << " bytes";
+  const int factor = big.size / small.size;
+  for (int y = 0; y < big.size; ++y) {
+    for (int x = 0; x < big.size; ++x) {
+      if (!(PixelAt(big, x, y) == PixelAt(small, x / factor, y / factor)))
+        return testing::AssertionFailure() << "differs at (" << x << ", " << y << ")";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Each pixel becomes a block of the factor's side, the picture the factor's times
+// as wide; a factor of 1 keeps it.
+TEST(IconPng, EnlargedMakesEachPixelABlock) {
+  const icon_png::RgbaImage small = Gradient(16);
+  for (const int factor : {1, 2, 3, 16}) {
+    SCOPED_TRACE(factor);
+    const icon_png::RgbaImage big = icon_png::Enlarged(small, factor);
+    EXPECT_EQ(big.size, 16 * factor);
+    EXPECT_TRUE(IsEnlargementOf(big, small));
+  }
+}
+
+// The file's own sizes stay as they are; each other size asked for comes from the
+// largest own picture whose size divides it; asking twice or for an own size adds
+// nothing.
+TEST(IconPng, SizesAskedForAreEnlargedFromTheLargestDivisor) {
+  std::vector<icon_png::RgbaImage> own = {Gradient(16), Gradient(24)};
+  const auto pictures = icon_png::WithSizes(own, {96, 32, 16, 48, 32, 72});
+  ASSERT_TRUE(pictures) << pictures.error();
+  std::vector<int> sizes;
+  for (const icon_png::RgbaImage& p : *pictures) sizes.push_back(p.size);
+  ASSERT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 72, 96}));
+  EXPECT_EQ((*pictures)[0].pixels, own[0].pixels);
+  EXPECT_EQ((*pictures)[1].pixels, own[1].pixels);
+  EXPECT_TRUE(IsEnlargementOf((*pictures)[2], own[0]));
+  EXPECT_TRUE(IsEnlargementOf((*pictures)[3], own[1]));
+  EXPECT_TRUE(IsEnlargementOf((*pictures)[4], own[1]));
+  EXPECT_TRUE(IsEnlargementOf((*pictures)[5], own[1]));
+}
+
+TEST(IconPng, RefusesASizeNoPictureDivides) {
+  for (const int size : {20, 8, 0, -16}) {
+    SCOPED_TRACE(size);
+    EXPECT_FALSE(icon_png::WithSizes({Gradient(16)}, {32, size}));
+  }
+}
+
 // The tool on a file that is not a whole icon: exit code 1, the path and the reason
 // on standard error, and no picture written.
 TEST(IconPng, ToolRefusesATruncatedFile) {
@@ -161,6 +228,45 @@ TEST(IconPng, ToolRefusesATruncatedFile) {
   EXPECT_NE(message.find(input.string()), std::string::npos) << message;
   EXPECT_NE(message.find("past the end"), std::string::npos) << message;
   EXPECT_FALSE(std::filesystem::exists(folder / "theme"));
+  std::filesystem::remove_all(folder);
+}
+
+// The tool asked for sizes: the pictures of those it can make, written where an icon
+// theme has them; a size that no picture divides fails with the reason and writes
+// nothing, and an argument that is no size is a usage error.
+TEST(IconPng, ToolWritesTheSizesAskedFor) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "icon_png_sizes";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const Bytes ico = fixtures::IcoFile({{16, fixtures::IconImage(16, 24, {0xFFFFFF, 0x102030})}});
+  const std::filesystem::path input = folder / "app.ico";
+  std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char*>(ico.data()), std::streamsize(ico.size()));
+  auto run = [&](const std::string& theme, const std::string& sizes) {
+    const std::string command = std::string(ICON_PNG_TOOL) + " " + input.string() + " " + (folder / theme).string() +
+                                " app " + sizes + " 2>" + (folder / "stderr").string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto errors = [&] {
+    std::ifstream in(folder / "stderr");
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+
+  EXPECT_EQ(run("theme", "48 32"), 0) << errors();
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "theme"))
+    if (entry.is_regular_file()) written.insert(std::filesystem::relative(entry.path(), folder / "theme").string());
+  EXPECT_EQ(written, (std::set<std::string>{"16x16/apps/app.png", "32x32/apps/app.png", "48x48/apps/app.png"}));
+
+  EXPECT_EQ(run("odd", "32 40"), 1);
+  EXPECT_NE(errors().find("divides"), std::string::npos) << errors();
+  EXPECT_FALSE(std::filesystem::exists(folder / "odd"));
+
+  for (const char* bad : {"big", "0", "32x32", "2048"}) {
+    EXPECT_EQ(run("bad", bad), 2) << bad;
+    EXPECT_NE(errors().find("usage"), std::string::npos) << errors();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "bad"));
   std::filesystem::remove_all(folder);
 }
 

@@ -1,5 +1,6 @@
 #include "icon_pixels.h"
 
+#include <algorithm>
 #include <map>
 
 namespace icon_png {
@@ -72,6 +73,35 @@ formats::Result<std::vector<RgbaImage>> PicturesBySize(const formats::IcoFile& f
   std::vector<RgbaImage> pictures;
   for (const auto& [size, image] : best) pictures.push_back(ToRgba(*image));
   return pictures;
+}
+
+RgbaImage Enlarged(const RgbaImage& picture, int factor) {
+  RgbaImage out;
+  out.size = picture.size * factor;
+  out.pixels.resize(static_cast<size_t>(out.size) * out.size * 4);
+  for (int y = 0; y < out.size; ++y) {
+    const uint8_t* from = picture.pixels.data() + static_cast<size_t>(y / factor) * picture.size * 4;
+    uint8_t* to = out.pixels.data() + static_cast<size_t>(y) * out.size * 4;
+    for (int x = 0; x < out.size; ++x) std::copy_n(from + (x / factor) * 4, 4, to + x * 4);
+  }
+  return out;
+}
+
+formats::Result<std::vector<RgbaImage>> WithSizes(std::vector<RgbaImage> pictures, const std::vector<int>& sizes) {
+  std::map<int, RgbaImage> bySize;
+  for (const int size : sizes) {
+    if (size <= 0) return formats::Failure{"a size asked for is not a positive number"};
+    const RgbaImage* source = nullptr;
+    for (const RgbaImage& picture : pictures) {
+      if (picture.size > 0 && size % picture.size == 0 && (!source || picture.size > source->size)) source = &picture;
+    }
+    if (!source) return formats::Failure{"no picture of the icon has a size that divides a size asked for"};
+    if (source->size != size) bySize.try_emplace(size, Enlarged(*source, size / source->size));
+  }
+  for (RgbaImage& picture : pictures) bySize.try_emplace(picture.size, std::move(picture));
+  std::vector<RgbaImage> out;
+  for (auto& [size, picture] : bySize) out.push_back(std::move(picture));
+  return out;
 }
 
 }  // namespace icon_png

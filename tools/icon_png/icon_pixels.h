@@ -27,4 +27,13 @@ RgbaImage ToRgba(const formats::IconImage& image);
 // Fails on an image that is not square.
 formats::Result<std::vector<RgbaImage>> PicturesBySize(const formats::IcoFile& file);
 
+// The picture with each pixel made a `factor` x `factor` block of its colour
+// (nearest-neighbour enlargement, which keeps pixel art sharp). `factor` is at least 1.
+RgbaImage Enlarged(const RgbaImage& picture, int factor);
+
+// `pictures` (one a size, as PicturesBySize gives them) and, for each of `sizes` that
+// none of them has, the largest picture whose size divides it, enlarged; smallest
+// first. Fails on a size that is not positive or that no picture's size divides.
+formats::Result<std::vector<RgbaImage>> WithSizes(std::vector<RgbaImage> pictures, const std::vector<int>& sizes);
+
 }  // namespace icon_png

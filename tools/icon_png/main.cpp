@@ -1,13 +1,17 @@
 // icon_png: the build-time converter of the program's icon to an icon theme's files.
 //
-//   icon_png <in.ico> <theme folder> <name>
+//   icon_png <in.ico> <theme folder> <name> [size...]
 //
 // Writes <theme folder>/<N>x<N>/apps/<name>.png for each size N the ICO file holds
-// (icon_pixels.h says which image a size gets). A malformed icon fails the build
+// (icon_pixels.h says which image a size gets) and for each size given that it does
+// not, enlarged from the file's largest picture whose size divides it. A malformed
+// icon, or a size that is not a whole multiple of one in the file, fails the build
 // with the file's path and the reason.
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,13 +41,25 @@ bool WritePng(const icon_png::RgbaImage& picture, const std::filesystem::path& p
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: icon_png <in.ico> <theme folder> <name>\n");
+  const char* usage = "usage: icon_png <in.ico> <theme folder> <name> [size...]\n";
+  if (argc < 4) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   const std::string inputPath = argv[1];
   const std::filesystem::path themeFolder = argv[2];
   const std::string name = argv[3];
+  std::vector<int> sizes;
+  for (int i = 4; i < argc; ++i) {
+    char* end = nullptr;
+    errno = 0;
+    const long size = std::strtol(argv[i], &end, 10);
+    if (end == argv[i] || *end != '\0' || errno != 0 || size <= 0 || size > 1024) {
+      std::fprintf(stderr, "icon_png: error: %s: not a size from 1 to 1024\n%s", argv[i], usage);
+      return 2;
+    }
+    sizes.push_back(static_cast<int>(size));
+  }
 
   std::ifstream in(inputPath, std::ios::binary);
   std::vector<uint8_t> bytes;
@@ -57,7 +73,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "icon_png: error: %s: %s\n", inputPath.c_str(), file.error());
     return 1;
   }
-  const formats::Result<std::vector<icon_png::RgbaImage>> pictures = icon_png::PicturesBySize(*file);
+  formats::Result<std::vector<icon_png::RgbaImage>> own = icon_png::PicturesBySize(*file);
+  if (!own) {
+    std::fprintf(stderr, "icon_png: error: %s: %s\n", inputPath.c_str(), own.error());
+    return 1;
+  }
+  const formats::Result<std::vector<icon_png::RgbaImage>> pictures = icon_png::WithSizes(std::move(*own), sizes);
   if (!pictures) {
     std::fprintf(stderr, "icon_png: error: %s: %s\n", inputPath.c_str(), pictures.error());
     return 1;

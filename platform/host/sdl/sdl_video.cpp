@@ -43,6 +43,31 @@ bool IsSocket(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+// SDL 2.26 reads a window's X11 class (its res_name and res_class) from the environment
+// variable SDL_VIDEO_X11_WMCLASS, and its Wayland app_id from SDL_VIDEO_WAYLAND_WMCLASS or
+// else the X11 one, once, as the video subsystem starts; without them it takes the name
+// of the file /proc/self/exe links to, or "SDL_App". While this object lives, the X11
+// variable holds the program's own name (the last part of argv[0], as in its messages),
+// so that desktops match the windows to the desktop entry that starts the program, also
+// when it runs through the dynamic loader or a tool. A name the user set stays, and the
+// environment is left as it was found, so that no program started later inherits ours.
+class WindowClassFromProgramName {
+ public:
+  WindowClassFromProgramName() {
+    const char* name = program_invocation_short_name;
+    if (!std::getenv(kX11Class) && name && *name) set_ = setenv(kX11Class, name, 0) == 0;
+  }
+  ~WindowClassFromProgramName() {
+    if (set_) unsetenv(kX11Class);
+  }
+  WindowClassFromProgramName(const WindowClassFromProgramName&) = delete;
+  WindowClassFromProgramName& operator=(const WindowClassFromProgramName&) = delete;
+
+ private:
+  static constexpr const char* kX11Class = "SDL_VIDEO_X11_WMCLASS";
+  bool set_ = false;
+};
+
 [[noreturn]] void ExitNoDisplay(const std::string& tried) {
   std::fprintf(stderr, "%s: no display: %s; run under X11 or Wayland, or set SDL_VIDEODRIVER=offscreen\n",
                program_invocation_short_name, tried.c_str());
@@ -54,6 +79,7 @@ bool IsSocket(const std::string& path) {
 }  // namespace
 
 void OpenVideoOrExit() {
+  const WindowClassFromProgramName windowClass;
   // SDL_VIDEODRIVER, read through SDL's hint, which falls back to the environment.
   if (const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER); named && *named) {
     const std::string driver = named;

@@ -3,7 +3,8 @@
 # nested in the X server in DISPLAY (its x11 backend, pixman renderer), and checks what
 # veldraw_e2e.sh checks on X11: the message box shows and Return answers it, the scene
 # shows as on the headless host, a click on the button hides it, the animations run
-# and Alt+F4 ends the program with exit code 0; also that the close box ends it.
+# and Alt+F4 ends the program with exit code 0; also that the close box ends it, and
+# that its windows' app_id is the program's name.
 #
 # Memory: no EGL or OpenGL library may be loaded (SDL 2.26 would give each Wayland
 # window an EGL surface, and Mesa with it), and a run without libdecor's frames may
@@ -304,4 +305,21 @@ wait "$pid"
 status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "after Alt+F4 without frames the exit code was $status, not 0"
-echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0; memory within 1.2 times X11's"
+
+# Each window's app_id, which desktops match to the desktop entry, names the program
+# as its X11 class does (window_class.sh), also when the program is started through
+# the dynamic loader: the requests as libwayland writes them down, once the message
+# box is up.
+loader="$(readelf -l "$veldraw" | sed -n 's/.*Requesting program interpreter: \(.*\)]/\1/p')"
+[ -x "$loader" ] || fail "no program interpreter found in $veldraw"
+env -u DISPLAY -u SDL_VIDEO_X11_WMCLASS -u SDL_VIDEO_WAYLAND_WMCLASS SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client \
+  WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$work/runtime" "$loader" "$veldraw" 2>"$work/protocol.log" &
+pid=$!
+wait_for box >/dev/null || fail "the message box did not appear on Wayland through the loader"
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+app_ids="$(grep -o 'set_app_id("[^"]*")' "$work/protocol.log" | sort | uniq -c | sed 's/^ *//')"
+echo "app_id requests: $app_ids"
+[ "$app_ids" = '2 set_app_id("veldraw")' ] || fail "the windows' app_id requests were: $app_ids"
+echo "PASS: on Wayland, Alt+F4 and the close box end the program with exit code 0, memory within 1.2 times X11's without frames, and its windows' app_id is veldraw"
