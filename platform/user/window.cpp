@@ -58,6 +58,7 @@ void FreeWindow(Window* w) {
   PurgePosted(w->handle);
   DropInputFor(w);
   ForgetPaint(w);
+  DropWindowShape(w);
   for (Window* other : sys.desktop->children) {
     if (other->owner == w) other->owner = nullptr;
   }

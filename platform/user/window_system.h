@@ -134,6 +134,7 @@ struct Window {
   // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
   // drawing, its children's and hit testing. Null: the whole window rectangle.
   std::unique_ptr<Region> shape;
+  HRGN shape_handle = nullptr;  // the region object SetWindowRgn took, deleted with the window
 
   int refs = 0;
   bool created = false;     // WM_NCCREATE accepted the window: WM_DESTROY will follow
@@ -372,6 +373,7 @@ void InvalidateFrame(Window* w);  // the whole window, frame included, children 
 void InvalidateChildrenUnder(Window* w, const RECT& area);
 void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Window* except);
 void Validate(Window* w, const RECT* client_rect);
+void Validate(Window* w, const Region* client_area);  // null: the whole client area
 void UpdateNeedsPaint(Window* w);
 Window* FindWindowToPaint(Window* within);  // null: any window
 void PaintNow(Window* w, bool children);
@@ -383,6 +385,8 @@ void ApplyPendingInvalidations();
 bool InShape(const Window* w, POINT screen);  // always true for a window without a shape
 // Null gives the window its whole rectangle back; `redraw` repaints what changed.
 void SetWindowShape(Window* w, std::unique_ptr<Region> shape, bool redraw);
+// The shape and the region object it came from go (the window is going).
+void DropWindowShape(Window* w);
 
 // Device contexts (dc.cpp).
 Region VisibleRegion(Window* w, bool whole_window);  // surface coordinates

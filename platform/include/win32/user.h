@@ -1465,6 +1465,11 @@ HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND hWndParent, POINT point);
 BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 BOOL BringWindowToTop(HWND hWnd);
+// The window region, in window coordinates; the system owns hRgn after a successful
+// SetWindowRgn.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
+int GetWindowRgnBox(HWND hWnd, LPRECT lprc);
 
 // Metrics and colours.
 int GetSystemMetrics(int nIndex);
@@ -1523,6 +1528,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
                    LPRECT prcUpdate, UINT flags);
