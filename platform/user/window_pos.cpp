@@ -72,15 +72,14 @@ void GetMinMax(Window* w, MINMAXINFO* info) {
   System& sys = Sys();
   const NcLayout l = ComputeLayout(w->style, w->ex_style, false, IsTop(w), 1000, 1000);
   const int frame = l.frame;
-  int areaW = sys.screen_w, areaH = sys.screen_h;
-  if (!IsTop(w)) {
-    areaW = Width(w->parent->client);
-    areaH = Height(w->parent->client);
-  }
+  // A top-level window maximizes over the work area, a child over its parent's client
+  // area.
+  RECT area = WorkArea();
+  if (!IsTop(w)) area = RECT{0, 0, Width(w->parent->client), Height(w->parent->client)};
   *info = MINMAXINFO{};
   info->ptReserved = POINT{Width(w->window), Height(w->window)};
-  info->ptMaxSize = POINT{areaW + 2 * frame, areaH + 2 * frame};
-  info->ptMaxPosition = POINT{-frame, -frame};
+  info->ptMaxSize = POINT{Width(area) + 2 * frame, Height(area) + 2 * frame};
+  info->ptMaxPosition = POINT{area.left - frame, area.top - frame};
   info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   info->ptMaxTrackSize = POINT{sys.screen_w + 12, sys.screen_h + 12};
   Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));

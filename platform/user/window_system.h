@@ -263,10 +263,29 @@ struct System {
   bool click_was_double = false;
 
   int cross_send_depth = 0;  // InSendMessage
+
+  // The settings SystemParametersInfoA changes, for the life of the process. The work
+  // area is the whole screen until a program sets one, and again after the screen
+  // changes size.
+  bool work_area_set = false;
+  RECT work_area{};
+  BOOL beep = TRUE;
+  UINT screen_save_timeout = 0;  // seconds
+  BOOL screen_save_active = FALSE;
+  UINT hover_width = 4;
+  UINT hover_height = 4;
+  UINT hover_time = 400;  // milliseconds
+  UINT menu_show_delay = 400;
 };
 
 // The system, created on first use by the GUI thread.
 System& Sys();
+
+// The work area: where maximized windows go, in screen coordinates.
+RECT WorkArea();
+// WM_SETTINGCHANGE to every top-level window, for the setting `action` of the area
+// `area` (null or a section name).
+void BroadcastSettingChange(UINT action, const char* area);
 
 // Handles.
 Window* FromHandle(HWND hwnd);   // null for anything that is not a live window
