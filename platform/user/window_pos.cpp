@@ -163,9 +163,15 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     // A surface that cannot grow for lack of memory keeps its size, and what lies
     // outside it is not drawn; the next change of size tries again.
     if (sized || frameChanged) ResizeSurface(w);
+    // The window manager restores a surface before it takes the normal rectangle, and
+    // minimizes or maximizes it after it took the rectangle of that state.
+    const bool restoring = (flags & kSwpStateChanged) && w->state == ShowState::Normal;
+    if (restoring) SyncHostState(w);
     if (!fromHost && (moved || sized || frameChanged)) MoveHostSurface(w);
-    ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
-    if (restacked && visibleAfter && w->parent->children.front() == w && w->surface && w->surface->host_id) {
+    ShowHostSurface(w, (w->style & WS_VISIBLE) != 0);
+    if (flags & kSwpStateChanged) SyncHostState(w);
+    if (restacked && visibleAfter && w->parent->children.front() == w && w->surface && w->surface->host_id &&
+        w->state != ShowState::Minimized) {
       Sys().host->RaiseSurface(w->surface->host_id);
     }
   }

@@ -91,6 +91,7 @@ struct Surface {
   host::SurfaceId host_id = 0;  // created on the first show
   uint32_t host_flags = 0;
   bool host_shown = false;
+  host::SurfaceState host_state = host::SurfaceState::Normal;  // as last asked of the host
   host::PixelView View() { return pixels.View(width, height); }
 };
 
@@ -372,7 +373,11 @@ void AllocateSurface(Window* top);
 // Follows the window's size, keeping what stays inside; false when memory for the new
 // size ran out, and the surface kept its old pixels and size.
 bool ResizeSurface(Window* top);
+// A minimized window's surface stays shown: the host minimizes it (SyncHostState).
 void ShowHostSurface(Window* top, bool show);
+// Asks the host for the window's show state (minimized, maximized, normal) where the
+// surface is shown and was last asked for another.
+void SyncHostState(Window* top);
 void MoveHostSurface(Window* top);
 void UpdateHostTitle(Window* top);
 void DestroySurface(Window* top);
