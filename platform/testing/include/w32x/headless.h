@@ -120,7 +120,8 @@ class HeadlessHost final : public host::Host {
   void InjectText(host::SurfaceId surface, std::string_view ansi);  // one Text event per byte
   void InjectClose(host::SurfaceId surface);
   // The user minimizes, maximizes or restores the surface with the window manager: its
-  // state changes at once and the event is queued.
+  // state changes at once and the event is queued. On the GUI thread, which owns the
+  // surfaces.
   void InjectStateChange(host::SurfaceId surface, host::SurfaceState state);
   // Any other event (moves, resizes, exposes, focus changes), as given but for the
   // stamp; its own modifiers are added to those held.
