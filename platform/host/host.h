@@ -56,6 +56,10 @@ enum SurfaceFlags : uint32_t {
   kSurfaceNoFrame = 1u << 2,    // no caption or border from the window manager (popups)
 };
 
+// How the window manager shows a surface: at its own rectangle, maximized over the
+// screen, or minimized to an icon or a task-bar entry.
+enum class SurfaceState : uint8_t { Normal, Minimized, Maximized };
+
 enum class EventKind : uint8_t {
   MouseMove,     // x, y in surface coordinates
   MouseButton,   // button 1 left, 2 right, 3 middle; down; x, y
@@ -71,6 +75,8 @@ enum class EventKind : uint8_t {
   FocusGained,
   FocusLost,
   DisplayChanged,  // the screen is now width x height pixels (surface 0)
+  StateChanged,    // the user minimized, maximized or restored the surface through the
+                   // window manager: it is now in `state`
 };
 
 struct Event {
@@ -86,6 +92,7 @@ struct Event {
   char ch = 0;
   uint32_t modifiers = 0;  // MK_SHIFT / MK_CONTROL bits, plus kModAlt
   uint32_t time = 0;       // host tick count in milliseconds
+  SurfaceState state = SurfaceState::Normal;
 };
 
 constexpr uint32_t kModAlt = 1u << 16;
@@ -113,6 +120,10 @@ class Host {
   // The surface of the window that owns this one (a message box's form): where the
   // display lets it, the host keeps the surface above its owner. Before the first show.
   virtual void SetSurfaceOwner(SurfaceId id, SurfaceId owner) { (void)id, (void)owner; }
+  // Asks the window manager to minimize, maximize or restore a shown surface; the
+  // window system has moved and sized it for the state already. Where no window
+  // manager acts on the request (a bare X server), the surface stays as it is.
+  virtual void SetSurfaceState(SurfaceId id, SurfaceState state) { (void)id, (void)state; }
   virtual void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) = 0;
   // A host may hold presented rectangles back to show those of one frame together (the
   // SDL host pays a round trip to the display server per showing). ShowPresented shows

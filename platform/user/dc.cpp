@@ -36,10 +36,6 @@ Region AreaInSurface(const Window* w, POINT surfaceOrigin) {
   return area;
 }
 
-void SubtractArea(Region& from, const Region& cut) {
-  for (const RECT& r : cut.Rects()) from.Subtract(r);
-}
-
 Surface* SurfaceOf(Window* w) {
   if (w->desktop) return DesktopSurface();
   Window* top = TopLevelOf(w);
@@ -118,12 +114,12 @@ Region VisibleRegion(Window* w, bool wholeWindow) {
     if (!(c->style & WS_CLIPSIBLINGS)) continue;
     for (const Window* s : c->parent->children) {
       if (s == c) break;
-      if (s->style & WS_VISIBLE) SubtractArea(clip, AreaInSurface(s, so));
+      if (s->style & WS_VISIBLE) clip.Subtract(AreaInSurface(s, so));
     }
   }
   if (w->style & WS_CLIPCHILDREN) {
     for (const Window* child : w->children) {
-      if (child->style & WS_VISIBLE) SubtractArea(clip, AreaInSurface(child, so));
+      if (child->style & WS_VISIBLE) clip.Subtract(AreaInSurface(child, so));
     }
   }
   return clip;

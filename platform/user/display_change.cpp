@@ -1,6 +1,7 @@
 // A new screen size from the host: the metrics, the display DC's device and the
 // desktop window take it, and every top-level window is sent WM_DISPLAYCHANGE with
-// the bits per pixel and the new size.
+// the bits per pixel and the new size, then WM_SETTINGCHANGE for the work area, which
+// is the whole new screen.
 //
 // Choice: the desktop's own pixels, which only a DC of the desktop draws on, keep the
 // size they were made with; such a DC is clipped to them and to the screen.
@@ -24,6 +25,8 @@ void DisplayChanged(const host::Event& e) {
   if (screen) ReleaseDC(nullptr, screen);
   sys.screen_w = e.width;
   sys.screen_h = e.height;
+  // The work area was part of the old screen: it is the whole new one.
+  sys.work_area_set = false;
   gdi::SetDisplaySize(e.width, e.height);
   Window* desktop = sys.desktop;
   desktop->window = desktop->client = desktop->normal = RECT{0, 0, e.width, e.height};
@@ -37,6 +40,8 @@ void DisplayChanged(const host::Event& e) {
       Send(w, WM_DISPLAYCHANGE, static_cast<WPARAM>(bits), MAKELPARAM(e.width, e.height));
     }
   }
+  // The work area changed with the screen.
+  BroadcastSettingChange(SPI_SETWORKAREA, "");
 }
 
 }  // namespace user

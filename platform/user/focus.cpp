@@ -69,7 +69,10 @@ void Activate(Window* w, int how) {
        reinterpret_cast<LPARAM>(old ? old->handle : nullptr));
   if (!keep.alive() || sys.active != top) return;
   // The display's keyboard focus follows the activation.
-  if (top->surface && top->surface->host_id && top->surface->host_shown) sys.host->FocusSurface(top->surface->host_id);
+  // A minimized window keeps its icon: raising it would restore it on the display.
+  if (top->surface && top->surface->host_id && top->surface->host_shown && top->state != ShowState::Minimized) {
+    sys.host->FocusSurface(top->surface->host_id);
+  }
   // The focus belongs in the active window's tree.
   if (sys.focus != top && !IsDescendant(top, sys.focus) && top->state != ShowState::Minimized) {
     SetFocusInternal(top);
@@ -169,7 +172,9 @@ BOOL SetForegroundWindow(HWND hWnd) try {
   if (!CanActivate(top)) return FALSE;
   WindowRef keep(top);
   Activate(top, WA_ACTIVE);
-  if (keep.alive() && top->surface && top->surface->host_id) Sys().host->RaiseSurface(top->surface->host_id);
+  if (keep.alive() && top->surface && top->surface->host_id && top->state != ShowState::Minimized) {
+    Sys().host->RaiseSurface(top->surface->host_id);
+  }
   return TRUE;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)

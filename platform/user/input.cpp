@@ -309,6 +309,28 @@ void Resized(const host::Event& e) {
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromHost);
 }
 
+// The user minimized, maximized or restored the window with the window manager, which
+// stands for the caption's buttons: the window gets the system command they send. A
+// procedure that refuses it keeps the window as it was, and the host is asked to
+// show it so again.
+void StateChanged(const host::Event& e) {
+  Window* top = TopLevelFromSurface(e.surface);
+  if (!top || !top->surface) return;
+  const ShowState wanted = e.state == host::SurfaceState::Minimized   ? ShowState::Minimized
+                           : e.state == host::SurfaceState::Maximized ? ShowState::Maximized
+                                                                      : ShowState::Normal;
+  // The host is in that state now, whatever the window does with it.
+  top->surface->host_state = e.state;
+  if (wanted == top->state) return;
+  const WPARAM command = wanted == ShowState::Minimized   ? SC_MINIMIZE
+                         : wanted == ShowState::Maximized ? SC_MAXIMIZE
+                                                          : SC_RESTORE;
+  WindowRef keep(top);
+  const POINT p = CursorPos();
+  Send(top, WM_SYSCOMMAND, command, MAKELPARAM(p.x, p.y));
+  if (keep.alive()) SyncHostState(top);
+}
+
 void Exposed(const host::Event& e) {
   Window* top = TopLevelFromSurface(e.surface);
   if (!top || !VisibleInTree(top)) return;
@@ -395,6 +417,9 @@ void TranslateNext() {
       break;
     case host::EventKind::DisplayChanged:
       DisplayChanged(e);
+      break;
+    case host::EventKind::StateChanged:
+      StateChanged(e);
       break;
   }
 }

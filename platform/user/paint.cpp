@@ -8,34 +8,43 @@
 // Z-order, top first, so a lower sibling paints over a higher one where they overlap.
 // A hidden window has nothing to paint: it is invalidated whole when it shows.
 #include <cstring>
+#include <optional>
 
+#include "gdi/region_handle.h"
 #include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
 namespace {
 
-// `area` in w's client coordinates, clipped to the client area by the caller or here.
-void InvalidateArea(Window* w, const RECT& area, bool erase, Children children) {
-  const RECT r = IntersectRects(area, ClientRectIn(w));
-  if (!RectEmpty(r)) {
-    w->update.Add(r);
+// `area` in w's client coordinates, clipped to the client area here.
+void InvalidateArea(Window* w, const Region& area, bool erase, Children children) {
+  Region inClient = area;
+  inClient.Intersect(ClientRectIn(w));
+  if (!inClient.Empty()) {
+    w->update.Add(inClient);
     if (erase) w->erase = true;
   }
   UpdateNeedsPaint(w);
   if (children == Children::None || (children == Children::Default && (w->style & WS_CLIPCHILDREN))) return;
   for (Window* child : w->children) {
     if (!(child->style & WS_VISIBLE)) continue;
-    const RECT hit = IntersectRects(area, child->window);
-    if (RectEmpty(hit)) continue;
+    Region hit = area;
+    hit.Intersect(child->window);
+    if (hit.Empty()) continue;
     if (HasNonClientPaint(child)) {
-      const RECT inner = IntersectRects(hit, child->client);
-      if (inner.left != hit.left || inner.top != hit.top || inner.right != hit.right || inner.bottom != hit.bottom) {
-        child->ncpaint = true;
-      }
+      // Whatever reaches past the child's client area reaches its frame.
+      Region frame = hit;
+      frame.Subtract(child->client);
+      if (!frame.Empty()) child->ncpaint = true;
     }
-    InvalidateArea(child, OffsetRectBy(hit, -child->client.left, -child->client.top), erase, children);
+    hit.Offset(-child->client.left, -child->client.top);
+    InvalidateArea(child, hit, erase, children);
   }
+}
+
+void InvalidateArea(Window* w, const RECT& area, bool erase, Children children) {
+  InvalidateArea(w, Region(area), erase, children);
 }
 
 void InvalidateAll(bool erase) {
@@ -66,13 +75,14 @@ void EraseNow(Window* w) {
   }
 }
 
-void ApplyRedraw(Window* w, const RECT* rect, UINT flags) {
+// `area` in w's client coordinates; null: the whole client area.
+void ApplyRedraw(Window* w, const Region* area, UINT flags) {
   if (flags & RDW_INVALIDATE) {
     const Children children = (flags & RDW_ALLCHILDREN)  ? Children::All
                               : (flags & RDW_NOCHILDREN) ? Children::None
                                                          : Children::Default;
     if (VisibleInTree(w)) {
-      InvalidateArea(w, rect ? *rect : ClientRectIn(w), (flags & RDW_ERASE) != 0, children);
+      InvalidateArea(w, area ? *area : Region(ClientRectIn(w)), (flags & RDW_ERASE) != 0, children);
       if ((flags & RDW_FRAME) && HasNonClientPaint(w)) w->ncpaint = true;
       UpdateNeedsPaint(w);
     }
@@ -83,20 +93,19 @@ void ApplyRedraw(Window* w, const RECT* rect, UINT flags) {
     UpdateNeedsPaint(w);
   }
   if (flags & RDW_VALIDATE) {
-    Validate(w, rect);
+    Validate(w, area);
     if (flags & RDW_NOFRAME) w->ncpaint = false;
     if (flags & RDW_NOERASE) w->erase = false;
     if (flags & RDW_NOINTERNALPAINT) w->internal_paint = false;
     UpdateNeedsPaint(w);
     if (!(flags & RDW_NOCHILDREN) && ((flags & RDW_ALLCHILDREN) || !(w->style & WS_CLIPCHILDREN))) {
       for (Window* child : w->children) {
-        RECT inChild{};
-        const RECT* r = nullptr;
-        if (rect) {
-          inChild = OffsetRectBy(*rect, -child->client.left, -child->client.top);
-          r = &inChild;
+        Region inChild;
+        if (area) {
+          inChild = *area;
+          inChild.Offset(-child->client.left, -child->client.top);
         }
-        ApplyRedraw(child, r, flags & ~RDW_INVALIDATE);
+        ApplyRedraw(child, area ? &inChild : nullptr, flags & ~RDW_INVALIDATE);
       }
     }
   }
@@ -168,8 +177,14 @@ void InvalidateUncovered(Window* parent, const RECT& rectInClient, const Window*
 }
 
 void Validate(Window* w, const RECT* clientRect) {
-  if (clientRect) {
-    w->update.Subtract(*clientRect);
+  if (!clientRect) return Validate(w, static_cast<const Region*>(nullptr));
+  const Region area(*clientRect);
+  Validate(w, &area);
+}
+
+void Validate(Window* w, const Region* clientArea) {
+  if (clientArea) {
+    w->update.Subtract(*clientArea);
   } else {
     w->update.Clear();
     w->internal_paint = false;
@@ -299,12 +314,85 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
   return TRUE;
 }
 
-// Region objects are not part of this stand-in: an HRGN argument fails.
+BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) try {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  const gdi::Region* region = hRgn ? gdi::RegionOfHandle(hRgn) : nullptr;
+  if (hRgn && !region) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (w->desktop || !VisibleInTree(w)) return TRUE;
+  InvalidateArea(w, region ? Region(*region) : Region(ClientRectIn(w)), bErase != 0, Children::Default);
+  return TRUE;
+}
+W32_CATCH_OUT_OF_MEMORY(FALSE)
+
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn) try {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return FALSE;
+  if (!hRgn) {
+    Validate(w, static_cast<const Region*>(nullptr));
+    return TRUE;
+  }
+  const gdi::Region* region = gdi::RegionOfHandle(hRgn);
+  if (!region) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  const Region area(*region);
+  Validate(w, &area);
+  return TRUE;
+}
+W32_CATCH_OUT_OF_MEMORY(FALSE)
+
+// With bErase, a pending erase of the window's background happens now, and the frames
+// of its children that wait for WM_NCPAINT are drawn.
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase) try {
+  Window* w = CheckWindow(hWnd);
+  if (!w) return ERROR;
+  Region area = w->update;
+  area.Intersect(ClientRectIn(w));
+  if (!gdi::SetRegionOfHandle(hRgn, area.Gdi())) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return ERROR;
+  }
+  if (bErase && !area.Empty()) {
+    WindowRef keep(w);
+    if (w->erase) {
+      w->erase = false;
+      if (HDC dc = AcquireDc(w, DcRecord::Kind::Paint, &area)) {
+        Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDcInternal(dc);
+      }
+    }
+    std::vector<Window*> children = keep.alive() ? w->children : std::vector<Window*>{};
+    std::vector<std::unique_ptr<WindowRef>> refs;
+    for (Window* child : children) refs.push_back(std::make_unique<WindowRef>(child));
+    for (Window* child : children) {
+      if (child->destroyed || !child->ncpaint || !VisibleInTree(child)) continue;
+      child->ncpaint = false;
+      UpdateNeedsPaint(child);
+      Send(child, WM_NCPAINT, 1, 0);
+    }
+  }
+  return area.Type();
+}
+W32_CATCH_OUT_OF_MEMORY(ERROR)
+
+// The region, when given, stands for the rectangle, which is then ignored.
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags) try {
   System& sys = Sys();
+  std::optional<Region> area;
   if (hrgnUpdate) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
+    const gdi::Region* region = gdi::RegionOfHandle(hrgnUpdate);
+    if (!region) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    area.emplace(*region);
+  } else if (lprcUpdate) {
+    area.emplace(*lprcUpdate);
   }
   std::vector<Window*> targets;
   if (!hWnd) {
@@ -322,7 +410,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
   for (Window* w : targets) refs.push_back(std::make_unique<WindowRef>(w));
   for (Window* w : targets) {
     if (w->destroyed) continue;
-    ApplyRedraw(w, lprcUpdate, flags);
+    ApplyRedraw(w, area ? &*area : nullptr, flags);
     if (flags & RDW_UPDATENOW) {
       PaintNow(w, !(flags & RDW_NOCHILDREN));
     } else if (flags & RDW_ERASENOW) {

@@ -6,20 +6,12 @@
 // the strip it uncovered, and every place whose source was hidden (under a sibling,
 // a WS_CLIPCHILDREN child, outside the surface) or itself still to be painted. The
 // window's pending update region inside the scrolled area moves with the bits.
+#include "gdi/region_handle.h"
 #include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 namespace user {
 namespace {
-
-int RegionKind(const Region& r) {
-  if (r.Empty()) return NULLREGION;
-  return r.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-void SubtractRegion(Region& from, const Region& cut) {
-  for (const RECT& r : cut.Rects()) from.Subtract(r);
-}
 
 // What of w's client area its client DC can draw, in client coordinates.
 Region VisibleClient(Window* w) {
@@ -53,8 +45,7 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
                    LPRECT prcUpdate, UINT flags) try {
   Window* w = CheckWindow(hWnd);
   if (!w) return ERROR;
-  if (hrgnUpdate) {
-    // This system has no region objects to fill.
+  if (hrgnUpdate && !gdi::RegionOfHandle(hrgnUpdate)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return ERROR;
   }
@@ -73,7 +64,7 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
     // where the destination is visible too.
     Region valid = visible;
     valid.Intersect(src);
-    SubtractRegion(valid, w->update);
+    valid.Subtract(w->update);
     valid.Offset(dx, dy);
     valid.Intersect(dst);
     valid.Intersect(visible);
@@ -91,7 +82,7 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
 
     uncovered.Add(src);
     uncovered.Add(dst);
-    SubtractRegion(uncovered, valid);
+    uncovered.Subtract(valid);
 
     // The pending update region inside the scrolled area moves with its bits.
     Region moved = w->update;
@@ -114,7 +105,8 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT*
     for (const RECT& r : uncovered.Rects()) Invalidate(w, &r, (flags & SW_ERASE) != 0, Children::Default);
   }
   if (prcUpdate) *prcUpdate = uncovered.Bounds();
-  return RegionKind(uncovered);
+  if (hrgnUpdate) gdi::SetRegionOfHandle(hrgnUpdate, uncovered.Gdi());
+  return uncovered.Type();
 }
 W32_CATCH_OUT_OF_MEMORY(ERROR)
 
@@ -127,7 +119,7 @@ BOOL ScrollWindow(HWND hWnd, int xAmount, int yAmount, const RECT* lpRect, const
 // In the DC's logical coordinates; without a scroll rectangle, what the DC can draw.
 BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcClip, HRGN hrgnUpdate,
               LPRECT lprcUpdate) try {
-  if (hrgnUpdate) {
+  if (hrgnUpdate && !gdi::RegionOfHandle(hrgnUpdate)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -147,6 +139,7 @@ BOOL ScrollDC(HDC hDC, int dx, int dy, const RECT* lprcScroll, const RECT* lprcC
   Region uncovered(src);
   uncovered.Subtract(dst);
   if (lprcUpdate) *lprcUpdate = uncovered.Bounds();
+  if (hrgnUpdate) gdi::SetRegionOfHandle(hrgnUpdate, uncovered.Gdi());
   return TRUE;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)

@@ -31,6 +31,7 @@ void CreateHostSurface(Window* top) {
   s.host_flags = HostFlags(top);
   s.host_id = sys.host->CreateSurface(top->text.c_str(), o.x, o.y, s.width, s.height, s.host_flags);
   s.host_shown = false;
+  s.host_state = host::SurfaceState::Normal;
   // An owned window (a message box) stays above its owner on the display too.
   const Window* owner = top->owner;
   if (s.host_id && owner && owner->surface && owner->surface->host_id) {
@@ -74,6 +75,7 @@ bool ResizeSurface(Window* top) {
     if (shown) {
       Sys().host->ShowSurface(s.host_id, true);
       s.host_shown = true;
+      SyncHostState(top);
       InvalidateFrame(top);
     }
   }
@@ -90,6 +92,18 @@ void ShowHostSurface(Window* top, bool show) {
   }
   Sys().host->ShowSurface(s->host_id, show);
   s->host_shown = show;
+  if (show) SyncHostState(top);
+}
+
+void SyncHostState(Window* top) {
+  Surface* s = top->surface.get();
+  if (!s || !s->host_id || !s->host_shown) return;
+  const host::SurfaceState state = top->state == ShowState::Minimized   ? host::SurfaceState::Minimized
+                                   : top->state == ShowState::Maximized ? host::SurfaceState::Maximized
+                                                                        : host::SurfaceState::Normal;
+  if (state == s->host_state) return;
+  s->host_state = state;
+  Sys().host->SetSurfaceState(s->host_id, state);
 }
 
 void MoveHostSurface(Window* top) {

@@ -1,9 +1,16 @@
-// SystemParametersInfoA for the common queries, and the display's one mode for
-// EnumDisplaySettingsA: the classic 96-dpi values, the screen the host has, and the
-// fonts the window system draws its own text with.
+// SystemParametersInfoA for the common queries and a few settings, and the display's
+// one mode for EnumDisplaySettingsA: the classic 96-dpi values, the screen the host
+// has, and the fonts the window system draws its own text with.
+//
+// A setting changed with SPIF_SENDCHANGE is announced to every top-level window with
+// WM_SETTINGCHANGE (wParam the action). Choice: lParam names the section the setting
+// belongs to ("Desktop", "Mouse", "Sound"; "" for the work area). The settings last
+// for the process: there is no user profile to write (SPIF_UPDATEINIFILE).
 #include <array>
 #include <cstring>
+#include <vector>
 
+#include "kernel/out_of_memory.h"
 #include "user/window_system.h"
 
 using namespace user;
@@ -54,14 +61,94 @@ bool NonClientMetrics(UINT uiParam, PVOID pvParam) {
   return true;
 }
 
+// The work area a program asks for: inside the screen and not empty. Null: the whole
+// screen.
+bool SetWorkArea(System& sys, const RECT* r) {
+  if (!r) {
+    sys.work_area_set = false;
+    return true;
+  }
+  if (r->left < 0 || r->top < 0 || r->right > sys.screen_w || r->bottom > sys.screen_h || r->right <= r->left ||
+      r->bottom <= r->top) {
+    return false;
+  }
+  sys.work_area = *r;
+  sys.work_area_set = true;
+  return true;
+}
+
+// A setting that takes its value from uiParam.
+bool SetValue(UINT* slot, UINT value) {
+  *slot = value;
+  return true;
+}
+
+bool SetFlag(BOOL* slot, UINT value) {
+  *slot = value ? TRUE : FALSE;
+  return true;
+}
+
 }  // namespace
 
-BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+namespace user {
+
+RECT WorkArea() {
   const System& sys = Sys();
+  return sys.work_area_set ? sys.work_area : RECT{0, 0, sys.screen_w, sys.screen_h};
+}
+
+void BroadcastSettingChange(UINT action, const char* area) {
+  // The procedures may create and destroy windows: the list is taken first and each
+  // window checked before it is sent to.
+  std::vector<HWND> tops;
+  for (Window* w : Sys().desktop->children) tops.push_back(w->handle);
+  for (HWND hwnd : tops) {
+    if (Window* w = FromHandle(hwnd)) Send(w, WM_SETTINGCHANGE, action, reinterpret_cast<LPARAM>(area));
+  }
+}
+
+}  // namespace user
+
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) try {
+  System& sys = Sys();
   bool ok = false;
+  // The section a changed setting belongs to; null while nothing was set.
+  const char* changed = nullptr;
   switch (uiAction) {
     case SPI_GETWORKAREA:
-      ok = Put(pvParam, RECT{0, 0, sys.screen_w, sys.screen_h});
+      ok = Put(pvParam, WorkArea());
+      break;
+    case SPI_SETWORKAREA:
+      ok = SetWorkArea(sys, static_cast<const RECT*>(pvParam));
+      changed = "";
+      break;
+    case SPI_SETBEEP:
+      ok = SetFlag(&sys.beep, uiParam);
+      changed = "Sound";
+      break;
+    case SPI_SETSCREENSAVETIMEOUT:
+      ok = SetValue(&sys.screen_save_timeout, uiParam);
+      changed = "Desktop";
+      break;
+    case SPI_SETSCREENSAVEACTIVE:
+      ok = SetFlag(&sys.screen_save_active, uiParam);
+      changed = "Desktop";
+      break;
+    case SPI_SETMOUSEHOVERWIDTH:
+      ok = SetValue(&sys.hover_width, uiParam);
+      changed = "Mouse";
+      break;
+    case SPI_SETMOUSEHOVERHEIGHT:
+      ok = SetValue(&sys.hover_height, uiParam);
+      changed = "Mouse";
+      break;
+    case SPI_SETMOUSEHOVERTIME:
+      ok = SetValue(&sys.hover_time, uiParam);
+      changed = "Mouse";
+      break;
+    case SPI_SETMENUSHOWDELAY:
+      ok = SetValue(&sys.menu_show_delay, uiParam);
+      changed = "Desktop";
       break;
     case SPI_GETNONCLIENTMETRICS:
       ok = NonClientMetrics(uiParam, pvParam);
@@ -102,6 +189,11 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
       ok = Put(pvParam, UINT{3});
       break;
     case SPI_GETBEEP:
+      ok = Put(pvParam, sys.beep);
+      break;
+    case SPI_GETSCREENSAVEACTIVE:
+      ok = Put(pvParam, sys.screen_save_active);
+      break;
     case SPI_GETICONTITLEWRAP:
     case SPI_GETDRAGFULLWINDOWS:
     case SPI_GETKEYBOARDCUES:
@@ -111,7 +203,6 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
     case SPI_GETSHOWSOUNDS:
     case SPI_GETKEYBOARDPREF:
     case SPI_GETSCREENREADER:
-    case SPI_GETSCREENSAVEACTIVE:
     case SPI_GETSCREENSAVERRUNNING:
     case SPI_GETFONTSMOOTHING:
     case SPI_GETGRADIENTCAPTIONS:
@@ -144,15 +235,19 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
       ok = Put(pvParam, int{1});
       break;
     case SPI_GETSCREENSAVETIMEOUT:
-      ok = Put(pvParam, int{0});
+      ok = Put(pvParam, static_cast<int>(sys.screen_save_timeout));
       break;
     case SPI_GETMOUSEHOVERWIDTH:
+      ok = Put(pvParam, sys.hover_width);
+      break;
     case SPI_GETMOUSEHOVERHEIGHT:
-      ok = Put(pvParam, UINT{4});
+      ok = Put(pvParam, sys.hover_height);
       break;
     case SPI_GETMOUSEHOVERTIME:
+      ok = Put(pvParam, sys.hover_time);
+      break;
     case SPI_GETMENUSHOWDELAY:
-      ok = Put(pvParam, UINT{400});
+      ok = Put(pvParam, sys.menu_show_delay);
       break;
     case SPI_GETCARETWIDTH:
     case SPI_GETFOCUSBORDERWIDTH:
@@ -162,10 +257,14 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWin
     default:
       break;
   }
-  (void)fWinIni;  // nothing is set, so nothing is written or broadcast
-  if (!ok) SetLastError(ERROR_INVALID_PARAMETER);
-  return ok ? TRUE : FALSE;
+  if (!ok) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (changed && (fWinIni & SPIF_SENDCHANGE)) BroadcastSettingChange(uiAction, changed);
+  return TRUE;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 // The display has one mode, the current one: the host's screen at 32 bits and 60 Hz.
 BOOL EnumDisplaySettingsA(LPCSTR lpszDeviceName, DWORD iModeNum, DEVMODEA* lpDevMode) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kernel/out_of_memory.h"
+#include "user/menu_model.h"
 #include "user/window_system.h"
 
 namespace user {
@@ -46,6 +47,13 @@ void FreeWindow(Window* w) {
   Send(w, WM_NCDESTROY, 0, 0);
   // Children created while the window went away go with it.
   while (!w->children.empty()) FreeWindow(w->children.front());
+  // The menu of a window that is not a child goes with it, unless SetMenu took it off
+  // first; a menu destroyed already is left alone.
+  if (!(w->style & WS_CHILD) && w->id) {
+    const HMENU menu = reinterpret_cast<HMENU>(w->id);
+    w->id = 0;
+    if (menus::FindMenu(menu)) DestroyMenu(menu);
+  }
 
   // Focus, activation and capture left the tree before WM_DESTROY; nothing is sent now.
   System& sys = Sys();
@@ -58,6 +66,7 @@ void FreeWindow(Window* w) {
   PurgePosted(w->handle);
   DropInputFor(w);
   ForgetPaint(w);
+  DropWindowShape(w);
   for (Window* other : sys.desktop->children) {
     if (other->owner == w) other->owner = nullptr;
   }

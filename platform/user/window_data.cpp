@@ -23,7 +23,7 @@ LONG_PTR ChangeStyle(Window* w, int index, DWORD value) {
   if (index == GWL_STYLE) {
     w->style = ss.styleNew;
     if (IsTop(w) && ((old ^ w->style) & WS_VISIBLE)) {
-      ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
+      ShowHostSurface(w, (w->style & WS_VISIBLE) != 0);
     }
   } else {
     // Topmost is a place in the Z-order, changed only with SetWindowPos.

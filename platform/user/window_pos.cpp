@@ -72,15 +72,14 @@ void GetMinMax(Window* w, MINMAXINFO* info) {
   System& sys = Sys();
   const NcLayout l = ComputeLayout(w->style, w->ex_style, false, IsTop(w), 1000, 1000);
   const int frame = l.frame;
-  int areaW = sys.screen_w, areaH = sys.screen_h;
-  if (!IsTop(w)) {
-    areaW = Width(w->parent->client);
-    areaH = Height(w->parent->client);
-  }
+  // A top-level window maximizes over the work area, a child over its parent's client
+  // area.
+  RECT area = WorkArea();
+  if (!IsTop(w)) area = RECT{0, 0, Width(w->parent->client), Height(w->parent->client)};
   *info = MINMAXINFO{};
   info->ptReserved = POINT{Width(w->window), Height(w->window)};
-  info->ptMaxSize = POINT{areaW + 2 * frame, areaH + 2 * frame};
-  info->ptMaxPosition = POINT{-frame, -frame};
+  info->ptMaxSize = POINT{Width(area) + 2 * frame, Height(area) + 2 * frame};
+  info->ptMaxPosition = POINT{area.left - frame, area.top - frame};
   info->ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
   info->ptMaxTrackSize = POINT{sys.screen_w + 12, sys.screen_h + 12};
   Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
@@ -164,9 +163,15 @@ BOOL SetWindowPosInternal(Window* w, HWND after, int x, int y, int cx, int cy, U
     // A surface that cannot grow for lack of memory keeps its size, and what lies
     // outside it is not drawn; the next change of size tries again.
     if (sized || frameChanged) ResizeSurface(w);
+    // The window manager restores a surface before it takes the normal rectangle, and
+    // minimizes or maximizes it after it took the rectangle of that state.
+    const bool restoring = (flags & kSwpStateChanged) && w->state == ShowState::Normal;
+    if (restoring) SyncHostState(w);
     if (!fromHost && (moved || sized || frameChanged)) MoveHostSurface(w);
-    ShowHostSurface(w, (w->style & WS_VISIBLE) && w->state != ShowState::Minimized);
-    if (restacked && visibleAfter && w->parent->children.front() == w && w->surface && w->surface->host_id) {
+    ShowHostSurface(w, (w->style & WS_VISIBLE) != 0);
+    if (flags & kSwpStateChanged) SyncHostState(w);
+    if (restacked && visibleAfter && w->parent->children.front() == w && w->surface && w->surface->host_id &&
+        w->state != ShowState::Minimized) {
       Sys().host->RaiseSurface(w->surface->host_id);
     }
   }

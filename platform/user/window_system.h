@@ -91,6 +91,7 @@ struct Surface {
   host::SurfaceId host_id = 0;  // created on the first show
   uint32_t host_flags = 0;
   bool host_shown = false;
+  host::SurfaceState host_state = host::SurfaceState::Normal;  // as last asked of the host
   host::PixelView View() { return pixels.View(width, height); }
 };
 
@@ -134,6 +135,7 @@ struct Window {
   // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
   // drawing, its children's and hit testing. Null: the whole window rectangle.
   std::unique_ptr<Region> shape;
+  HRGN shape_handle = nullptr;  // the region object SetWindowRgn took, deleted with the window
 
   int refs = 0;
   bool created = false;     // WM_NCCREATE accepted the window: WM_DESTROY will follow
@@ -262,10 +264,29 @@ struct System {
   bool click_was_double = false;
 
   int cross_send_depth = 0;  // InSendMessage
+
+  // The settings SystemParametersInfoA changes, for the life of the process. The work
+  // area is the whole screen until a program sets one, and again after the screen
+  // changes size.
+  bool work_area_set = false;
+  RECT work_area{};
+  BOOL beep = TRUE;
+  UINT screen_save_timeout = 0;  // seconds
+  BOOL screen_save_active = FALSE;
+  UINT hover_width = 4;
+  UINT hover_height = 4;
+  UINT hover_time = 400;  // milliseconds
+  UINT menu_show_delay = 400;
 };
 
 // The system, created on first use by the GUI thread.
 System& Sys();
+
+// The work area: where maximized windows go, in screen coordinates.
+RECT WorkArea();
+// WM_SETTINGCHANGE to every top-level window, for the setting `action` of the area
+// `area` (null or a section name).
+void BroadcastSettingChange(UINT action, const char* area);
 
 // Handles.
 Window* FromHandle(HWND hwnd);   // null for anything that is not a live window
@@ -352,7 +373,11 @@ void AllocateSurface(Window* top);
 // Follows the window's size, keeping what stays inside; false when memory for the new
 // size ran out, and the surface kept its old pixels and size.
 bool ResizeSurface(Window* top);
+// A minimized window's surface stays shown: the host minimizes it (SyncHostState).
 void ShowHostSurface(Window* top, bool show);
+// Asks the host for the window's show state (minimized, maximized, normal) where the
+// surface is shown and was last asked for another.
+void SyncHostState(Window* top);
 void MoveHostSurface(Window* top);
 void UpdateHostTitle(Window* top);
 void DestroySurface(Window* top);
@@ -372,6 +397,7 @@ void InvalidateFrame(Window* w);  // the whole window, frame included, children 
 void InvalidateChildrenUnder(Window* w, const RECT& area);
 void InvalidateUncovered(Window* parent, const RECT& rect_in_client, const Window* except);
 void Validate(Window* w, const RECT* client_rect);
+void Validate(Window* w, const Region* client_area);  // null: the whole client area
 void UpdateNeedsPaint(Window* w);
 Window* FindWindowToPaint(Window* within);  // null: any window
 void PaintNow(Window* w, bool children);
@@ -383,6 +409,8 @@ void ApplyPendingInvalidations();
 bool InShape(const Window* w, POINT screen);  // always true for a window without a shape
 // Null gives the window its whole rectangle back; `redraw` repaints what changed.
 void SetWindowShape(Window* w, std::unique_ptr<Region> shape, bool redraw);
+// The shape and the region object it came from go (the window is going).
+void DropWindowShape(Window* w);
 
 // Device contexts (dc.cpp).
 Region VisibleRegion(Window* w, bool whole_window);  // surface coordinates

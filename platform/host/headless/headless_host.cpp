@@ -179,6 +179,10 @@ void HeadlessHost::FocusSurface(SurfaceId id) {
   state_->focused = id;
 }
 
+void HeadlessHost::SetSurfaceState(SurfaceId id, host::SurfaceState state) {
+  if (HeadlessSurface* surface = state_->Find(id)) surface->state = state;
+}
+
 void HeadlessHost::Present(SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) {
   HeadlessSurface* surface = state_->Find(id);
   if (!surface || !host::Readable(pixels)) return;
@@ -390,6 +394,15 @@ void HeadlessHost::InjectClose(SurfaceId surface) {
   Event e;
   e.kind = EventKind::CloseRequest;
   e.surface = surface;
+  state_->Queue(e);
+}
+
+void HeadlessHost::InjectStateChange(SurfaceId surface, host::SurfaceState state) {
+  SetSurfaceState(surface, state);
+  Event e;
+  e.kind = EventKind::StateChanged;
+  e.surface = surface;
+  e.state = state;
   state_->Queue(e);
 }
 

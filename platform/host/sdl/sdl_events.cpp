@@ -166,7 +166,30 @@ void SdlHost::Translate(const SDL_Event& e) {
       pending_.push_back(event);
       return;
     }
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: {
+      // What the window manager did, at the user's request or ours; ours only echo
+      // what the window system knows already.
+      const SurfaceState state = e.window.event == SDL_WINDOWEVENT_MINIMIZED   ? SurfaceState::Minimized
+                                 : e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SurfaceState::Maximized
+                                                                               : SurfaceState::Normal;
+      if (state == surface->state) return;
+      surface->state = state;
+      Event event = Make(EventKind::StateChanged, id, 0);
+      event.state = state;
+      pending_.push_back(event);
+      return;
+    }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A Wayland compositor that brings a minimized window back says nothing of it;
+      // that the window has the keyboard again tells that it is on the screen.
+      if (surface->wayland && surface->state == SurfaceState::Minimized) {
+        surface->state = SurfaceState::Normal;
+        Event restored = Make(EventKind::StateChanged, id, 0);
+        restored.state = SurfaceState::Normal;
+        pending_.push_back(restored);
+      }
       pending_.push_back(Make(EventKind::FocusGained, id, 0));
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:

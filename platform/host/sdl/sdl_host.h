@@ -71,6 +71,7 @@ class SdlHost final : public Host {
   void RaiseSurface(SurfaceId id) override;
   void FocusSurface(SurfaceId id) override;
   void SetSurfaceOwner(SurfaceId id, SurfaceId owner) override;
+  void SetSurfaceState(SurfaceId id, SurfaceState state) override;  // sdl_window_state.cpp
   void Present(SurfaceId id, const PixelView& pixels, const Rect& changed) override;
   void ShowPresented() override;
   bool SharesPixels() const override { return presentPath_ == PresentPath::Direct; }
@@ -115,6 +116,7 @@ class SdlHost final : public Host {
     bool uncommitted = false;                   // Wayland puts not yet committed
     SurfaceId owner = 0;                        // kept above this one (SetSurfaceOwner)
     uint32_t flags = 0;                         // kSurface* of CreateSurface
+    SurfaceState state = SurfaceState::Normal;  // as last asked for or reported
   };
 
   bool EnsureVideo();

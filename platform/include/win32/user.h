@@ -1465,6 +1465,11 @@ HWND WindowFromPoint(POINT point);
 HWND ChildWindowFromPoint(HWND hWndParent, POINT point);
 BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 BOOL BringWindowToTop(HWND hWnd);
+// The window region, in window coordinates; the system owns hRgn after a successful
+// SetWindowRgn.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
+int GetWindowRgnBox(HWND hWnd, LPRECT lprc);
 
 // Metrics and colours.
 int GetSystemMetrics(int nIndex);
@@ -1523,6 +1528,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
                    LPRECT prcUpdate, UINT flags);
@@ -1748,12 +1756,15 @@ int GetKeyNameTextA(LONG lParam, LPSTR lpString, int cchSize);
 
 // System parameters and display modes.
 #define SPI_GETBEEP 0x0001
+#define SPI_SETBEEP 0x0002
 #define SPI_GETMOUSE 0x0003
 #define SPI_GETBORDER 0x0005
 #define SPI_GETKEYBOARDSPEED 0x000A
 #define SPI_ICONHORIZONTALSPACING 0x000D
 #define SPI_GETSCREENSAVETIMEOUT 0x000E
+#define SPI_SETSCREENSAVETIMEOUT 0x000F
 #define SPI_GETSCREENSAVEACTIVE 0x0010
+#define SPI_SETSCREENSAVEACTIVE 0x0011
 #define SPI_GETKEYBOARDDELAY 0x0016
 #define SPI_ICONVERTICALSPACING 0x0018
 #define SPI_GETICONTITLEWRAP 0x0019
@@ -1764,15 +1775,20 @@ int GetKeyNameTextA(LONG lParam, LPSTR lpString, int cchSize);
 #define SPI_GETMINIMIZEDMETRICS 0x002B
 #define SPI_GETICONMETRICS 0x002D
 #define SPI_GETWORKAREA 0x0030
+#define SPI_SETWORKAREA 0x002F
 #define SPI_GETSHOWSOUNDS 0x0038
 #define SPI_GETKEYBOARDPREF 0x0044
 #define SPI_GETSCREENREADER 0x0046
 #define SPI_GETFONTSMOOTHING 0x004A
 #define SPI_GETMOUSEHOVERWIDTH 0x0062
+#define SPI_SETMOUSEHOVERWIDTH 0x0063
 #define SPI_GETMOUSEHOVERHEIGHT 0x0064
+#define SPI_SETMOUSEHOVERHEIGHT 0x0065
 #define SPI_GETMOUSEHOVERTIME 0x0066
+#define SPI_SETMOUSEHOVERTIME 0x0067
 #define SPI_GETWHEELSCROLLLINES 0x0068
 #define SPI_GETMENUSHOWDELAY 0x006A
+#define SPI_SETMENUSHOWDELAY 0x006B
 #define SPI_GETWHEELSCROLLCHARS 0x006C
 #define SPI_GETMOUSESPEED 0x0070
 #define SPI_GETSCREENSAVERRUNNING 0x0072

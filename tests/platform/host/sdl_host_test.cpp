@@ -615,6 +615,46 @@ TEST_F(SdlDisplayTest, SdlEventsBecomeHostEvents) {
   EXPECT_EQ(events[8].kind, EventKind::CloseRequest);
 }
 
+// The window manager's minimize, maximize and restore become state changes; the echo
+// of a state the window system asked for itself is no news.
+TEST_F(SdlDisplayTest, WindowManagerStatesBecomeStateChanges) {
+  SdlHost host;
+  const host::SurfaceId id = host.CreateSurface("states", 0, 0, 64, 48, 0);
+  ASSERT_NE(id, 0u);
+  const Uint32 window = SDL_GetWindowID(host.WindowOf(id));
+  auto push = [&](Uint8 event) {
+    SDL_Event e{};
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.windowID = window;
+    e.window.event = event;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_WINDOWEVENT_MINIMIZED);
+  push(SDL_WINDOWEVENT_RESTORED);
+  push(SDL_WINDOWEVENT_MAXIMIZED);
+  push(SDL_WINDOWEVENT_MAXIMIZED);
+  auto states = [&] {
+    std::vector<Event> out;
+    Event event;
+    while (host.PollEvent(&event)) {
+      if (event.kind == EventKind::StateChanged) out.push_back(event);
+    }
+    return out;
+  };
+  std::vector<Event> events = states();
+  ASSERT_EQ(events.size(), 3u);
+  const host::SurfaceState expected[] = {host::SurfaceState::Minimized, host::SurfaceState::Normal,
+                                         host::SurfaceState::Maximized};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[i].kind, EventKind::StateChanged);
+    EXPECT_EQ(events[i].surface, id);
+    EXPECT_EQ(events[i].state, expected[i]);
+  }
+  host.SetSurfaceState(id, host::SurfaceState::Normal);
+  push(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_TRUE(states().empty());
+}
+
 TEST_F(SdlDisplayTest, WakeFromAnotherThreadEndsAWaitWithAndWithoutWindows) {
   SdlHost host;
   for (bool withWindow : {false, true}) {

@@ -36,6 +36,16 @@ TEST_F(DisplayChangeTest, TopLevelWindowsHearOfTheNewSizeWithTheBitsPerPixel) {
     EXPECT_EQ(HIWORD(sent[0].lparam), 1024);
   }
   EXPECT_TRUE(EntriesOf(child, WM_DISPLAYCHANGE).empty()) << "top-level windows only";
+  // The work area followed the screen, and the windows hear of that too.
+  for (HWND hwnd : {top, hidden}) {
+    const std::vector<Logged> sent = EntriesOf(hwnd, WM_SETTINGCHANGE);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].wparam, static_cast<WPARAM>(SPI_SETWORKAREA));
+  }
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_EQ(work.right, 1280);
+  EXPECT_EQ(work.bottom, 1024);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
   RECT desktop{};

@@ -239,7 +239,7 @@ TEST_F(MiscTest, TheHostsMovesResizesExposuresAndFocusReachTheWindow) {
   EXPECT_EQ(GetFocus(), top);
 }
 
-TEST_F(MiscTest, MinimizeHidesTheSurfaceAndRestoreBringsItBack) {
+TEST_F(MiscTest, MinimizeAsksTheHostToMinimizeAndRestoreBringsItBack) {
   HWND top = ShownTop(0x00CA0000, 100, 100, 300, 200);
   Run();
   const host::SurfaceId id = TopSurface();
@@ -247,12 +247,15 @@ TEST_F(MiscTest, MinimizeHidesTheSurfaceAndRestoreBringsItBack) {
   ShowWindow(top, SW_MINIMIZE);
   EXPECT_TRUE(IsIconic(top));
   EXPECT_TRUE(IsWindowVisible(top));
-  EXPECT_FALSE(Host().FindSurface(id)->visible);
+  // The surface stays shown, as an icon the user can restore it from.
+  EXPECT_TRUE(Host().FindSurface(id)->visible);
+  EXPECT_EQ(Host().FindSurface(id)->state, host::SurfaceState::Minimized);
   EXPECT_EQ(EntriesOf(top, WM_SIZE).at(0).wparam, static_cast<WPARAM>(SIZE_MINIMIZED));
   EXPECT_NE(GetActiveWindow(), top);
   ShowWindow(top, SW_RESTORE);
   EXPECT_FALSE(IsIconic(top));
   EXPECT_TRUE(Host().FindSurface(id)->visible);
+  EXPECT_EQ(Host().FindSurface(id)->state, host::SurfaceState::Normal);
   RECT r;
   GetWindowRect(top, &r);
   EXPECT_EQ(r.left, 100);

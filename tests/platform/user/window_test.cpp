@@ -372,6 +372,38 @@ TEST_F(WindowTest, DestroyTakesOwnedWindowsThenTheWindowThenItsChildren) {
   EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+TEST_F(WindowTest, TheMenuGoesWithTheWindowUnlessTakenOffFirst) {
+  auto menuWithSubmenu = [](HMENU* sub) {
+    HMENU bar = CreateMenu();
+    *sub = CreatePopupMenu();
+    AppendMenuA(*sub, MF_STRING, 1, "Item");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(*sub), "File");
+    return bar;
+  };
+  HMENU sub = nullptr;
+  HMENU bar = menuWithSubmenu(&sub);
+  HWND h = MakeTop(WS_OVERLAPPEDWINDOW);
+  ASSERT_TRUE(SetMenu(h, bar));
+  HMENU seenInNcDestroy = nullptr;
+  SetHook([&](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd == h && m == WM_NCDESTROY) seenInNcDestroy = GetMenu(hwnd);
+    return std::nullopt;
+  });
+  EXPECT_TRUE(DestroyWindow(h));
+  EXPECT_EQ(seenInNcDestroy, bar) << "the menu is still the window's while it goes";
+  EXPECT_EQ(GetMenuItemCount(bar), -1);
+  EXPECT_EQ(GetMenuItemCount(sub), -1) << "with its submenus";
+
+  // A menu taken off first stays, and so does one the program destroyed itself.
+  HMENU kept = menuWithSubmenu(&sub);
+  HWND other = MakeTop(WS_OVERLAPPEDWINDOW);
+  ASSERT_TRUE(SetMenu(other, kept));
+  ASSERT_TRUE(SetMenu(other, nullptr));
+  EXPECT_TRUE(DestroyWindow(other));
+  EXPECT_EQ(GetMenuItemCount(kept), 1);
+  EXPECT_TRUE(DestroyMenu(kept));
+}
+
 TEST_F(WindowTest, BadHandlesFailAndChangeNothing) {
   HWND top = MakeTop();
   HWND gone = MakeTop();

@@ -28,6 +28,9 @@ struct HeadlessSurface {
   int width = 0, height = 0;
   uint32_t flags = 0;  // host::SurfaceFlags
   bool visible = false;
+  // What the window system last asked the window manager for, or what a scripted user
+  // did (InjectStateChange).
+  host::SurfaceState state = host::SurfaceState::Normal;
   // width * height pixels, 0x00RRGGBB, rows width apart: the last pixels presented at
   // each point, black where nothing was presented yet. A resize keeps the overlap.
   std::vector<uint32_t> screen;
@@ -68,7 +71,9 @@ class HeadlessHost final : public host::Host {
   void MoveSurface(host::SurfaceId id, int x, int y, int width, int height) override;
   void SetSurfaceTitle(host::SurfaceId id, const char* title) override;
   void RaiseSurface(host::SurfaceId id) override;
-  void FocusSurface(host::SurfaceId id) override;  // raises it and makes it the focused one
+  void FocusSurface(host::SurfaceId id) override;
+  void SetSurfaceState(host::SurfaceId id,
+                       host::SurfaceState state) override;  // raises it and makes it the focused one
   void Present(host::SurfaceId id, const host::PixelView& pixels, const host::Rect& changed) override;
   void ShowPresented() override {}  // presents reach the screen copy at once
   bool PollEvent(host::Event* event) override;
@@ -114,6 +119,10 @@ class HeadlessHost final : public host::Host {
   void InjectKey(host::SurfaceId surface, uint32_t vk, bool down, bool repeat = false);
   void InjectText(host::SurfaceId surface, std::string_view ansi);  // one Text event per byte
   void InjectClose(host::SurfaceId surface);
+  // The user minimizes, maximizes or restores the surface with the window manager: its
+  // state changes at once and the event is queued. On the GUI thread, which owns the
+  // surfaces.
+  void InjectStateChange(host::SurfaceId surface, host::SurfaceState state);
   // Any other event (moves, resizes, exposes, focus changes), as given but for the
   // stamp; its own modifiers are added to those held.
   void Inject(host::Event event);

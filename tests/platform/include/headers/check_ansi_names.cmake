@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # listed as not being A forms, and so are the words that end in DATA, ALPHA or CAMERA. With -DWRITE=ON it writes the mapping anew instead:
 #   cmake -DINCLUDE_DIR=platform/include -DWRITE=ON -P tests/platform/include/headers/check_ansi_names.cmake
 set(not_a_forms CB_GETITEMDATA CB_SETITEMDATA LB_GETITEMDATA LB_SETITEMDATA MIIM_DATA GWLP_USERDATA
-    GWL_USERDATA RT_RCDATA SW_SHOWNA RichEdit20A MAKEINTRESOURCEA GCL_CBWNDEXTRA GCL_CBCLSEXTRA DLGWINDOWEXTRA abcA)
+    GWL_USERDATA RT_RCDATA SW_SHOWNA RichEdit20A MAKEINTRESOURCEA GCL_CBWNDEXTRA GCL_CBCLSEXTRA DLGWINDOWEXTRA abcA
+    SPI_GETWORKAREA SPI_SETWORKAREA)
 file(READ ${INCLUDE_DIR}/win32/ansi.h mapping)
 file(GLOB headers ${INCLUDE_DIR}/win32/*.h)
 set(missing "")
