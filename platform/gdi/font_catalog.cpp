@@ -2,20 +2,36 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
 #include "gdi/font_face.h"
 
 namespace gdi::font {
 
-// One font folder and the caches that fc-cache keeps for the system's folders (read
-// only here; fontconfig scans a folder itself when its cache is stale). No
-// <selectfont> rule: bitmap faces stay in.
-std::string ConfigFor(const char* folder) {
-  return std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>") + folder +
-         "</dir>\n  <cachedir>/var/cache/fontconfig</cachedir>\n</fontconfig>\n";
+ScratchCacheFolder::ScratchCacheFolder() {
+  std::error_code error;
+  std::string pattern = (std::filesystem::temp_directory_path(error) / "veldraw-fontconfig-XXXXXX").string();
+  if (!error && mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchCacheFolder::~ScratchCacheFolder() {
+  std::error_code error;
+  if (!path_.empty()) std::filesystem::remove_all(path_, error);
+}
+
+// One font folder and the caches that fc-cache keeps for the system's folders, read
+// only: a cache that fontconfig writes goes to the scratch folder. No <selectfont>
+// rule: bitmap faces stay in.
+std::string ConfigFor(const char* folder, const ScratchCacheFolder& scratch) {
+  std::string xml = std::string("<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>") + folder + "</dir>\n";
+  if (!scratch.path().empty())
+    xml += "  <cachedir>" + scratch.path() + "</cachedir>\n  <cachedir>/var/cache/fontconfig</cachedir>\n";
+  return xml + "</fontconfig>\n";
 }
 
 namespace {
@@ -60,9 +76,10 @@ constexpr uint8_t kFalse = 1, kTrue = 2, kDontCare = 4;
 }  // namespace
 
 Catalog::Catalog(const char* folder) {
+  const ScratchCacheFolder scratch;
   FcConfig* config = FcConfigCreate();
   if (!config) return;
-  const std::string xml = ConfigFor(folder);
+  const std::string xml = ConfigFor(folder, scratch);
   FcPattern* all = nullptr;
   FcObjectSet* objects = nullptr;
   FcFontSet* set = nullptr;

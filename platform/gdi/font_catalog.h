@@ -36,9 +36,28 @@ struct FontFile {
 // Where Debian's font packages put their files.
 constexpr char kSystemFontFolder[] = "/usr/share/fonts";
 
-// The fontconfig configuration a catalog of `folder` reads: that folder and the
-// system's caches, no rules.
-std::string ConfigFor(const char* folder);
+// A folder of the process's own, first among the cache folders of a catalog's
+// configuration, removed with the object. fontconfig writes a cache into the first
+// cache folder it may write to whenever it scans a font folder itself (its system
+// cache stale or unreadable, as under a tight address-space limit, where the scan
+// also misses every font it cannot load); the scratch folder takes that cache, so a
+// catalog never writes to the system's caches, which it only reads. Empty when no
+// folder could be made: the configuration then names no cache at all.
+class ScratchCacheFolder {
+ public:
+  ScratchCacheFolder();
+  ~ScratchCacheFolder();
+  ScratchCacheFolder(const ScratchCacheFolder&) = delete;
+  ScratchCacheFolder& operator=(const ScratchCacheFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The fontconfig configuration a catalog of `folder` reads: that folder, the scratch
+// cache folder and the system's caches, no rules.
+std::string ConfigFor(const char* folder, const ScratchCacheFolder& scratch);
 
 // The file among `files` that holds the same bitmap design as `file` in a smaller
 // encoding (X11's misc fonts: 8x13-ISO8859-1.pcf.gz beside 8x13.pcf.gz, the same

@@ -4,6 +4,10 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -20,7 +24,7 @@ using Listed = std::multiset<std::tuple<std::string, int, std::string>>;  // pat
 class LiveFontconfig {
  public:
   LiveFontconfig() : config_(FcConfigCreate()) {
-    const std::string xml = ConfigFor(kSystemFontFolder);
+    const std::string xml = ConfigFor(kSystemFontFolder, scratch_);
     FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
     FcConfigBuildFonts(config_);
   }
@@ -60,6 +64,7 @@ class LiveFontconfig {
   }
 
  private:
+  ScratchCacheFolder scratch_;
   FcConfig* config_;
 };
 
@@ -113,6 +118,40 @@ TEST(FontCatalog, ListsBestForTheStyleFirst) {
   ASSERT_FALSE(raster.empty());
   EXPECT_TRUE(raster.front().ansi[0x80]);  // the euro sign
   EXPECT_TRUE(raster.front().fixedAdvance);
+}
+
+// A folder that no cache knows is scanned by fontconfig, which writes a cache of what
+// it found into the first cache folder it may write to. That must never be a system
+// cache: a scan under a tight address-space limit misses the fonts it cannot load,
+// and such a cache would hide them from every program from then on.
+TEST(FontCatalog, ScanningAFolderWritesNoCacheOutsideTheProcess) {
+  namespace fs = std::filesystem;
+  auto cacheFiles = [] {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const fs::path& dir :
+         {fs::path("/var/cache/fontconfig"), fs::path(getenv("HOME") ? getenv("HOME") : "/") / ".cache/fontconfig"})
+      for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+        names.insert(it->path().string());
+    return names;
+  };
+  const Catalog system(kSystemFontFolder);
+  const std::vector<FontFile> outlines = system.List("DejaVu Sans", true, 0, false, false);
+  ASSERT_FALSE(outlines.empty());
+  const fs::path folder = fs::path(testing::TempDir()) / ("font_catalog_scan_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(outlines.front().path, folder / fs::path(outlines.front().path).filename());
+
+  const std::set<std::string> before = cacheFiles();
+  {
+    const Catalog scanned(folder.c_str());
+    const std::vector<FontFile> found = scanned.List("DejaVu Sans", true, 0, false, false);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(fs::path(found.front().path).parent_path(), folder);
+  }
+  EXPECT_EQ(cacheFiles(), before);
+  fs::remove_all(folder);
 }
 
 TEST(FontCatalog, AFolderWithoutFontsIsNotUsable) {
