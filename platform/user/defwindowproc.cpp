@@ -158,6 +158,21 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
 
+    // A window's own icons, apart from its class's: each call returns the one it
+    // replaces. Choice: ICON_SMALL2 gives the small icon, as no icon is made from the
+    // big one.
+    case WM_SETICON: {
+      HICON* slot = wParam == ICON_BIG ? &w->icon_big : wParam == ICON_SMALL ? &w->icon_small : nullptr;
+      if (!slot) return 0;
+      HICON previous = *slot;
+      *slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(w->icon_big);
+      if (wParam == ICON_SMALL || wParam == ICON_SMALL2) return reinterpret_cast<LRESULT>(w->icon_small);
+      return 0;
+
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!pos) return 0;

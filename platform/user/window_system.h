@@ -131,6 +131,9 @@ struct Window {
   ScrollBarState scroll[2];          // SB_HORZ, SB_VERT
   HDC own_dc = nullptr;              // CS_OWNDC
   HMENU system_menu = nullptr;       // GetSystemMenu's copy, destroyed with the window
+  // The icons given with WM_SETICON; the window does not own them.
+  HICON icon_big = nullptr;
+  HICON icon_small = nullptr;
   // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
   // drawing, its children's and hit testing. Null: the whole window rectangle.
   std::unique_ptr<Region> shape;
