@@ -48,8 +48,13 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
       MoveOrSizeByKeyboard(w, true);
       return 0;
     case SC_KEYMENU:
-      // Alt+Space opens the system menu; the menu bar's keys are the menu module's.
-      if (lparam == ' ' && (w->style & WS_SYSMENU)) OpenSystemMenu(w);
+      // Alt+Space opens the system menu, Alt with another character the bar entry
+      // whose mnemonic it is.
+      if (lparam == ' ') {
+        if (w->style & WS_SYSMENU) OpenSystemMenu(w);
+      } else if (lparam > ' ' && lparam <= 0xFF) {
+        MenuBarMnemonic(w, static_cast<char>(lparam));
+      }
       return 0;
     default:
       return 0;
@@ -130,10 +135,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
     case WM_SYSCOMMAND:
       return SysCommand(w, wParam, lParam);
     case WM_SYSCHAR:
-      // Alt+Space: the system menu of the top-level window.
-      if (wParam == ' ') {
+      // Alt with a character: the top-level window's system menu (Space) or menu bar.
+      if (wParam >= ' ' && wParam <= 0xFF) {
         Window* top = TopLevelOf(w);
-        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       }
       return 0;
     case WM_SYSKEYDOWN:

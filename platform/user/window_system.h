@@ -426,6 +426,8 @@ void PaintWindowScrollBars(Window* w, HDC window_dc, const NcLayout& layout);
 void TrackWindowScrollBar(Window* w, int hit, POINT screen);
 void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout);
 void MenuBarMouseDown(Window* w, POINT screen);
+// Alt with a letter on a window with a menu bar: opens the entry with that mnemonic.
+bool MenuBarMnemonic(Window* w, char letter);
 
 // The system menu (system_menu.cpp).
 void OpenSystemMenu(Window* w);

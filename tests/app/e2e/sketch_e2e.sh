@@ -57,23 +57,25 @@ drag() {
   xdotool mouseup 1
 }
 
-# Opens the bar entry whose label starts at the bar's left edge ("File"), then moves
-# right by $1 entries with the arrow key.
-open_menu() {
-  xdotool mousemove --window "$main" 10 $((bar / 2)) click 1
+# The visible windows of the display, one id a line.
+visible_windows() { xdotool search --onlyvisible --class '' 2>/dev/null | sort; }
+
+# Waits up to 10 s for an open menu: a visible window without a title that was not on
+# the display before the program started.
+wait_popup() {
   local popup=""
   for _ in $(seq 100); do
-    popup="$(xdotool search --onlyvisible --class '' 2>/dev/null | while read -r id; do
+    popup="$(comm -13 "$work/before.txt" <(visible_windows) | while read -r id; do
       [ "$id" != "$main" ] && [ -z "$(xdotool getwindowname "$id" 2>/dev/null)" ] && echo "$id"
     done | head -n1)"
-    [ -n "$popup" ] && break
+    [ -n "$popup" ] && return 0
+    ended && return 1
     sleep 0.1
   done
-  [ -n "$popup" ] || fail "no menu opened"
-  local i
-  for ((i = 0; i < $1; ++i)); do xdotool key Right; done
+  return 1
 }
 
+visible_windows >"$work/before.txt"
 "$sketch" &
 pid=$!
 
@@ -87,9 +89,11 @@ drag 40 100 140 100
 wait_title "Sketch - strokes: 1" || fail "the stroke was not counted"
 wait_pixel red 90 100 "#FF0000" || fail "the stroke is not red: $(pixel red 90 100)"
 
-# Pen > Blue: File is open after the click; two entries right is Pen, where b picks Blue.
-open_menu 2
-xdotool key b
+# Pen > Blue: a click on File, the entry at the bar's left edge, opens its menu; two
+# entries right is Pen, where b picks Blue.
+xdotool mousemove --window "$main" 10 $((bar / 2)) click 1
+wait_popup || fail "a click on the menu bar opened no menu"
+xdotool key Right Right b
 drag 40 150 140 150
 wait_title "Sketch - strokes: 2" || fail "the blue stroke was not counted"
 wait_pixel blue 90 150 "#0000FF" || fail "the Pen menu did not choose blue: $(pixel blue 90 150)"
@@ -106,9 +110,13 @@ echo "about box $about"
 xdotool key Return
 wait_gone "About Sketch" || fail "Enter did not close the About box"
 
-# File > Exit, with the keyboard in the open menu.
+# File > Exit: a click on File, then x, Exit's mnemonic. (Not Alt+F: on an X server
+# without a window manager SDL gives every window it shows the keyboard focus, the
+# menu's too, and the Alt still held when the focus moves is reported as a new press,
+# which closes the menu.)
 wait_title "Sketch - strokes: 1" || fail "the pad lost its title"
-open_menu 0
+xdotool mousemove --window "$main" 10 $((bar / 2)) click 1
+wait_popup || fail "a click on File opened no menu"
 xdotool key x
 for _ in $(seq 100); do
   ended && break
