@@ -1,4 +1,5 @@
-# veldraw_add_win32_program(<name> SOURCES <source>... [INCLUDE_DIRS <dir>...])
+# veldraw_add_win32_program(<name> SOURCES <source>... [INCLUDE_DIRS <dir>...]
+#                           [CODE <library>])
 #
 # Builds a program written against the platform's C API in one line: C or C++
 # sources, whose process starts at WinMain (w32_winmain), and resource scripts (.rc),
@@ -12,8 +13,12 @@
 # taken from the calling directory. A change to a script, to a header it includes or
 # to a file it names rebuilds the program. The project must enable C++ for the
 # generated sources.
+#
+# CODE names an object library that then holds the program's code, its sources and
+# compiled scripts without the entry routine: the program is built from it, and a test
+# links it to call WinMain itself on the headless host.
 function(veldraw_add_win32_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;INCLUDE_DIRS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CODE" "SOURCES;INCLUDE_DIRS")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "veldraw_add_win32_program(${name}): unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -42,10 +47,19 @@ function(veldraw_add_win32_program name)
     endif()
   endforeach()
 
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE w32_winmain w32)
+  if(arg_CODE)
+    set(code ${arg_CODE})
+    add_library(${code} OBJECT ${sources})
+    target_link_libraries(${code} PUBLIC w32)
+    add_executable(${name})
+    target_link_libraries(${name} PRIVATE ${code} w32_winmain)
+  else()
+    set(code ${name})
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE w32_winmain w32)
+  endif()
   if(include_dirs)
-    target_include_directories(${name} PRIVATE ${include_dirs})
+    target_include_directories(${code} PRIVATE ${include_dirs})
   endif()
 
   foreach(script ${scripts})
@@ -58,7 +72,7 @@ function(veldraw_add_win32_program name)
       DEPFILE ${output}.d
       COMMENT "Compiling the resource script ${stem}.rc of ${name}"
       VERBATIM)
-    target_sources(${name} PRIVATE ${output})
+    target_sources(${code} PRIVATE ${output})
     # The generated source registers its table with the kernel's resource module.
     set_source_files_properties(${output} PROPERTIES
       INCLUDE_DIRECTORIES "$<TARGET_PROPERTY:w32_kernel_resources,INTERFACE_INCLUDE_DIRECTORIES>")

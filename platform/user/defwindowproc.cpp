@@ -48,8 +48,13 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
       MoveOrSizeByKeyboard(w, true);
       return 0;
     case SC_KEYMENU:
-      // Alt+Space opens the system menu; the menu bar's keys are the menu module's.
-      if (lparam == ' ' && (w->style & WS_SYSMENU)) OpenSystemMenu(w);
+      // Alt+Space opens the system menu, Alt with another character the bar entry
+      // whose mnemonic it is.
+      if (lparam == ' ') {
+        if (w->style & WS_SYSMENU) OpenSystemMenu(w);
+      } else if (lparam > ' ' && lparam <= 0xFF) {
+        MenuBarMnemonic(w, static_cast<char>(lparam));
+      }
       return 0;
     default:
       return 0;
@@ -130,10 +135,10 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
     case WM_SYSCOMMAND:
       return SysCommand(w, wParam, lParam);
     case WM_SYSCHAR:
-      // Alt+Space: the system menu of the top-level window.
-      if (wParam == ' ') {
+      // Alt with a character: the top-level window's system menu (Space) or menu bar.
+      if (wParam >= ' ' && wParam <= 0xFF) {
         Window* top = TopLevelOf(w);
-        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        if (top) Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
       }
       return 0;
     case WM_SYSKEYDOWN:
@@ -157,6 +162,21 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
       return GetText(w, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
+
+    // A window's own icons, apart from its class's: each call returns the one it
+    // replaces. Choice: ICON_SMALL2 gives the small icon, as no icon is made from the
+    // big one.
+    case WM_SETICON: {
+      HICON* slot = wParam == ICON_BIG ? &w->icon_big : wParam == ICON_SMALL ? &w->icon_small : nullptr;
+      if (!slot) return 0;
+      HICON previous = *slot;
+      *slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      if (wParam == ICON_BIG) return reinterpret_cast<LRESULT>(w->icon_big);
+      if (wParam == ICON_SMALL || wParam == ICON_SMALL2) return reinterpret_cast<LRESULT>(w->icon_small);
+      return 0;
 
     case WM_WINDOWPOSCHANGED: {
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);

@@ -336,7 +336,10 @@ INT_PTR RunModal(HINSTANCE instance, const void* data, size_t size, HWND parent,
   const bool disableOwner = owner && IsWindowEnabled(owner);
   DialogState* state = StateOf(dialog);
   if (!state->ended) {
-    if (disableOwner) EnableWindow(owner, FALSE);
+    if (disableOwner) {
+      EnableWindow(owner, FALSE);
+      state->disabledOwner = owner;
+    }
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
   }
@@ -473,6 +476,11 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult) try {
   DialogState* state = StateOf(hDlg);
   state->ended = true;
   state->result = nResult;
+  if (state->disabledOwner) {
+    const HWND owner = state->disabledOwner;
+    state->disabledOwner = nullptr;
+    if (IsWindow(owner)) EnableWindow(owner, TRUE);
+  }
   // The dialog disappears at once; the modal loop destroys it when it next looks.
   ShowWindow(hDlg, SW_HIDE);
   PostMessageA(hDlg, WM_NULL, 0, 0);

@@ -20,6 +20,9 @@ struct DialogState {
   int baseY = 0;              // the height of its character cell
   int defaultId = 0;          // DM_SETDEFID's id; 0 until one is known
   HWND savedFocus = nullptr;  // the control that had the focus when the dialog was left
+  // The owner that the modal loop disabled: EndDialog enables it again before the
+  // dialog hides, so that activation goes back to it.
+  HWND disabledOwner = nullptr;
   bool ended = false;
   INT_PTR result = 0;
 };

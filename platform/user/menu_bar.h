@@ -15,6 +15,8 @@ struct MenuBarHooks {
   void (*paint)(HWND window, HDC dc, const RECT& bar) = nullptr;
   // A left-button press on the bar at `in_bar` (the bar's coordinates).
   void (*mouse_down)(HWND window, POINT in_bar) = nullptr;
+  // Alt with a letter: opens the entry whose mnemonic the letter is; false for none.
+  bool (*mnemonic)(HWND window, char letter) = nullptr;
   // Optional: whether a handle is a menu; SetMenu refuses others when this is set.
   BOOL (*is_menu)(HMENU menu) = nullptr;
 };

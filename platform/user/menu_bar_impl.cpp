@@ -112,6 +112,7 @@ void RegisterMenuBar() {
   MenuBarHooks hooks;
   hooks.paint = PaintBar;
   hooks.mouse_down = BarMouseDown;
+  hooks.mnemonic = TrackBarByMnemonic;
   hooks.is_menu = IsMenuHandle;
   SetMenuBarHooks(hooks);
 }

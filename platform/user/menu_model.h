@@ -82,5 +82,8 @@ void RegisterPopupClass();
 int TrackedBarEntry(HWND window);
 // The menu loop started by a press on bar entry `entry` of `window`.
 void TrackBar(HWND window, int entry);
+// Alt with a letter: opens the bar entry of the window's menu whose mnemonic the letter
+// is, with the popup's first item highlighted. False when no entry has it.
+bool TrackBarByMnemonic(HWND window, char letter);
 
 }  // namespace user::menus

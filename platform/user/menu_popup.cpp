@@ -59,7 +59,7 @@ class MenuLoop {
   MenuLoop(HWND owner, UINT flags) : owner_(owner), flags_(flags) {}
 
   // From the bar: the popup of `entry` opens at once.
-  void RunFromBar(HMENU bar, int entry);
+  void RunFromBar(HMENU bar, int entry, bool byKey);
   // TrackPopupMenu; false if the popup could not open.
   bool RunPopup(HMENU menu, int x, int y);
   bool has_choice() const { return has_choice_; }
@@ -524,12 +524,16 @@ void MenuLoop::Finish() {
   Notify(WM_EXITMENULOOP, bar_ ? FALSE : TRUE, 0);
 }
 
-void MenuLoop::RunFromBar(HMENU bar, int entry) {
+void MenuLoop::RunFromBar(HMENU bar, int entry, bool byKey) {
   bar_ = bar;
   Notify(WM_ENTERMENULOOP, FALSE, 0);
   Notify(WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   if (FindMenu(bar) && IsWindow(owner_)) {
     SelectBarEntry(entry);
+    // From the keyboard the popup opens with its first item highlighted.
+    if (byKey && !levels_.empty()) {
+      if (const Menu* menu = FindMenu(levels_[0]->menu)) SetHot(0, NextSelectable(*menu, -1, 1), false);
+    }
     if (!levels_.empty()) Loop();
   }
   Finish();
@@ -589,7 +593,7 @@ void RegisterPopupClass() {
 
 int TrackedBarEntry(HWND window) { return g_loop && g_loop->owner() == window ? g_loop->bar_entry() : -1; }
 
-void TrackBar(HWND window, int entry) {
+static void TrackBarFrom(HWND window, int entry, bool byKey) {
   if (g_loop) return;
   const HMENU bar = GetMenu(window);
   const Menu* menu = FindMenu(bar);
@@ -603,7 +607,23 @@ void TrackBar(HWND window, int entry) {
   if (!Selectable(item)) return;
   MenuLoop loop(window, 0);
   const LoopScope running(&loop);
-  loop.RunFromBar(bar, entry);
+  loop.RunFromBar(bar, entry, byKey);
+}
+
+void TrackBar(HWND window, int entry) { TrackBarFrom(window, entry, false); }
+
+bool TrackBarByMnemonic(HWND window, char letter) {
+  if (g_loop) return false;
+  const Menu* menu = FindMenu(GetMenu(window));
+  if (!menu) return false;
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    const char m = Mnemonic(menu->items[i].text);
+    if (m && Fold(m) == Fold(letter)) {
+      TrackBarFrom(window, static_cast<int>(i), true);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace user::menus

@@ -269,10 +269,21 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
   ++cls->windows;
   LinkChild(parent, w, /*at_bottom=*/!top);
   WindowRef keep(w);
+  // A window that is not a child and is given no menu gets its class's menu, loaded
+  // afresh for it; it is destroyed again when the window cannot be made.
+  HMENU classMenu = nullptr;
+  if (!(dwStyle & WS_CHILD) && !hMenu && cls->menu_name) {
+    classMenu = LoadMenuA(cls->instance, cls->menu_name);
+    hMenu = classMenu;
+    w->id = reinterpret_cast<LONG_PTR>(hMenu);
+  }
   try {
-    return FinishCreation(w, keep, top,
-                          CREATESTRUCTA{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
-                                        static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle});
+    const HWND created =
+        FinishCreation(w, keep, top,
+                       CREATESTRUCTA{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x,
+                                     static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle});
+    if (!created && classMenu) DestroyMenu(classMenu);
+    return created;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -283,6 +294,10 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     // Too little memory even to take the window down: it stays, hidden and disabled,
     // and goes with its parent or at the program's end.
     w->style = (w->style & ~WS_VISIBLE) | WS_DISABLED;
+  }
+  if (classMenu) {
+    if (keep.alive()) w->id = 0;
+    DestroyMenu(classMenu);
   }
   return kernel::OutOfMemory(nullptr);
 }

@@ -53,6 +53,11 @@ void MenuBarMouseDown(Window* w, POINT screen) {
   hooks.mouse_down(w->handle, POINT{screen.x - o.x - l.menu.left, screen.y - o.y - l.menu.top});
 }
 
+bool MenuBarMnemonic(Window* w, char letter) {
+  const MenuBarHooks& hooks = Hooks();
+  return hooks.mnemonic && HasMenuBar(w) && hooks.mnemonic(w->handle, letter);
+}
+
 }  // namespace user
 
 using namespace user;

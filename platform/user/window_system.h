@@ -132,6 +132,9 @@ struct Window {
   ScrollBarState scroll[2];          // SB_HORZ, SB_VERT
   HDC own_dc = nullptr;              // CS_OWNDC
   HMENU system_menu = nullptr;       // GetSystemMenu's copy, destroyed with the window
+  // The icons given with WM_SETICON; the window does not own them.
+  HICON icon_big = nullptr;
+  HICON icon_small = nullptr;
   // The window's shape (SetWindowRgn), in window coordinates: it clips the window's
   // drawing, its children's and hit testing. Null: the whole window rectangle.
   std::unique_ptr<Region> shape;
@@ -451,6 +454,8 @@ void PaintWindowScrollBars(Window* w, HDC window_dc, const NcLayout& layout);
 void TrackWindowScrollBar(Window* w, int hit, POINT screen);
 void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout);
 void MenuBarMouseDown(Window* w, POINT screen);
+// Alt with a letter on a window with a menu bar: opens the entry with that mnemonic.
+bool MenuBarMnemonic(Window* w, char letter);
 
 // The system menu (system_menu.cpp).
 void OpenSystemMenu(Window* w);

@@ -275,6 +275,28 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerAndReturnsEndDialogsResult) {
   EXPECT_EQ(FormDialog(), nullptr);
 }
 
+// EndDialog enables the owner before the dialog hides, so that the owner, not
+// nothing, is active and has the focus as soon as the dialog is gone.
+TEST_F(DialogTest, EndingAModalDialogGivesTheActivationBackToItsOwner) {
+  testsupport::RegisterFormClass("DialogTestActiveOwner", DefWindowProcA, RGB(0, 128, 255));
+  const HWND owner = CreateWindowExA(0, "DialogTestActiveOwner", "owner", WS_OVERLAPPEDWINDOW, 50, 40, 500, 400,
+                                     nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ShowWindow(owner, SW_SHOWNORMAL);
+  ASSERT_EQ(GetActiveWindow(), owner);
+  RunForm(Form(), {[&] {
+            const HWND dialog = FormDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(GetActiveWindow(), dialog);
+            EndDialog(dialog, IDOK);
+            EXPECT_TRUE(IsWindowEnabled(owner));
+            EXPECT_FALSE(IsWindowVisible(dialog));
+            EXPECT_EQ(GetActiveWindow(), owner);
+          }},
+          owner);
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), owner);
+}
+
 // The owner's procedure counts WM_ENTERIDLE from the dialog.
 int g_idleCount = 0;
 LRESULT CALLBACK IdleOwnerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -251,6 +251,48 @@ TEST_F(MenuBarTest, KeysMoveTheHighlightAndChoose) {
   EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(save_), 0, nullptr}}));
 }
 
+// Alt with a bar entry's mnemonic opens that entry's popup with its first item
+// highlighted; Alt pressed again closes it, and a letter that is no entry's opens
+// nothing.
+TEST_F(MenuBarTest, AltWithAnEntrysMnemonicOpensItsPopup) {
+  BuildMenus();
+  Show();
+  const auto alt = [](UINT letter) -> w32x::ScriptStep {
+    return [letter] {
+      w32x::KeyDown(VK_MENU);
+      w32x::PressKey(letter);
+      w32x::KeyUp(VK_MENU);
+    };
+  };
+  Run({
+      alt('H'),
+      [] { EXPECT_NE(Popup(), nullptr); },
+      Press(VK_RETURN, '\r'),
+  });
+  EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(about_), 0, nullptr}}));
+  Log().clear();
+  Run({
+      alt('F'),
+      Press(VK_DOWN),
+      Press(VK_RETURN, '\r'),
+  });
+  EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(save_), 0, nullptr}}));
+  Log().clear();
+  Run({
+      alt('F'),
+      [] { ASSERT_NE(Popup(), nullptr); },
+      Press(VK_MENU),
+      [] { EXPECT_EQ(Popup(), nullptr); },
+  });
+  EXPECT_TRUE(MenuCommands().empty());
+  Log().clear();
+  Run({
+      alt('Q'),
+      [] { EXPECT_EQ(Popup(), nullptr); },
+  });
+  EXPECT_TRUE(MenuCommands().empty());
+}
+
 TEST_F(MenuBarTest, GreyItemsCannotBeChosen) {
   BuildMenus();
   EnableMenuItem(bar_, open_, MF_GRAYED);

@@ -151,6 +151,58 @@ TEST_F(ResourceLoaders, LoadMenuBuildsTheScriptsMenus) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
+// A window that is not a child and is given no menu gets its class's menu, a copy of
+// its own; a menu given to CreateWindowExA wins, and a child never gets one.
+TEST_F(ResourceLoaders, WindowsWithoutAMenuOfTheirOwnGetTheClassMenu) {
+  const ScriptResources resources(kMenus);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = instance;
+  wc.lpszMenuName = "Main";
+  wc.lpszClassName = "WithClassMenu";
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+
+  const HWND first =
+      CreateWindowExA(0, "WithClassMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, instance, nullptr);
+  const HWND second = CreateWindowExA(0, "WithClassMenu", "", WS_POPUP | WS_CAPTION, 0, 0, 300, 200, nullptr, nullptr,
+                                      instance, nullptr);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const HMENU menu = GetMenu(first);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(menu), 2);
+  EXPECT_EQ(ItemAt(menu, 0).text, "&File");
+  EXPECT_NE(GetMenu(second), nullptr);
+  EXPECT_NE(GetMenu(second), menu);
+  // The bar takes its height from the client area: 200 less the frame, the caption
+  // and the bar.
+  RECT client{};
+  GetClientRect(first, &client);
+  EXPECT_EQ(client.bottom,
+            200 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU));
+
+  const HMENU own = CreateMenu();
+  AppendMenuA(own, MF_STRING, 1, "Own");
+  const HWND given =
+      CreateWindowExA(0, "WithClassMenu", "", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, own, instance, nullptr);
+  EXPECT_EQ(GetMenu(given), own);
+  const HWND child = CreateWindowExA(0, "WithClassMenu", "", WS_CHILD, 0, 0, 50, 50, first, reinterpret_cast<HMENU>(7),
+                                     instance, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(child), 7);
+  const HWND childWithoutId =
+      CreateWindowExA(0, "WithClassMenu", "", WS_CHILD, 0, 0, 50, 50, first, nullptr, instance, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(childWithoutId), 0);
+
+  const HMENU secondMenu = GetMenu(second);
+  for (HWND h : {child, childWithoutId, first, second, given}) DestroyWindow(h);
+  DestroyMenu(menu);
+  DestroyMenu(secondMenu);
+  DestroyMenu(own);
+  EXPECT_TRUE(UnregisterClassA("WithClassMenu", instance));
+}
+
 TEST_F(ResourceLoaders, LoadMenuIndirectReadsATemplateAndLoadMenuStopsAtTheResourcesEnd) {
   // MENUITEMTEMPLATEHEADER, then "A" (id 5) and, last (MF_END 0x80), "B" (id 6, grey).
   const WORD standard[] = {0, 0, 0, 5, 'A', 0, 0x80 | MF_GRAYED, 6, 'B', 0};

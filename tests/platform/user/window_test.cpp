@@ -512,6 +512,32 @@ TEST_F(WindowTest, WindowTextTravelsThroughMessages) {
   EXPECT_EQ(GetWindowTextA(h, buf, 0), 0);
 }
 
+// Each window keeps a big and a small icon of its own, apart from its class's; each
+// WM_SETICON returns the icon it replaces.
+TEST_F(WindowTest, WindowIconsAreSetAndReadThroughMessages) {
+  HWND h = MakeTop();
+  HWND other = MakeTop();
+  const HICON big = LoadIconA(nullptr, IDI_APPLICATION);
+  const HICON small = LoadIconA(nullptr, IDI_INFORMATION);
+  ASSERT_NE(big, nullptr);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
+  EXPECT_EQ(SendMessageA(other, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(GetClassLongPtrA(h, GCLP_HICON), 0u);
+
+  // Null removes an icon; a type that is neither changes nothing.
+  EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(SendMessageA(h, WM_SETICON, 7, reinterpret_cast<LPARAM>(big)), 0);
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, 7, 0), 0);
+  EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+}
+
 TEST_F(WindowTest, ClassesMatchWithoutCaseAndStayWhileInUse) {
   WNDCLASSEXA wc{};
   EXPECT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "usertestplain", &wc));
