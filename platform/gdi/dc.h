@@ -39,6 +39,8 @@ struct DcState {
   int arcDirection = AD_COUNTERCLOCKWISE;
   // Geometric pens' miter joins (SetMiterLimit).
   FLOAT miterLimit = 10.0f;
+  // How StretchBlt and StretchDIBits shrink (SetStretchBltMode).
+  int stretchBltMode = BLACKONWHITE;
   // Where pattern brushes start their tiles, in device coordinates.
   POINT brushOrg{0, 0};
   // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.
