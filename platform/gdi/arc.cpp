@@ -230,8 +230,27 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
   // The figure where it is visible and a margin past the clip's edges, so the erosion
   // that finds the pen's pixels sees the figure's edges only.
   const Rect& c = p.clipBox();
-  const Rect visible = Intersect(box, MakeRect(int64_t{c.left} - width - 1, int64_t{c.top} - width - 1,
-                                               int64_t{c.right} + width + 1, int64_t{c.bottom} + width + 1));
+  // A styled pen orders the whole outline of figures that are not too large, so that
+  // the clip does not move its pattern.
+  PenDash dash;
+  const bool dashed = hasPen && PenDashOf(dc, p, width, &dash);
+  const bool whole =
+      dashed && box.right - box.left <= kMaxStyledFigureSide && box.bottom - box.top <= kMaxStyledFigureSide;
+  const Rect visible = whole ? box
+                             : Intersect(box, MakeRect(int64_t{c.left} - width - 1, int64_t{c.top} - width - 1,
+                                                       int64_t{c.right} + width + 1, int64_t{c.bottom} + width + 1));
+  // The pattern starts on the first radial, where the sweep does.
+  const double a = std::max((box.right - box.left) / 2.0, 0.5), b = std::max((box.bottom - box.top) / 2.0, 0.5);
+  const double start = sweep.full ? 0 : std::atan2(-sweep.sy / b, sweep.sx / a);
+  const double cx = (static_cast<double>(box.left) + box.right) / 2,
+               cy = (static_cast<double>(box.top) + box.bottom) / 2;
+  auto pen = [&](const Region& pixels) {
+    if (dashed) {
+      DrawDashedRing(p, pixels, cx, cy, start, dash);
+    } else {
+      FillShape(p, pixels, p.PenInk());
+    }
+  };
   const Region ellipse = Region::Combine(EllipseFigure(box), Region(visible), RegionOp::And);
   if (kind == ArcKind::Arc) {
     if (!hasPen) return;
@@ -239,7 +258,7 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
     const Rect inner = MakeRect(box.left + inset, box.top + inset, box.right - inset, box.bottom - inset);
     const Region inside = inner.Empty() ? Region() : Interior(EllipseFigure(inner));
     const Region ring = Region::Combine(ellipse, inside, RegionOp::Diff);
-    FillShape(p, Region::Combine(ring, Mask(visible, inSweep), RegionOp::And), p.PenInk());
+    pen(Region::Combine(ring, Mask(visible, inSweep), RegionOp::And));
     return;
   }
   Region side;
@@ -256,7 +275,7 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
   Region inside = inner.Empty() ? Region() : Interior(EllipseFigure(inner));
   for (int i = 0; i < width && !inside.Empty(); i++) side = Interior(side);
   Region::Combine(inside, side, RegionOp::And, &inside);
-  FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  pen(Region::Combine(shape, inside, RegionOp::Diff));
   if (hasBrush) FillShape(p, inside, p.BrushInk());
 }
 

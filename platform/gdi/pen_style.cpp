@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 
@@ -78,6 +79,44 @@ bool PenDashOf(const DcObj& dc, const Painter& p, int width, PenDash* dash) {
   dash->opaque = dc.state.bkMode == OPAQUE;
   dash->gap = p.ColourInk(dc.state.bkColor, dc.state.rop2);
   return true;
+}
+
+Region RingOf(const Region& shape) {
+  Region inside = shape;
+  for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+    Region moved = shape;
+    moved.Offset(dx, dy);
+    Region::Combine(inside, moved, RegionOp::And, &inside);
+  }
+  return Region::Combine(shape, inside, RegionOp::Diff);
+}
+
+void DrawDashedRing(const Painter& p, const Region& ring, double cx, double cy, double startAngle,
+                    const PenDash& dash) {
+  struct Step {
+    double angle, distance;
+    int x, y;
+  };
+  std::vector<Step> steps;
+  const double turn = 2 * std::acos(-1.0);
+  for (const Rect& r : ring.Rects()) {
+    for (int y = r.top; y < r.bottom; y++) {
+      for (int x = r.left; x < r.right; x++) {
+        const double dx = x + 0.5 - cx, dy = cy - (y + 0.5);
+        double angle = std::fmod(std::atan2(dy, dx) - startAngle, turn);
+        if (angle < 0) angle += turn;
+        steps.push_back(Step{angle, dx * dx + dy * dy, x, y});
+      }
+    }
+  }
+  std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) {
+    return a.angle != b.angle ? a.angle < b.angle : a.distance < b.distance;
+  });
+  if (!ring.Empty()) p.Touch(ring.Bounds());
+  for (size_t i = 0; i < steps.size(); i++) {
+    const Ink* ink = nullptr;
+    if (dash.At(static_cast<int64_t>(i), &ink)) p.Pixel(steps[i].x, steps[i].y, *ink);
+  }
 }
 
 bool GeometricPen(const DcObj& dc, const Painter& p, bool boxFigure, StrokeStyle* style) {

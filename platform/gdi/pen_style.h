@@ -47,6 +47,20 @@ struct PenDash {
 // The dash of the DC's pen drawn `width` pixels wide, or false for a solid line.
 bool PenDashOf(const DcObj& dc, const Painter& p, int width, PenDash* dash);
 
+// Largest side of a curved figure whose styled outline is ordered as a whole; larger
+// ones order the part near the clip only, so their pattern may shift with the clip.
+inline constexpr int64_t kMaxStyledFigureSide = 4096;
+
+// The pixels of a figure that are not inside it (inside: all four neighbours in it):
+// the outline a one-pixel pen draws.
+Region RingOf(const Region& shape);
+
+// Draws the outline pixels of a curved figure in a cosmetic pen's pattern, stepping
+// through them in order of their angle round the centre (cx, cy), counterclockwise on
+// the device from `startAngle` (radians, 0 along the x axis), nearer pixels first at
+// one angle.
+void DrawDashedRing(const Painter& p, const Region& ring, double cx, double cy, double startAngle, const PenDash& dash);
+
 // Whether the DC's pen draws as a geometric pen, and how in target pixels. On figures
 // drawn through a bounding box (`boxFigure`) PS_INSIDEFRAME pens keep inside the box
 // and draw as before (false); elsewhere they are solid pens.

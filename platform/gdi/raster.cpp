@@ -16,7 +16,8 @@
 // (pen_style.h): centred on the outline through the box's outermost pixels (or the
 // line through its points' pixels) with their caps and joins, polylines and polygons
 // as one figure each, and the brush fills the figure's pixels the pen leaves. Styled
-// pens one pixel wide draw their pattern along lines and the frames of rectangles.
+// pens one pixel wide draw their pattern along lines, the edges of polygons and the
+// outlines of rectangles and ellipses.
 //
 // Polygons fill under the DC's fill mode (SetPolyFillMode), a pixel being inside when
 // its centre is (scan.h); the pen then traces every edge.
@@ -237,6 +238,21 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
                                           std::llabs(corners[i + 1][1] - corners[i][1]))) %
                    dash.period;
     }
+  } else if (figure == Figure::Ellipse && hasPen && PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled ellipse: the inside, then the ring in the pattern, counterclockwise from
+    // the rightmost point.
+    const bool whole = target.Width() <= kMaxStyledFigureSide && target.Height() <= kMaxStyledFigureSide;
+    const Rect& c = p.clipBox();
+    const Region shape = EllipseIn(
+        target, whole ? bounds
+                      : MakeRect(int64_t{c.left} - 1, int64_t{c.top} - 1, int64_t{c.right} + 1, int64_t{c.bottom} + 1));
+    const Region ring = RingOf(shape);
+    if (brush) {
+      const Region inside = Region::Combine(shape, ring, RegionOp::Diff);
+      p.Touch(bounds);
+      for (const Rect& r : inside.Rects()) p.Fill(r, *brush);
+    }
+    DrawDashedRing(p, ring, (target.left + target.right) / 2.0, (target.top + target.bottom) / 2.0, 0, dash);
   } else if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
   } else {

@@ -77,11 +77,18 @@ BOOL DrawRoundRect(DcObj& dc, int left, int top, int right, int bottom, int widt
     FillShape(p, shape, p.BrushInk());
     return TRUE;
   }
-  const int64_t inset = DevicePenWidth(dc, p) - 1;
+  const int penWidth = DevicePenWidth(dc, p);
+  const int64_t inset = penWidth - 1;
   const Rect innerBox = MakeRect(l + inset, t + inset, r - inset, b - inset);
   const Region inside =
       innerBox.Empty() ? Region() : Interior(RoundRectFigure(innerBox, cw - 2 * inset, ch - 2 * inset));
-  FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  PenDash dash;
+  if (PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled outline, counterclockwise round the centre from the right side.
+    DrawDashedRing(p, Region::Combine(shape, inside, RegionOp::Diff), (l + r) / 2.0, (t + b) / 2.0, 0, dash);
+  } else {
+    FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  }
   if (hasBrush) FillShape(p, inside, p.BrushInk());
   return TRUE;
 }
