@@ -12,7 +12,10 @@
 //   joining the radials' points on the ellipse (the line's own pixels included).
 //   The pen draws their pixels outside both the inside of Ellipse's ring and the
 //   figure's side eroded pen-width times (a pixel stays when its four neighbours do),
-//   the brush the rest.
+//   the brush the rest. That is for one-pixel and PS_INSIDEFRAME pens: geometric pens
+//   (pen_style.h) are centred on the arc through the centres of the box's outermost
+//   pixels (with the radials' lines to the centre for Pie, the chord for Chord), and
+//   the brush fills the figure's pixels they leave.
 // - ArcTo and AngleArc draw the pen's line from the current position to the arc's
 //   start, then the arc, and leave the current position at the arc's end. AngleArc's
 //   angles are degrees counterclockwise on the device from the x axis, a negative
@@ -24,6 +27,8 @@
 #include "gdi/figures.h"
 #include "gdi/paint.h"
 #include "gdi/pen_line.h"
+#include "gdi/pen_style.h"
+#include "gdi/stroke.h"
 #include "gdi/record.h"
 #include "kernel/out_of_memory.h"
 
@@ -163,7 +168,59 @@ Sweep SweepOf(const DcObj& dc, const Painter& p, const Rect& box, double x1, dou
   return MakeSweep(sx, sy, ex, ey, clockwise);
 }
 
+// The pixels of a Chord or Pie within `visible`.
+Region ArcFigure(const Rect& box, const Rect& visible, const Sweep& sweep, ArcKind kind, Region* side) {
+  const double cx2 = static_cast<double>(box.left) + box.right, cy2 = static_cast<double>(box.top) + box.bottom;
+  auto inSweep = [&](int x, int y) { return InSweep(sweep, 2.0 * x + 1 - cx2, 2.0 * y + 1 - cy2); };
+  const Region ellipse = Region::Combine(EllipseFigure(box), Region(visible), RegionOp::And);
+  if (kind == ArcKind::Pie) {
+    *side = Mask(visible, inSweep);
+  } else {
+    double ax, ay, bx, by;
+    OnEllipse(box, sweep.sx, sweep.sy, &ax, &ay);
+    OnEllipse(box, sweep.ex, sweep.ey, &bx, &by);
+    *side = Mask(visible,
+                 [&](int x, int y) { return sweep.full || Cross(bx - ax, by - ay, x + 0.5 - ax, y + 0.5 - ay) >= 0; });
+  }
+  return Region::Combine(ellipse, *side, RegionOp::And);
+}
+
+// A geometric pen along the figure's outline, and the brush in what it leaves.
+void DrawStrokedArc(DcObj& dc, const Painter& p, const Rect& box, const Sweep& sweep, ArcKind kind,
+                    const StrokeStyle& stroke) {
+  StrokeFigure outline;
+  if (sweep.full) {
+    outline = EllipseOutline(box);
+  } else {
+    // Ellipse parameters of the radials (stroke.h: y = cy - b sin t), the sweep
+    // counterclockwise from the first to the second.
+    const double a = std::max((box.right - box.left) / 2.0, 0.5), b = std::max((box.bottom - box.top) / 2.0, 0.5);
+    const double from = std::atan2(-sweep.sy / b, sweep.sx / a), to = std::atan2(-sweep.ey / b, sweep.ex / a);
+    const double turn = 2 * std::acos(-1.0);
+    double span = std::fmod(to - from, turn);
+    if (span <= 0) span += turn;
+    outline = EllipseArcOutline(box, from, span);
+    if (kind == ArcKind::Pie)
+      outline.points.push_back(StrokePoint{(static_cast<double>(box.left) + box.right) / 2,
+                                           (static_cast<double>(box.top) + box.bottom) / 2});
+    outline.closed = kind != ArcKind::Arc;
+  }
+  Region fill;
+  const bool hasBrush = kind != ArcKind::Arc && !dc.state.brush->IsNull();
+  if (hasBrush) {
+    const Rect visible = Intersect(box, p.clipBox());
+    Region side;
+    if (!visible.Empty()) fill = ArcFigure(box, visible, sweep, kind, &side);
+  }
+  DrawStroked(p, {outline}, stroke, hasBrush ? &fill : nullptr);
+}
+
 void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& sweep, ArcKind kind) {
+  StrokeStyle stroke;
+  if (!p.Empty() && GeometricPen(dc, p, true, &stroke)) {
+    DrawStrokedArc(dc, p, box, sweep, kind, stroke);
+    return;
+  }
   if (Intersect(box, p.clipBox()).Empty() || p.Empty()) return;
   p.Touch(box);
   const double cx2 = static_cast<double>(box.left) + box.right, cy2 = static_cast<double>(box.top) + box.bottom;
@@ -173,8 +230,27 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
   // The figure where it is visible and a margin past the clip's edges, so the erosion
   // that finds the pen's pixels sees the figure's edges only.
   const Rect& c = p.clipBox();
-  const Rect visible = Intersect(box, MakeRect(int64_t{c.left} - width - 1, int64_t{c.top} - width - 1,
-                                               int64_t{c.right} + width + 1, int64_t{c.bottom} + width + 1));
+  // A styled pen orders the whole outline of figures that are not too large, so that
+  // the clip does not move its pattern.
+  PenDash dash;
+  const bool dashed = hasPen && PenDashOf(dc, p, width, &dash);
+  const bool whole =
+      dashed && box.right - box.left <= kMaxStyledFigureSide && box.bottom - box.top <= kMaxStyledFigureSide;
+  const Rect visible = whole ? box
+                             : Intersect(box, MakeRect(int64_t{c.left} - width - 1, int64_t{c.top} - width - 1,
+                                                       int64_t{c.right} + width + 1, int64_t{c.bottom} + width + 1));
+  // The pattern starts on the first radial, where the sweep does.
+  const double a = std::max((box.right - box.left) / 2.0, 0.5), b = std::max((box.bottom - box.top) / 2.0, 0.5);
+  const double start = sweep.full ? 0 : std::atan2(-sweep.sy / b, sweep.sx / a);
+  const double cx = (static_cast<double>(box.left) + box.right) / 2,
+               cy = (static_cast<double>(box.top) + box.bottom) / 2;
+  auto pen = [&](const Region& pixels) {
+    if (dashed) {
+      DrawDashedRing(p, pixels, cx, cy, start, dash);
+    } else {
+      FillShape(p, pixels, p.PenInk());
+    }
+  };
   const Region ellipse = Region::Combine(EllipseFigure(box), Region(visible), RegionOp::And);
   if (kind == ArcKind::Arc) {
     if (!hasPen) return;
@@ -182,20 +258,11 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
     const Rect inner = MakeRect(box.left + inset, box.top + inset, box.right - inset, box.bottom - inset);
     const Region inside = inner.Empty() ? Region() : Interior(EllipseFigure(inner));
     const Region ring = Region::Combine(ellipse, inside, RegionOp::Diff);
-    FillShape(p, Region::Combine(ring, Mask(visible, inSweep), RegionOp::And), p.PenInk());
+    pen(Region::Combine(ring, Mask(visible, inSweep), RegionOp::And));
     return;
   }
   Region side;
-  if (kind == ArcKind::Pie) {
-    side = Mask(visible, inSweep);
-  } else {
-    double ax, ay, bx, by;
-    OnEllipse(box, sweep.sx, sweep.sy, &ax, &ay);
-    OnEllipse(box, sweep.ex, sweep.ey, &bx, &by);
-    side = Mask(visible,
-                [&](int x, int y) { return sweep.full || Cross(bx - ax, by - ay, x + 0.5 - ax, y + 0.5 - ay) >= 0; });
-  }
-  const Region shape = Region::Combine(ellipse, side, RegionOp::And);
+  const Region shape = ArcFigure(box, visible, sweep, kind, &side);
   const bool hasBrush = !dc.state.brush->IsNull();
   if (!hasPen) {
     if (hasBrush) FillShape(p, shape, p.BrushInk());
@@ -208,7 +275,7 @@ void DrawArcShape(DcObj& dc, const Painter& p, const Rect& box, const Sweep& swe
   Region inside = inner.Empty() ? Region() : Interior(EllipseFigure(inner));
   for (int i = 0; i < width && !inside.Empty(); i++) side = Interior(side);
   Region::Combine(inside, side, RegionOp::And, &inside);
-  FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  pen(Region::Combine(shape, inside, RegionOp::Diff));
   if (hasBrush) FillShape(p, inside, p.BrushInk());
 }
 

@@ -1,4 +1,4 @@
-// BitBlt, PatBlt and StretchBlt.
+// BitBlt, PatBlt, StretchBlt and MaskBlt.
 //
 // A blit combines pattern (the DC's brush), source and destination pixels by a ternary
 // raster operation, bit by bit on raw destination values: source pixels are first
@@ -29,6 +29,7 @@
 #include "gdi/paint.h"
 #include "gdi/record.h"
 #include "kernel/out_of_memory.h"
+#include "win32/kernel.h"
 
 namespace gdi {
 namespace {
@@ -110,6 +111,11 @@ struct Blit {
   const BrushPattern* tiles = nullptr;
   // Everything but a copy of pixels as stored writes only the colour bits.
   bool masked = true;
+  // MaskBlt: the monochrome mask (mask point = destination point + (mdx, mdy)), whose
+  // 1 bits take `rop` and 0 bits `backCode`.
+  const Target* mask = nullptr;
+  int64_t mdx = 0, mdy = 0;
+  uint8_t backCode = 0;
 };
 
 SourceMap MapSource(const Target& src, const DcObj& srcDc, const PixelFormat& dstFormat, const DcObj& dstDc) {
@@ -157,16 +163,32 @@ void SourceRow(const Blit& b, int y, int x, int n, uint32_t* out) {
 
 // d = rop(p, s, d) for n pixels of row y from x. A tiled brush gives each pixel its
 // own pattern value, and leaves the pixels of its gaps as they were.
-void CombineRow(const Blit& b, int64_t y, int64_t x, const uint32_t* s, uint32_t* d, int n) {
+void CombineRowWith(const Blit& b, uint8_t code, int64_t y, int64_t x, const uint32_t* s, uint32_t* d, int n) {
   if (!b.tiles) {
-    ApplyRop3(b.rop.code, b.pattern, s, d, n);
+    ApplyRop3(code, b.pattern, s, d, n);
     return;
   }
   std::vector<uint32_t> p(n);
   std::vector<uint8_t> draws(n);
   b.tiles->Read(y, x, n, p.data(), draws.data());
   for (int i = 0; i < n; i++) {
-    if (draws[i]) ApplyRop3(b.rop.code, p[i], s ? s + i : nullptr, d + i, 1);
+    if (draws[i]) ApplyRop3(code, p[i], s ? s + i : nullptr, d + i, 1);
+  }
+}
+
+// The same with the blit's operation; under a mask, each pixel takes the foreground
+// or the background operation by its mask bit.
+void CombineRow(const Blit& b, int64_t y, int64_t x, const uint32_t* s, uint32_t* d, int n) {
+  if (!b.mask) {
+    CombineRowWith(b, b.rop.code, y, x, s, d, n);
+    return;
+  }
+  std::vector<uint32_t> back(d, d + n), bits(n);
+  CombineRowWith(b, b.rop.code, y, x, s, d, n);
+  CombineRowWith(b, b.backCode, y, x, s, back.data(), n);
+  ReadRawRow(b.mask->Row(static_cast<int>(y + b.mdy)), static_cast<int>(x + b.mdx), n, 1, bits.data());
+  for (int i = 0; i < n; i++) {
+    if (!(bits[i] & 1)) d[i] = back[i];
   }
 }
 
@@ -328,7 +350,7 @@ constexpr FastBlit kFastBlits[] = {
 };
 
 void RunBlit(const Blit& b, const Rect& r) {
-  if (FastPaths()) {
+  if (FastPaths() && !b.mask) {
     for (const FastBlit& fast : kFastBlits) {
       if (fast.matches(b)) {
         fast.run(b, r);
@@ -374,9 +396,28 @@ TargetRun ToTarget(const DcObj& dc, int64_t x, int64_t y, int64_t w, int64_t h) 
 
 // Destination (target coordinates) of a blit, its source corner (the source's target
 // coordinates) and operation, the clip, and the run over every clip rectangle.
-BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcDc, int64_t sx, int64_t sy, DWORD rop) {
+// MaskBlt's mask: the bitmap's pixels and the mask's corner for the blit's corner.
+struct BlitMask {
+  const Target* target = nullptr;
+  int64_t x = 0, y = 0;
+  uint8_t backCode = 0;
+};
+
+BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcDc, int64_t sx, int64_t sy, DWORD rop,
+            const BlitMask* mask = nullptr) {
   Blit b;
   b.rop = Rop3(rop);
+  if (mask) {
+    // Either operation may need the source, the brush or the destination.
+    const Rop3 back(DWORD{mask->backCode} << 16);
+    b.rop.usesSource |= back.usesSource;
+    b.rop.usesPattern |= back.usesPattern;
+    b.rop.usesDest |= back.usesDest;
+    b.mask = mask->target;
+    b.mdx = mask->x - x;
+    b.mdy = mask->y - y;
+    b.backCode = mask->backCode;
+  }
   if (b.rop.usesSource && !srcDc) return FALSE;
   if (cx <= 0 || cy <= 0) return TRUE;
   Painter p(dc);
@@ -390,6 +431,8 @@ BOOL DoBlit(DcObj& dc, int64_t x, int64_t y, int64_t cx, int64_t cy, DcObj* srcD
     b.tiles = ink.pattern;
   }
   Rect area = MakeRect(x, y, x + cx, y + cy);
+  // Under a mask, only the pixels the mask covers.
+  if (b.mask) area = Intersect(area, MakeRect(-b.mdx, -b.mdy, b.mask->width - b.mdx, b.mask->height - b.mdy));
   Snapshot shot;
   if (b.rop.usesSource) {
     const Target* src = srcDc->target();
@@ -517,11 +560,107 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 namespace gdi {
 namespace {
 
+// The source pixels [first, last) that destination pixel i of a run of dn stands for
+// when the run shrinks from sn > dn, counted from the other end when mirrored.
+void ShrinkBlock(int64_t i, int64_t dn, int64_t sn, bool mirror, int64_t* first, int64_t* last) {
+  int64_t k0 = static_cast<int64_t>((static_cast<__int128>(i) * sn) / dn);
+  int64_t k1 = static_cast<int64_t>((static_cast<__int128>(i + 1) * sn) / dn);
+  if (mirror) {
+    const int64_t m0 = sn - k1;
+    k1 = sn - k0;
+    k0 = m0;
+  }
+  *first = k0;
+  *last = k1;
+}
+
 // Nearest-neighbour stretching: destination pixel i of a run of dn takes source pixel
 // ((2i + 1) sn) / (2 dn) of a run of sn, counted from the other end when mirrored.
 int64_t StretchIndex(int64_t i, int64_t dn, int64_t sn, bool mirror) {
   const int64_t k = static_cast<int64_t>((static_cast<__int128>(2 * i + 1) * sn) / (2 * dn));
   return mirror ? sn - 1 - k : k;
+}
+
+// Shrinking in a mode other than COLORONCOLOR: each destination pixel combines the
+// source pixels it stands for along the shrinking axes (nearest along the others):
+// their colours ANDed (BLACKONWHITE: black wins), ORed (WHITEONBLACK: white wins) or
+// averaged (HALFTONE). Colours combine as the destination shows them.
+void ShrinkingStretch(const Blit& b, const Painter& p, const Target& src, const Rect& area, const Rect& visible,
+                      int64_t xs, int64_t ys, int64_t ws, int64_t hs, bool mirrorX, bool mirrorY, int mode) {
+  const int64_t wd = area.right - area.left, hd = area.bottom - area.top;
+  // Source ranges of every visible column, cut to the source bitmap (empty: none).
+  std::vector<std::pair<int, int>> columns(static_cast<size_t>(visible.right - visible.left));
+  auto range = [](int64_t i, int64_t dn, int64_t sn, bool mirror, int64_t origin, int64_t limit) {
+    int64_t first, last;
+    if (sn > dn) {
+      ShrinkBlock(i, dn, sn, mirror, &first, &last);
+    } else {
+      first = StretchIndex(i, dn, sn, mirror);
+      last = first + 1;
+    }
+    first = std::clamp<int64_t>(origin + first, 0, limit);
+    last = std::clamp<int64_t>(origin + last, 0, limit);
+    return std::pair<int, int>(static_cast<int>(first), static_cast<int>(last));
+  };
+  for (int x = visible.left; x < visible.right; x++)
+    columns[x - visible.left] = range(x - area.left, wd, ws, mirrorX, xs, src.width);
+  const PixelFormat& df = *b.dst->format;
+  const int bpp = df.bpp;
+  const uint32_t mask = df.valueMask;
+  std::vector<uint32_t> s, d, row(static_cast<size_t>(src.width));
+  for (const Rect& clip : p.clip()) {
+    const Rect part = Intersect(area, clip);
+    if (part.Empty()) continue;
+    for (int y = part.top; y < part.bottom; y++) {
+      const auto [r0, r1] = range(y - area.top, hd, hs, mirrorY, ys, src.height);
+      if (r0 >= r1) continue;
+      // Per column: AND and OR of the colours, and channel sums for the average.
+      const int n = part.right - part.left;
+      std::vector<uint32_t> andRgb(n, 0xFFFFFFFFu), orRgb(n, 0);
+      std::vector<uint64_t> sums(static_cast<size_t>(n) * 3, 0), counts(n, 0);
+      for (int sy = r0; sy < r1; sy++) {
+        ReadRawRow(src.Row(sy), 0, src.width, src.format->bpp, row.data());
+        for (int k = 0; k < n; k++) {
+          const auto [c0, c1] = columns[part.left + k - visible.left];
+          for (int sx = c0; sx < c1; sx++) {
+            const uint32_t rgb = RgbFromRaw(df, ConvertSource(b.source, df, row[sx]));
+            andRgb[k] &= rgb;
+            orRgb[k] |= rgb;
+            for (int c = 0; c < 3; c++) sums[k * 3 + c] += (rgb >> (8 * c)) & 0xFF;
+            counts[k]++;
+          }
+        }
+      }
+      // The columns with a source form one run, as the ranges are monotone.
+      int first = -1;
+      s.clear();
+      for (int k = 0; k < n; k++) {
+        if (counts[k] == 0) {
+          if (first >= 0) break;
+          continue;
+        }
+        if (first < 0) first = part.left + k;
+        uint32_t rgb;
+        if (mode == BLACKONWHITE) {
+          rgb = andRgb[k];
+        } else if (mode == WHITEONBLACK) {
+          rgb = orRgb[k];
+        } else {
+          rgb = 0;
+          for (int c = 0; c < 3; c++)
+            rgb |= static_cast<uint32_t>((sums[k * 3 + c] + counts[k] / 2) / counts[k]) << (8 * c);
+        }
+        s.push_back(RawFromRgb(df, rgb & 0x00FFFFFF));
+      }
+      if (first < 0) continue;
+      const int count = static_cast<int>(s.size());
+      d.resize(count);
+      ReadRawRow(b.dst->Row(y), first, count, bpp, d.data());
+      CombineRow(b, y, first, s.data(), d.data(), count);
+      for (uint32_t& v : d) v &= mask;
+      WriteRawRow(b.dst->Row(y), first, count, bpp, d.data());
+    }
+  }
 }
 
 BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj& srcDc, int64_t xs, int64_t ys,
@@ -564,9 +703,14 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
   const int bpp = b.dst->format->bpp;
   const uint32_t mask = b.dst->format->valueMask;
   const bool masked = !(b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim);
+  const Rect visible = Intersect(area, p.clipBox());
+  const int mode = dc.state.stretchBltMode;
+  if (mode != COLORONCOLOR && (ws > wd || hs > hd)) {
+    ShrinkingStretch(b, p, *src, area, visible, xs, ys, ws, hs, mirrorX, mirrorY, mode);
+    return TRUE;
+  }
   // The source column of each visible destination column, once for every row (-1:
   // outside the source bitmap).
-  const Rect visible = Intersect(area, p.clipBox());
   std::vector<int> columns(static_cast<size_t>(visible.right - visible.left));
   for (int x = visible.left; x < visible.right; x++) {
     const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
@@ -698,3 +842,72 @@ BOOL StretchDIBitsCore(DcObj& dc, int xDest, int yDest, int wDest, int hDest, in
   *lines = static_cast<int>(std::max<int64_t>(hi - lo, 0));
   return TRUE;
 }
+
+int SetStretchBltMode(HDC hdc, int mode) {
+  DcObj* dc = LookupDc(hdc);
+  if (!dc) return 0;
+  const bool valid = mode >= BLACKONWHITE && mode <= HALFTONE;
+  const int previous = valid ? dc->state.stretchBltMode : 0;
+  if (valid) dc->state.stretchBltMode = mode;
+  if (rec::Active(*dc)) {
+    static const char* const names[] = {"BLACKONWHITE", "WHITEONBLACK", "COLORONCOLOR", "HALFTONE"};
+    rec::Line(*dc, valid ? rec::Printf("SetStretchBltMode(%s)", names[mode - 1])
+                         : rec::Printf("SetStretchBltMode(%d) -> 0", mode));
+  }
+  return previous;
+}
+
+int GetStretchBltMode(HDC hdc) {
+  DcObj* dc = LookupDc(hdc);
+  return dc ? dc->state.stretchBltMode : 0;
+}
+
+BOOL MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc, HBITMAP hbmMask,
+             int xMask, int yMask, DWORD rop) try {
+  DcObj* dc = LookupDrawingDc(hdcDest);
+  if (!dc) return FALSE;
+  BOOL ok = FALSE;
+  const DWORD fore = rop & 0x00FF0000, back = (rop >> 8) & 0x00FF0000;
+  const bool usesSource = Rop3(fore).usesSource || Rop3(back).usesSource;
+  DcObj* src = hdcSrc ? LookupDc(hdcSrc) : nullptr;
+  const BitmapObj* mask = hbmMask ? LookupAs<BitmapObj>(hbmMask) : nullptr;
+  if (!hbmMask) {
+    // Without a mask: BitBlt with the foreground operation.
+    if (usesSource && !src) {
+      ok = FALSE;
+    } else if (width <= 0 || height <= 0) {
+      ok = TRUE;
+    } else if (!Rop3(fore).usesSource) {
+      ok = Fill(*dc, ToTarget(*dc, xDest, yDest, width, height), fore);
+    } else {
+      ok = Transfer(*dc, ToTarget(*dc, xDest, yDest, width, height), *src, ToTarget(*src, xSrc, ySrc, width, height),
+                    fore);
+    }
+  } else if (!mask || !mask->format.mono || !mask->target.Valid() || (usesSource && !src) ||
+             (src && !Mapping(src->state).Separable())) {
+    // The mask must be a monochrome bitmap; the source may not be rotated or sheared.
+    SetLastError(ERROR_INVALID_PARAMETER);
+  } else if (width <= 0 || height <= 0) {
+    ok = TRUE;
+  } else {
+    TargetRun d = ToTarget(*dc, xDest, yDest, width, height);
+    const TargetRun s = usesSource ? ToTarget(*src, xSrc, ySrc, width, height) : d;
+    // The mask covers the source rectangle (the destination's without a source), in
+    // pixels from its offset; the blit does not stretch.
+    const int64_t w = std::llabs(s.w), h = std::llabs(s.h);
+    const bool covered = xMask >= 0 && yMask >= 0 && xMask + w <= mask->width && yMask + h <= mask->height;
+    if (!covered || d.w != s.w || d.h != s.h || d.w <= 0 || d.h <= 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+    } else {
+      BlitMask m{&mask->target, xMask, yMask, static_cast<uint8_t>(back >> 16)};
+      ok = DoBlit(*dc, d.x, d.y, d.w, d.h, src, s.x, s.y, fore, &m);
+    }
+  }
+  if (rec::Active(*dc)) {
+    rec::Line(*dc, rec::Printf("MaskBlt(%d,%d,%d,%d,%s,%d,%d,%s,%d,%d,0x%08X)%s", xDest, yDest, width, height,
+                               SourceName(hdcSrc).c_str(), xSrc, ySrc, rec::Object(hbmMask).c_str(), xMask, yMask, rop,
+                               ok ? "" : " -> FALSE"));
+  }
+  return ok;
+}
+W32_CATCH_OUT_OF_MEMORY(FALSE)

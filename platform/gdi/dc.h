@@ -37,6 +37,10 @@ struct DcState {
   int64_t penStyleStep = 0;
   int polyFillMode = ALTERNATE;
   int arcDirection = AD_COUNTERCLOCKWISE;
+  // Geometric pens' miter joins (SetMiterLimit).
+  FLOAT miterLimit = 10.0f;
+  // How StretchBlt and StretchDIBits shrink (SetStretchBltMode).
+  int stretchBltMode = BLACKONWHITE;
   // Where pattern brushes start their tiles, in device coordinates.
   POINT brushOrg{0, 0};
   // The mapping (mapping.h): mode, window and viewport, graphics mode, world transform.

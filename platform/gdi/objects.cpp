@@ -2,6 +2,7 @@
 #include "gdi/objects.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -93,6 +94,27 @@ int GetBitmapObject(const BitmapObj& b, int size, void* out) {
   return sizeof(BITMAP);
 }
 
+// An ExtCreatePen pen: an EXTLOGPEN with its style entries, all or nothing.
+int GetExtPenObject(const PenObj& pen, int size, void* out) {
+  const size_t entries = pen.userStyle.size();
+  const size_t whole = offsetof(EXTLOGPEN, elpStyleEntry) + std::max<size_t>(entries, 1) * sizeof(DWORD);
+  const size_t need = std::max(whole, sizeof(EXTLOGPEN));
+  if (!out) return static_cast<int>(need);
+  if (static_cast<size_t>(size) < need) return 0;
+  std::vector<uint8_t> bytes(need);
+  auto* log = reinterpret_cast<EXTLOGPEN*>(bytes.data());
+  log->elpPenStyle = pen.log.lopnStyle;
+  log->elpWidth = pen.extWidth;
+  log->elpBrushStyle = pen.brush ? pen.brush->log.lbStyle : BS_SOLID;
+  log->elpColor = pen.log.lopnColor;
+  log->elpHatch = pen.brush ? pen.brush->log.lbHatch : 0;
+  log->elpNumEntries = static_cast<DWORD>(entries);
+  if (entries)
+    std::memcpy(bytes.data() + offsetof(EXTLOGPEN, elpStyleEntry), pen.userStyle.data(), entries * sizeof(DWORD));
+  std::memcpy(out, bytes.data(), need);
+  return static_cast<int>(need);
+}
+
 }  // namespace
 }  // namespace gdi
 
@@ -101,8 +123,7 @@ using namespace gdi;
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color) try {
   HPEN pen = nullptr;
   UINT style = static_cast<UINT>(iStyle);
-  // Every style draws solid (dashes and dots are not drawn as such); a negative
-  // width is taken as 0, one pixel.
+  // A negative width is taken as 0, one pixel.
   if ((style & PS_STYLE_MASK) <= PS_INSIDEFRAME && (style & ~PS_STYLE_MASK) == 0) {
     auto object = std::make_unique<PenObj>();
     object->log.lopnStyle = style;
@@ -207,6 +228,7 @@ int GetObjectA(HGDIOBJ h, int c, LPVOID pv) {
   switch (object->kind) {
     case Kind::Pen: {
       const auto* pen = static_cast<PenObj*>(object);
+      if (pen->ext) return GetExtPenObject(*pen, c, pv);
       return CopyOut(&pen->log, sizeof(LOGPEN), sizeof(LOGPEN), c, pv);
     }
     case Kind::Brush: {
@@ -238,5 +260,6 @@ DWORD GetObjectType(HGDIOBJ h) {
   Object* object = Lookup(h);
   if (!object) return 0;
   if (object->kind == Kind::Dc) return static_cast<DcObj*>(object)->Memory() ? OBJ_MEMDC : OBJ_DC;
+  if (object->kind == Kind::Pen && static_cast<PenObj*>(object)->ext) return OBJ_EXTPEN;
   return static_cast<DWORD>(object->kind);
 }

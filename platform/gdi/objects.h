@@ -11,17 +11,6 @@
 
 namespace gdi {
 
-struct PenObj : Object {
-  static constexpr Kind kKind = Kind::Pen;
-  PenObj() : Object(kKind) {}
-  LOGPEN log{};
-  // DC_PEN: drawn in the DC's pen colour.
-  bool dcPen = false;
-  bool IsNull() const { return (log.lopnStyle & PS_STYLE_MASK) == PS_NULL; }
-  // Pixels across; width 0 is one pixel.
-  int Width() const { return log.lopnWidth.x > 1 ? log.lopnWidth.x : 1; }
-};
-
 struct BrushObj : Object {
   static constexpr Kind kKind = Kind::Brush;
   BrushObj() : Object(kKind) {}
@@ -31,6 +20,27 @@ struct BrushObj : Object {
   bool IsNull() const { return log.lbStyle == BS_NULL; }
   // Hatched and pattern brushes: the picture they tile (brush_pattern.h).
   std::shared_ptr<const BrushImage> image;
+};
+
+struct PenObj : Object {
+  static constexpr Kind kKind = Kind::Pen;
+  PenObj() : Object(kKind) {}
+  // Pens of ExtCreatePen keep the style's type, cap and join bits here too, and
+  // log.lopnWidth.x is 0 for their cosmetic pens (one pixel in any mapping).
+  LOGPEN log{};
+  // DC_PEN: drawn in the DC's pen colour.
+  bool dcPen = false;
+  bool IsNull() const { return (log.lopnStyle & PS_STYLE_MASK) == PS_NULL || (brush && brush->IsNull()); }
+  // Pixels across; width 0 is one pixel.
+  int Width() const { return log.lopnWidth.x > 1 ? log.lopnWidth.x : 1; }
+
+  // ExtCreatePen: its width as given, the style array of PS_USERSTYLE and, for
+  // geometric pens, the brush they paint with (not in the handle table).
+  bool ext = false;
+  DWORD extWidth = 0;
+  std::vector<DWORD> userStyle;
+  std::unique_ptr<BrushObj> brush;
+  bool Geometric() const { return ext && (log.lopnStyle & PS_TYPE_MASK) == PS_GEOMETRIC; }
 };
 
 struct FontObj : Object {

@@ -67,7 +67,12 @@ class Painter {
 
   uint32_t Raw(COLORREF colour) const { return RawFromRgb(*target_->format, RgbOf(colour)); }
   Ink ColourInk(COLORREF colour, int rop2 = R2_COPYPEN) const { return Ink{Raw(colour), rop2}; }
-  Ink PenInk() const { return ColourInk(PenColor(dc_), dc_.state.rop2); }
+  // Geometric pens of ExtCreatePen paint with their brush.
+  Ink PenInk() const {
+    const PenObj& pen = *dc_.state.pen;
+    if (pen.brush && pen.brush->image) return BrushInkOf(*pen.brush, dc_.state.rop2);
+    return ColourInk(PenColor(dc_), dc_.state.rop2);
+  }
   Ink BrushInk() const { return BrushInkOf(*dc_.state.brush, dc_.state.rop2); }
   // Any brush's ink on this DC: its colour, or its pattern resolved for the DC's
   // colours and brush origin (kept as long as the painter).

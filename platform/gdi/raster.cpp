@@ -11,8 +11,13 @@
 // Lines run from the current position up to, not including, the end point: Bresenham,
 // the minor coordinate rounded to nearest with ties toward the end point. Wide lines
 // put a run of pen-width pixels across the line at each point (vertical runs for
-// lines closer to horizontal, horizontal runs otherwise). Styled pens one pixel wide
-// draw their pattern along lines and the frames of rectangles (pen_style.h).
+// lines closer to horizontal, horizontal runs otherwise), when they are PS_INSIDEFRAME
+// pens on Rectangle and Ellipse. Other pens wider than one pixel are geometric
+// (pen_style.h): centred on the outline through the box's outermost pixels (or the
+// line through its points' pixels) with their caps and joins, polylines and polygons
+// as one figure each, and the brush fills the figure's pixels the pen leaves. Styled
+// pens one pixel wide draw their pattern along lines, the edges of polygons and the
+// outlines of rectangles and ellipses.
 //
 // Polygons fill under the DC's fill mode (SetPolyFillMode), a pixel being inside when
 // its centre is (scan.h); the pen then traces every edge.
@@ -26,6 +31,7 @@
 #include "gdi/pen_style.h"
 #include "gdi/record.h"
 #include "gdi/scan.h"
+#include "gdi/stroke.h"
 #include "kernel/out_of_memory.h"
 
 namespace gdi {
@@ -128,6 +134,38 @@ void DrawEllipseShape(const Painter& p, const Box& box, int penWidth, const Ink*
 
 enum class Figure { Box, Ellipse };
 
+// The pixels of the digital ellipse of a box (target coordinates) within a rectangle.
+Region EllipseIn(const Box& box, const Rect& within) {
+  RegionRows rows;
+  const EllipseRows ellipse(box.Width(), box.Height());
+  const int64_t y0 = std::max<int64_t>(box.top, within.top), y1 = std::min<int64_t>(box.bottom, within.bottom);
+  for (int64_t y = y0; y < y1; y++) {
+    int64_t first, last;
+    if (!ellipse.Row(y - box.top, &first, &last)) continue;
+    const int64_t x0 = std::max<int64_t>(box.left + first, within.left);
+    const int64_t x1 = std::min<int64_t>(box.left + last + 1, within.right);
+    if (x0 < x1) rows.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+  }
+  return rows.Finish();
+}
+
+// The pixels of polygons in target coordinates under a fill mode, within the clip.
+Region PolygonRegion(const Painter& p, const std::vector<std::vector<Point64>>& polygons, int mode) {
+  RegionRows rows;
+  const Rect& clip = p.clipBox();
+  ScanPolygons(polygons, mode, clip.top, clip.bottom, [&](int64_t y, int64_t x0, int64_t x1) {
+    x0 = std::max<int64_t>(x0, clip.left);
+    x1 = std::min<int64_t>(x1, clip.right);
+    if (x0 < x1) rows.Span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1));
+  });
+  return rows.Finish();
+}
+
+// A pixel's centre, for stroke.h.
+StrokePoint Centre(const Point64& at) {
+  return StrokePoint{static_cast<double>(at.x) + 0.5, static_cast<double>(at.y) + 0.5};
+}
+
 // The pen's width in pixels: width 0 is one pixel whatever the mapping; other widths
 // are logical units, mapped.
 int DevicePenWidth(const DcObj& dc, const Painter& p) {
@@ -164,6 +202,21 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
   if (p.Empty()) return TRUE;
   const Box target = box;
   const Rect bounds = MakeRect(target.left, target.top, target.right, target.bottom);
+  StrokeStyle stroke;
+  if (hasPen && GeometricPen(dc, p, true, &stroke)) {
+    Region fill;
+    if (hasBrush) {
+      const Rect inside = Intersect(bounds, p.clipBox());
+      if (figure == Figure::Ellipse) {
+        fill = EllipseIn(target, p.clipBox());
+      } else if (!inside.Empty()) {
+        fill = Region(inside);
+      }
+    }
+    DrawStroked(p, {figure == Figure::Box ? BoxOutline(bounds) : EllipseOutline(bounds)}, stroke,
+                hasBrush ? &fill : nullptr);
+    return TRUE;
+  }
   if (Intersect(bounds, p.clipBox()).Empty()) return TRUE;
 
   const Ink penInk = hasPen ? p.PenInk() : Ink{};
@@ -185,6 +238,21 @@ BOOL DrawFigure(DcObj& dc, int left, int top, int right, int bottom, Figure figu
                                           std::llabs(corners[i + 1][1] - corners[i][1]))) %
                    dash.period;
     }
+  } else if (figure == Figure::Ellipse && hasPen && PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled ellipse: the inside, then the ring in the pattern, counterclockwise from
+    // the rightmost point.
+    const bool whole = target.Width() <= kMaxStyledFigureSide && target.Height() <= kMaxStyledFigureSide;
+    const Rect& c = p.clipBox();
+    const Region shape = EllipseIn(
+        target, whole ? bounds
+                      : MakeRect(int64_t{c.left} - 1, int64_t{c.top} - 1, int64_t{c.right} + 1, int64_t{c.bottom} + 1));
+    const Region ring = RingOf(shape);
+    if (brush) {
+      const Region inside = Region::Combine(shape, ring, RegionOp::Diff);
+      p.Touch(bounds);
+      for (const Rect& r : inside.Rects()) p.Fill(r, *brush);
+    }
+    DrawDashedRing(p, ring, (target.left + target.right) / 2.0, (target.top + target.bottom) / 2.0, 0, dash);
   } else if (figure == Figure::Box) {
     DrawBoxShape(p, target, penWidth, &penInk, brush);
   } else {
@@ -299,6 +367,11 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   if (dc.state.pen->IsNull()) return;
   const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
+  StrokeStyle stroke;
+  if (GeometricPen(dc, p, false, &stroke)) {
+    if (a.x != b.x || a.y != b.y) DrawStroked(p, {StrokeFigure{{Centre(a), Centre(b)}, false}}, stroke, nullptr);
+    return;
+  }
   const int width = DevicePenWidth(dc, p);
   PenDash dash;
   const bool dashed = PenDashOf(dc, p, width, &dash);
@@ -318,6 +391,19 @@ std::string Points(const POINT* points, int count) {
     out += rec::Printf("(%d,%d)", points[i].x, points[i].y);
   }
   return out;
+}
+
+// Open polylines in logical coordinates with a geometric pen, each one figure; false
+// when the pen is not geometric.
+bool StrokePolylines(DcObj& dc, const Painter& p, const POINT* points, const DWORD* counts, DWORD figures) {
+  StrokeStyle stroke;
+  if (dc.state.pen->IsNull() || !GeometricPen(dc, p, false, &stroke)) return false;
+  std::vector<StrokeFigure> outlines(figures);
+  for (DWORD i = 0; i < figures; i++) {
+    for (DWORD k = 0; k < counts[i]; k++, points++) outlines[i].points.push_back(Centre(p.Map(points->x, points->y)));
+  }
+  DrawStroked(p, outlines, stroke, nullptr);
+  return true;
 }
 
 // Fills polygons in target coordinates under a fill mode (scan.h: a pixel is inside
@@ -350,6 +436,24 @@ void FillPolygon(const Painter& p, const std::vector<int64_t>& xs, const std::ve
 void DrawPolygons(DcObj& dc, const POINT* points, const INT* counts, int polygons) {
   Painter p(dc);
   if (p.Empty()) return;
+  StrokeStyle stroke;
+  if (GeometricPen(dc, p, false, &stroke)) {
+    std::vector<std::vector<Point64>> mapped(static_cast<size_t>(polygons));
+    std::vector<StrokeFigure> figures(static_cast<size_t>(polygons));
+    const POINT* q = points;
+    for (int i = 0; i < polygons; i++) {
+      figures[i].closed = true;
+      for (int k = 0; k < counts[i]; k++, q++) {
+        mapped[i].push_back(p.Map(q->x, q->y));
+        figures[i].points.push_back(Centre(mapped[i].back()));
+      }
+    }
+    const bool hasBrush = !dc.state.brush->IsNull();
+    Region fill;
+    if (hasBrush) fill = PolygonRegion(p, mapped, dc.state.polyFillMode);
+    DrawStroked(p, figures, stroke, hasBrush ? &fill : nullptr);
+    return;
+  }
   if (!dc.state.brush->IsNull()) {
     std::vector<std::vector<Point64>> mapped(static_cast<size_t>(polygons));
     const POINT* q = points;
@@ -406,6 +510,20 @@ BOOL DrawTransformedFigure(DcObj& dc, const Painter& p, int left, int top, int r
   if (box.Width() == 0 || box.Height() == 0 || p.Empty()) return TRUE;
   std::vector<int64_t> xs, ys;
   FigureOutline(p, box, figure, &xs, &ys);
+  StrokeStyle stroke;
+  if (!dc.state.pen->IsNull() && GeometricPen(dc, p, true, &stroke)) {
+    std::vector<std::vector<Point64>> polygon(1);
+    StrokeFigure outline{{}, true};
+    for (size_t i = 0; i < xs.size(); i++) {
+      polygon[0].push_back(Point64{xs[i], ys[i]});
+      outline.points.push_back(Centre(polygon[0].back()));
+    }
+    const bool hasBrush = !dc.state.brush->IsNull();
+    Region fill;
+    if (hasBrush) fill = PolygonRegion(p, polygon, ALTERNATE);
+    DrawStroked(p, {outline}, stroke, hasBrush ? &fill : nullptr);
+    return TRUE;
+  }
   if (!dc.state.brush->IsNull()) FillPolygon(p, xs, ys, p.BrushInk());
   if (!dc.state.pen->IsNull()) {
     const int width = DevicePenWidth(dc, p);
@@ -471,7 +589,10 @@ BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
   BOOL ok = apt != nullptr && cpt >= 2;
   if (ok) {
     Painter p(*dc);
-    for (int i = 0; i + 1 < cpt; i++) PenLine(*dc, p, apt[i].x, apt[i].y, apt[i + 1].x, apt[i + 1].y);
+    const DWORD count = static_cast<DWORD>(cpt);
+    if (!StrokePolylines(*dc, p, apt, &count, 1)) {
+      for (int i = 0; i + 1 < cpt; i++) PenLine(*dc, p, apt[i].x, apt[i].y, apt[i + 1].x, apt[i + 1].y);
+    }
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, "Polyline(" + (ok ? Points(apt, cpt) : rec::Printf("%s,%d", apt ? "ptr" : "NULL", cpt)) + ")" +
@@ -497,7 +618,7 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
+BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   // Every polygon needs two points at least; the total is bounded as for Polygon.
@@ -514,20 +635,22 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
+BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   // From the current position through every point; the last becomes the position.
   BOOL ok = apt != nullptr && cpt >= 1 && cpt <= static_cast<DWORD>(kMaxPolygonPoints);
   if (ok) {
     Painter p(*dc);
-    POINT from = dc->state.position;
-    for (DWORD i = 0; i < cpt; i++) {
-      PenLine(*dc, p, from.x, from.y, apt[i].x, apt[i].y);
-      from = apt[i];
+    std::vector<POINT> figure(apt, apt + cpt);
+    figure.insert(figure.begin(), dc->state.position);
+    const DWORD count = cpt + 1;
+    if (!StrokePolylines(*dc, p, figure.data(), &count, 1)) {
+      for (DWORD i = 0; i < cpt; i++) PenLine(*dc, p, figure[i].x, figure[i].y, figure[i + 1].x, figure[i + 1].y);
     }
-    dc->state.position = from;
+    dc->state.position = apt[cpt - 1];
   }
   if (rec::Active(*dc)) {
     rec::Line(*dc, "PolylineTo(" +
@@ -536,8 +659,9 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
+BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
   BOOL ok = apt && asz && csz > 0;
@@ -549,9 +673,11 @@ BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
   if (ok) {
     Painter p(*dc);
     const POINT* q = apt;
-    for (DWORD i = 0; i < csz; i++) {
-      for (DWORD k = 0; k + 1 < asz[i]; k++) PenLine(*dc, p, q[k].x, q[k].y, q[k + 1].x, q[k + 1].y);
-      q += asz[i];
+    if (!StrokePolylines(*dc, p, apt, asz, csz)) {
+      for (DWORD i = 0; i < csz; i++) {
+        for (DWORD k = 0; k + 1 < asz[i]; k++) PenLine(*dc, p, q[k].x, q[k].y, q[k + 1].x, q[k + 1].y);
+        q += asz[i];
+      }
     }
   }
   if (rec::Active(*dc)) {
@@ -560,6 +686,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 int SetPolyFillMode(HDC hdc, int mode) {
   DcObj* dc = LookupDc(hdc);

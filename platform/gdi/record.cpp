@@ -41,6 +41,10 @@ const char* PenStyleWord(UINT style) {
       return "null";
     case PS_INSIDEFRAME:
       return "insideframe";
+    case PS_USERSTYLE:
+      return "userstyle";
+    case PS_ALTERNATE:
+      return "alternate";
     default:
       return "unknown";
   }

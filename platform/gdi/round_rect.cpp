@@ -6,10 +6,14 @@
 // less one (inside: all four neighbours in it), the brush what the pen encloses. With
 // the null pen the box shrinks by one pixel on the right and at the bottom. Corner
 // sizes are logical units, mapped; a corner wider than the box is the box's width.
+// That is for one-pixel and PS_INSIDEFRAME pens: geometric pens (pen_style.h) are
+// centred on the outline through the centres of the figure's outermost pixels.
 #include <algorithm>
 
 #include "gdi/figures.h"
 #include "gdi/paint.h"
+#include "gdi/pen_style.h"
+#include "gdi/stroke.h"
 #include "gdi/record.h"
 
 namespace gdi {
@@ -56,19 +60,35 @@ BOOL DrawRoundRect(DcObj& dc, int left, int top, int right, int bottom, int widt
   if (l >= r || t >= b || (!hasPen && !hasBrush) || p.Empty()) return TRUE;
   if (r - l > kMaxFigureSide || b - t > kMaxFigureSide) return FALSE;
   const Rect box = MakeRect(l, t, r, b);
-  if (Intersect(box, p.clipBox()).Empty()) return TRUE;
   const int64_t cw = std::llabs(p.X(width) - p.X(0)), ch = std::llabs(p.Y(height) - p.Y(0));
+  StrokeStyle stroke;
+  if (hasPen && GeometricPen(dc, p, true, &stroke)) {
+    const Rect visible = Intersect(box, p.clipBox());
+    Region fill;
+    if (hasBrush && !visible.Empty())
+      fill = Region::Combine(RoundRectFigure(box, cw, ch), Region(visible), RegionOp::And);
+    DrawStroked(p, {RoundRectOutline(box, cw, ch)}, stroke, hasBrush ? &fill : nullptr);
+    return TRUE;
+  }
+  if (Intersect(box, p.clipBox()).Empty()) return TRUE;
   const Region shape = RoundRectFigure(box, cw, ch);
   p.Touch(box);
   if (!hasPen) {
     FillShape(p, shape, p.BrushInk());
     return TRUE;
   }
-  const int64_t inset = DevicePenWidth(dc, p) - 1;
+  const int penWidth = DevicePenWidth(dc, p);
+  const int64_t inset = penWidth - 1;
   const Rect innerBox = MakeRect(l + inset, t + inset, r - inset, b - inset);
   const Region inside =
       innerBox.Empty() ? Region() : Interior(RoundRectFigure(innerBox, cw - 2 * inset, ch - 2 * inset));
-  FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  PenDash dash;
+  if (PenDashOf(dc, p, penWidth, &dash)) {
+    // A styled outline, counterclockwise round the centre from the right side.
+    DrawDashedRing(p, Region::Combine(shape, inside, RegionOp::Diff), (l + r) / 2.0, (t + b) / 2.0, 0, dash);
+  } else {
+    FillShape(p, Region::Combine(shape, inside, RegionOp::Diff), p.PenInk());
+  }
   if (hasBrush) FillShape(p, inside, p.BrushInk());
   return TRUE;
 }

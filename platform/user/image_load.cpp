@@ -6,9 +6,18 @@
 // RT_ICON images; the entry nearest the wanted size is taken (then the deepest), and
 // scaled when its size differs. Cursors are the same with RT_GROUP_CURSOR and
 // RT_CURSOR, whose images start with the hot spot.
+//
+// LoadImageA with LR_LOADFROMFILE reads the same pictures from files: BMP files for
+// IMAGE_BITMAP (LR_CREATEDIBSECTION keeps the file's format in a DIB section,
+// LR_MONOCHROME makes a monochrome bitmap), ICO files for IMAGE_ICON and CUR files
+// (an ICO directory of type 2 whose entries hold the hot spot in place of planes and
+// bit count) for IMAGE_CURSOR. A missing file fails with ERROR_FILE_NOT_FOUND, a
+// malformed one with ERROR_INVALID_DATA.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <span>
@@ -192,6 +201,9 @@ const GroupEntry& PickEntry(const std::vector<GroupEntry>& entries, int width, i
   return *best;
 }
 
+HICON IconFromImage(const formats::IconImage& image, bool cursor, POINT hotspot, int width, int height,
+                    bool defaultSize, bool shared);
+
 HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, int height, bool defaultSize,
                        bool shared) {
   const auto groupBytes = ResourceBytes(instance, name, cursor ? RT_GROUP_CURSOR : RT_GROUP_ICON);
@@ -224,7 +236,15 @@ HICON LoadResourceIcon(HINSTANCE instance, LPCSTR name, bool cursor, int width, 
     SetLastError(kErrorInvalidData);
     return nullptr;
   }
-  IconPixels pixels = PixelsOf(*image);
+  return IconFromImage(*image, cursor, hotspot, width, height, defaultSize, shared);
+}
+
+// An icon or cursor of one parsed image, at the asked size.
+HICON IconFromImage(const formats::IconImage& image, bool cursor, POINT hotspot, int width, int height,
+                    bool defaultSize, bool shared) {
+  const int systemW = cursor ? CursorWidth() : IconWidth();
+  const int systemH = cursor ? CursorHeight() : IconHeight();
+  IconPixels pixels = PixelsOf(image);
   // Without a size or LR_DEFAULTSIZE, the picked image keeps its own size.
   const int outW = width > 0 ? width : (defaultSize ? systemW : pixels.width);
   const int outH = height > 0 ? height : (defaultSize ? systemH : pixels.height);
@@ -297,6 +317,120 @@ HANDLE LoadIconOrCursor(HINSTANCE instance, LPCSTR name, bool cursor, int width,
   return icon;
 }
 
+// Largest picture file read.
+constexpr std::streamoff kMaxImageFile = std::streamoff{1} << 28;
+
+// A whole file, or false (and the error set) when it cannot be read.
+bool ReadImageFile(LPCSTR path, std::vector<uint8_t>* bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return false;
+  }
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > kMaxImageFile) {
+    SetLastError(kErrorInvalidData);
+    return false;
+  }
+  bytes->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes->data()), size)) {
+    SetLastError(kErrorInvalidData);
+    return false;
+  }
+  return true;
+}
+
+// A monochrome bitmap of 0x00RRGGBB pixels: white where a pixel is nearer white.
+HBITMAP MonochromeBitmap(int width, int height, const std::vector<uint32_t>& xrgb) {
+  const size_t stride = (static_cast<size_t>(width) + 15) / 16 * 2;
+  std::vector<uint8_t> bits(stride * static_cast<size_t>(height), 0);
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
+      const uint32_t c = xrgb[static_cast<size_t>(y) * width + x];
+      const uint32_t sum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+      if (sum >= 384) bits[static_cast<size_t>(y) * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    }
+  }
+  return CreateBitmap(width, height, 1, 1, bits.data());
+}
+
+// A DIB section in the file's own format and colours, its rows as stored.
+HBITMAP SectionOfDib(const formats::Dib& dib) {
+  // The BITMAPINFO copied out, as the file need not keep it aligned.
+  std::vector<uint32_t> info((dib.info.size() + 3) / 4 + 1, 0);
+  std::memcpy(info.data(), dib.info.data(), dib.info.size());
+  void* bits = nullptr;
+  const HBITMAP section =
+      CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!section) return nullptr;
+  BITMAP bm{};
+  // The section's rows are as wide as the file's: both round to 32 bits.
+  if (GetObjectA(section, sizeof bm, &bm) != sizeof bm || static_cast<size_t>(bm.bmWidthBytes) != dib.stride ||
+      bm.bmHeight != dib.height) {
+    DeleteObject(section);
+    return nullptr;
+  }
+  std::memcpy(bits, dib.bits.data(), dib.ImageSize());
+  return section;
+}
+
+HANDLE LoadBitmapFile(LPCSTR path, int width, int height, UINT flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(path, &bytes)) return nullptr;
+  const formats::Result<formats::Dib> dib = formats::ParseBmpFile(bytes);
+  if (!dib) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  if (width <= 0) width = dib->width;
+  if (height <= 0) height = dib->height;
+  if (!SizeAccepted(width, height)) return nullptr;
+  HBITMAP bitmap = nullptr;
+  if ((flags & LR_CREATEDIBSECTION) && !(flags & LR_MONOCHROME) && width == dib->width && height == dib->height)
+    bitmap = SectionOfDib(*dib);
+  if (!bitmap && (flags & LR_MONOCHROME)) {
+    std::vector<uint32_t> pixels = formats::ToXrgb(*dib);
+    if (width != dib->width || height != dib->height) {
+      IconPixels source{dib->width, dib->height, std::move(pixels), {}};
+      source.transparent.assign(source.xrgb.size(), 0);
+      pixels = ScalePixels(source, width, height).xrgb;
+    }
+    bitmap = MonochromeBitmap(width, height, pixels);
+  }
+  if (!bitmap) bitmap = BitmapFromDib(*dib, width, height);
+  if (!bitmap) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return bitmap;
+}
+
+HANDLE LoadIconFile(LPCSTR path, bool cursor, int width, int height, UINT flags) {
+  std::vector<uint8_t> bytes;
+  if (!ReadImageFile(path, &bytes)) return nullptr;
+  // A cursor file is an icon file of type 2.
+  const uint16_t type = cursor ? 2 : 1;
+  if (bytes.size() < formats::kIconDirHeaderSize || formats::LoadU16(bytes.data() + 2) != type) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  bytes[2] = 1;
+  const formats::Result<formats::IcoFile> file = formats::ParseIcoFile(bytes);
+  if (!file || file->images.empty()) {
+    SetLastError(kErrorInvalidData);
+    return nullptr;
+  }
+  std::vector<GroupEntry> entries;
+  for (size_t i = 0; i < file->images.size(); i++) {
+    const formats::IconDirEntry& e = file->images[i].entry;
+    entries.push_back({e.width, e.height, cursor ? 32 : e.bit_count, static_cast<uint16_t>(i)});
+  }
+  const bool defaultSize = flags & LR_DEFAULTSIZE;
+  const int wantW = width > 0 ? width : (cursor ? CursorWidth() : IconWidth());
+  const int wantH = height > 0 ? height : (cursor ? CursorHeight() : IconHeight());
+  const formats::IcoFileImage& picked = file->images[PickEntry(entries, wantW, wantH).id];
+  const POINT hotspot = cursor ? POINT{picked.entry.planes, picked.entry.bit_count} : POINT{};
+  return IconFromImage(picked.image, cursor, hotspot, width, height, defaultSize, false);
+}
+
 }  // namespace
 
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) try {
@@ -340,8 +474,15 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  // The program reads no files; pictures come from resources only.
   if (flags & LR_LOADFROMFILE) {
+    // The name is a path; the instance is not used.
+    if (IS_INTRESOURCE(name)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    if (type == IMAGE_BITMAP) return LoadBitmapFile(name, width, height, flags);
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR)
+      return LoadIconFile(name, type == IMAGE_CURSOR, width, height, flags);
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

@@ -300,7 +300,9 @@ TEST_P(Blits, StretchBltNearestNeighbourAndMirror) {
   EXPECT_EQ(mirrored.At(0, 0), RGB(0, 255, 0));
   EXPECT_EQ(mirrored.At(3, 1), RGB(0, 0, 255));
 
+  // Shrinking deletes the other pixels in COLORONCOLOR mode.
   Canvas small(1, 1);
+  SetStretchBltMode(small.dc(), COLORONCOLOR);
   EXPECT_TRUE(StretchBlt(small.dc(), 0, 0, 1, 1, src.dc(), 0, 0, 2, 2, SRCCOPY));
   EXPECT_EQ(small.At(0, 0), RGB(255, 255, 255));  // the centre sample falls on (1, 1)
 }

@@ -154,6 +154,34 @@ class SurfaceDc : public ::testing::Test {
   HDC dc_ = nullptr;
 };
 
+TEST_F(SurfaceDc, WidePensDrawAtTheClientOriginInsideTheClipAndMarkWhatTheyDraw) {
+  ASSERT_NE(dc_, nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+  SelectObject(dc_, pen);
+  gdi::TakeDirtyRect(dc_);
+  // Client (-3, 10) to (12, 10): surface (2, 18) to (17, 18), cut by the window's
+  // clip at x = 5.
+  MoveToEx(dc_, -3, 10, nullptr);
+  LineTo(dc_, 12, 10);
+  for (int x = 0; x < 25; x++) {
+    for (int y = 14; y < 23; y++) {
+      // Within 2.5 of the segment from (2.5, 18.5) to (17.5, 18.5), round ends.
+      const double dx = x + 0.5 < 2.5 ? 2.5 - (x + 0.5) : x + 0.5 > 17.5 ? x + 0.5 - 17.5 : 0;
+      const double dy = y + 0.5 - 18.5;
+      const bool inked = x >= 5 && dx * dx + dy * dy < 2.5 * 2.5;
+      ASSERT_EQ(At(x, y), inked ? 0x00FF0000u : 0x00123456u) << x << "," << y;
+    }
+  }
+  const RECT dirty = gdi::TakeDirtyRect(dc_);
+  EXPECT_LE(dirty.left, 5);
+  EXPECT_LE(dirty.top, 16);
+  EXPECT_GE(dirty.right, 20);
+  EXPECT_GE(dirty.bottom, 21);
+  EXPECT_GE(dirty.left, 5) << "nothing outside the clip is marked";
+  SelectObject(dc_, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
 TEST_F(SurfaceDc, DrawsAtTheClientOriginInsideTheClip) {
   ASSERT_NE(dc_, nullptr);
   EXPECT_EQ(GetObjectType(dc_), static_cast<DWORD>(OBJ_DC));

@@ -171,9 +171,10 @@ std::vector<Claim> Claims() {
        }},
       {CURVECAPS, CC_WIDE, "a wide ellipse outline",
        [] {
+         // Centred on the curve through x = 2.5: 1.0 to 4.0.
          Drawn d(3);
          Ellipse(d.dc(), 2, 2, 30, 30);
-         return d.Is(2, 16, kInk) && d.Is(4, 16, kInk) && !d.Is(5, 16, kInk);
+         return d.Is(1, 16, kInk) && d.Is(3, 16, kInk) && !d.Is(0, 16, kInk) && !d.Is(4, 16, kInk);
        }},
       {CURVECAPS, CC_INTERIORS, "an ellipse's inside",
        [] {
@@ -265,9 +266,10 @@ std::vector<Claim> Claims() {
        }},
       {POLYGONALCAPS, PC_WIDE, "a wide polygon border",
        [] {
+         // Centred on the frame through x = 2.5: pixel centres 0.5 to 4.5, the last left out.
          Drawn d(4);
          Rectangle(d.dc(), 2, 2, 30, 30);
-         return d.Is(5, 16, kInk) && !d.Is(6, 16, kInk);
+         return d.Is(0, 16, kInk) && d.Is(3, 16, kInk) && !d.Is(4, 16, kInk);
        }},
       {POLYGONALCAPS, PC_INTERIORS, "a polygon's inside",
        [] {

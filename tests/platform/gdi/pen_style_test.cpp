@@ -141,5 +141,75 @@ TEST(PenStyle, WideStyledPensDrawSolid) {
   EXPECT_TRUE(testsupport::SameImage(styled.Image(), solid.Image(), "wide_dashed_pen"));
 }
 
+// Curved figures drawn through a box, with the hollow brush.
+using Curve = void (*)(HDC);
+const std::pair<const char*, Curve> kCurves[] = {
+    {"Ellipse", [](HDC dc) { Ellipse(dc, 4, 5, 56, 41); }},
+    {"RoundRect", [](HDC dc) { RoundRect(dc, 4, 5, 56, 41, 20, 14); }},
+    {"Arc", [](HDC dc) { Arc(dc, 4, 5, 56, 41, 56, 5, 4, 41); }},
+    {"Chord", [](HDC dc) { Chord(dc, 4, 5, 56, 41, 56, 5, 4, 41); }},
+    {"Pie", [](HDC dc) { Pie(dc, 4, 5, 56, 41, 56, 5, 4, 41); }},
+};
+
+PointSet DrawCurve(Curve curve, int style, int mode, const RECT* clip, Canvas* out) {
+  Styled pen(*out, style);
+  SetBkMode(out->dc(), mode);
+  SelectObject(out->dc(), GetStockObject(NULL_BRUSH));
+  if (clip) IntersectClipRect(out->dc(), clip->left, clip->top, clip->right, clip->bottom);
+  curve(out->dc());
+  SelectClipRgn(out->dc(), nullptr);
+  SelectObject(out->dc(), GetStockObject(WHITE_BRUSH));
+  return out->Where(kPen);
+}
+
+TEST(PenStyle, CurvedOutlinesRunThePatternOverTheSolidPensPixels) {
+  for (const auto& [name, curve] : kCurves) {
+    for (const Style& s : kStyles) {
+      Canvas solid(60, 46, kBack), styled(60, 46, kBack);
+      const PointSet ring = DrawCurve(curve, PS_SOLID, OPAQUE, nullptr, &solid);
+      const PointSet pen = DrawCurve(curve, s.style, OPAQUE, nullptr, &styled);
+      // Every pixel of the outline once, in the pen or in the gap colour.
+      PointSet both = pen;
+      for (const Point& gap : styled.Where(kGap)) both.insert(gap);
+      EXPECT_EQ(both, ring) << name << " " << s.name;
+      EXPECT_EQ(styled.Where(kBack, true), ring) << name << " " << s.name;
+      // As many pen pixels as the pattern has on steps over the outline's length.
+      size_t on = 0;
+      for (size_t i = 0; i < ring.size(); i++) on += On(s, static_cast<int>(i));
+      EXPECT_EQ(pen.size(), on) << name << " " << s.name;
+    }
+  }
+}
+
+TEST(PenStyle, TheClipDoesNotMoveACurvesPattern) {
+  const RECT clip{20, 0, 45, 30};
+  for (const auto& [name, curve] : kCurves) {
+    Canvas whole(60, 46, kBack), clipped(60, 46, kBack);
+    const PointSet all = DrawCurve(curve, PS_DASHDOT, TRANSPARENT, nullptr, &whole);
+    const PointSet part = DrawCurve(curve, PS_DASHDOT, TRANSPARENT, &clip, &clipped);
+    PointSet expected;
+    for (const auto& [x, y] : all)
+      if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) expected.insert({x, y});
+    EXPECT_EQ(part, expected) << name;
+  }
+}
+
+TEST(PenStyle, PolygonEdgesRunThePatternLikeTheClosedPolyline) {
+  const POINT points[] = {{5, 5}, {50, 9}, {30, 40}, {8, 30}, {5, 5}};
+  Canvas polygon(60, 46, kBack), polyline(60, 46, kBack);
+  {
+    Styled pen(polygon, PS_DASHDOTDOT);
+    SelectObject(polygon.dc(), GetStockObject(NULL_BRUSH));
+    Polygon(polygon.dc(), points, 4);
+    SelectObject(polygon.dc(), GetStockObject(WHITE_BRUSH));
+  }
+  {
+    Styled pen(polyline, PS_DASHDOTDOT);
+    Polyline(polyline.dc(), points, 5);
+  }
+  EXPECT_TRUE(testsupport::SameImage(polygon.Image(), polyline.Image(), "dashed_polygon"));
+  EXPECT_FALSE(polygon.Where(kGap).empty());
+}
+
 }  // namespace
 }  // namespace gditest

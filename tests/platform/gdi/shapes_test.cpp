@@ -73,9 +73,9 @@ TEST_P(Shapes, PenRingAndBrushInsideCoverTheBoxOnce) {
   EXPECT_EQ(canvas.Where(kBrush), BoxPixels(6, 7, 24, 15, false));
 }
 
-TEST_P(Shapes, WidePenRingStaysInsideTheBox) {
+TEST_P(Shapes, InsideFramePenRingStaysInsideTheBox) {
   Canvas canvas(40, 40, kBack);
-  Owned<HPEN> pen(CreatePen(PS_SOLID, 3, kPen));
+  Owned<HPEN> pen(CreatePen(PS_INSIDEFRAME, 3, kPen));
   Owned<HBRUSH> brush(CreateSolidBrush(kBrush));
   Selected p(canvas.dc(), pen);
   Selected b(canvas.dc(), brush);

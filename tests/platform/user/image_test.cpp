@@ -2,7 +2,11 @@
 // tables registered for the test and the pictures the system draws itself.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
+#include <string>
 
 #include "support/canvas.h"
 #include "support/dib_fixtures.h"
@@ -385,6 +389,156 @@ TEST(SystemImages, IconsAndCursorsAreValidDrawableHandles) {
   EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(1)), nullptr);
   EXPECT_EQ(LoadIconA(nullptr, "AppIco"), nullptr);
   EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32600)), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures written to files for LoadImageA's LR_LOADFROMFILE.
+class ImageFiles : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    const std::string path = ::testing::TempDir() + "veldraw_image_" + std::to_string(getpid()) + "_" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    paths_.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    for (const std::string& p : paths_) remove(p.c_str());
+  }
+
+  static BITMAP Info(HANDLE bitmap) {
+    BITMAP bm{};
+    EXPECT_EQ(GetObjectA(bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    return bm;
+  }
+
+  std::vector<std::string> paths_;
+};
+
+int IconWidthOf(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return -1;
+  BITMAP bm{};
+  GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return bm.bmWidth;
+}
+
+const std::vector<uint32_t> kIndices = {0, 1, 2, 3, 10, 20, 30, 40, 255, 254, 253, 252};
+
+fixtures::DibSpec Spec8() {
+  fixtures::DibSpec spec;
+  spec.width = 4;
+  spec.height = 3;
+  spec.bit_count = 8;
+  return spec;
+}
+
+TEST_F(ImageFiles, BmpFilesLoadAsDisplayBitmapsSectionsOrMonochrome) {
+  const std::string path = Write("pic8.bmp", fixtures::BmpFile(Spec8(), kIndices, 6));
+  const HANDLE plain = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Info(plain).bmBitsPixel, 32);
+  w32x::PixelImage pixels;
+  ASSERT_TRUE(w32x::ReadPixels(static_cast<HBITMAP>(plain), &pixels));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(pixels.At(i % 4, i / 4), fixtures::PaletteXrgb(kIndices[i])) << i;
+
+  // The file's own format in a DIB section, its rows as stored.
+  const HANDLE section = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  ASSERT_NE(section, nullptr);
+  DIBSECTION ds{};
+  EXPECT_EQ(GetObjectA(section, sizeof ds, &ds), static_cast<int>(sizeof ds));
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 8);
+  EXPECT_NE(ds.dsBm.bmBits, nullptr);
+  w32x::PixelImage same;
+  ASSERT_TRUE(w32x::ReadPixels(static_cast<HBITMAP>(section), &same));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(same.At(i % 4, i / 4), pixels.At(i % 4, i / 4)) << i;
+
+  // Scaled to cx x cy, and in black and white.
+  const HANDLE scaled = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 8, 9, LR_LOADFROMFILE);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(Info(scaled).bmWidth, 8);
+  EXPECT_EQ(Info(scaled).bmHeight, 9);
+  const HANDLE mono = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_MONOCHROME);
+  ASSERT_NE(mono, nullptr);
+  EXPECT_EQ(Info(mono).bmBitsPixel, 1);
+  w32x::PixelImage bw;
+  ASSERT_TRUE(w32x::ReadPixels(static_cast<HBITMAP>(mono), &bw));
+  for (int i = 0; i < 12; ++i) {
+    const uint32_t c = fixtures::PaletteXrgb(kIndices[i]);
+    const bool white = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) >= 384;
+    EXPECT_EQ(bw.At(i % 4, i / 4) & 0x00FFFFFF, white ? 0x00FFFFFFu : 0u) << i;
+  }
+  for (HANDLE h : {plain, section, scaled, mono}) EXPECT_TRUE(DeleteObject(h));
+}
+
+TEST_F(ImageFiles, MissingAndMalformedFilesGiveNullAndTheReason) {
+  Bytes truncated = fixtures::BmpFile(Spec8(), kIndices);
+  truncated.resize(truncated.size() - 3);
+  Bytes wrongMagic = fixtures::BmpFile(Spec8(), kIndices);
+  wrongMagic[0] = 'X';
+  const Bytes icon = fixtures::IcoFile({{16, fixtures::IconImage(16, 24, kIconColours)}});
+  struct Case {
+    const char* what;
+    std::string path;
+    UINT type;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"missing", ::testing::TempDir() + "veldraw_no_such_picture.bmp", IMAGE_BITMAP, ERROR_FILE_NOT_FOUND},
+      {"empty", Write("empty.bmp", {}), IMAGE_BITMAP, 13},
+      {"truncated", Write("truncated.bmp", truncated), IMAGE_BITMAP, 13},
+      {"not a BMP", Write("magic.bmp", wrongMagic), IMAGE_BITMAP, 13},
+      {"an icon as a bitmap", Write("icon.ico", icon), IMAGE_BITMAP, 13},
+      {"an icon file as a cursor", Write("icon2.ico", icon), IMAGE_CURSOR, 13},
+      {"a bitmap as an icon", Write("bitmap.ico", fixtures::BmpFile(Spec8(), kIndices)), IMAGE_ICON, 13},
+  };
+  const int bitmaps = w32x::GdiLiveObjectCount(OBJ_BITMAP);
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(nullptr, c.path.c_str(), c.type, 0, 0, LR_LOADFROMFILE), nullptr) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(1), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+  EXPECT_EQ(w32x::GdiLiveObjectCount(OBJ_BITMAP), bitmaps);
+}
+
+TEST_F(ImageFiles, IcoAndCurFilesGiveIconsAndCursorsOfTheNearestImage) {
+  const Bytes ico = fixtures::IcoFile(
+      {{16, fixtures::IconImage(16, 24, kIconColours)}, {32, fixtures::IconImage(32, 24, kIconColours)}});
+  const std::string icoPath = Write("two.ico", ico);
+  const auto small = static_cast<HICON>(LoadImageA(nullptr, icoPath.c_str(), IMAGE_ICON, 16, 16, LR_LOADFROMFILE));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(IconWidthOf(small), 16);
+  const auto system =
+      static_cast<HICON>(LoadImageA(nullptr, icoPath.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(IconWidthOf(system), GetSystemMetrics(SM_CXICON));
+
+  // A cursor file: type 2, the hot spot in place of planes and bit count.
+  Bytes cur = fixtures::IcoFile({{32, fixtures::IconImage(32, 24, kIconColours)}});
+  fixtures::Set16(cur, 2, 2);
+  fixtures::Set16(cur, 6 + 4, 3);
+  fixtures::Set16(cur, 6 + 6, 5);
+  const std::string curPath = Write("arrow.cur", cur);
+  const auto cursor = static_cast<HCURSOR>(LoadImageA(nullptr, curPath.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(cursor, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(cursor, &info));
+  EXPECT_FALSE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, 3u);
+  EXPECT_EQ(info.yHotspot, 5u);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  EXPECT_TRUE(DestroyIcon(small));
+  EXPECT_TRUE(DestroyIcon(system));
+  EXPECT_TRUE(DestroyCursor(cursor));
 }
 
 }  // namespace
