@@ -296,9 +296,9 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 
 }  // namespace
 
-void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (dc.state.pen->IsNull()) return;
-  const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
+namespace {
+
+void PenLineTarget(DcObj& dc, const Painter& p, const Point64& a, const Point64& b) {
   const int width = DevicePenWidth(dc, p);
   PenDash dash;
   const bool dashed = PenDashOf(dc, p, width, &dash);
@@ -307,6 +307,18 @@ void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, in
   if (dashed)
     dc.state.penStyleStep =
         (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
+}
+
+}  // namespace
+
+void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (dc.state.pen->IsNull()) return;
+  PenLineTarget(dc, p, p.Map(x0, y0), p.Map(x1, y1));
+}
+
+void PenPolylineTarget(DcObj& dc, const Painter& p, const Point64* points, size_t count) {
+  if (dc.state.pen->IsNull()) return;
+  for (size_t i = 0; i + 1 < count; i++) PenLineTarget(dc, p, points[i], points[i + 1]);
 }
 
 namespace {
@@ -426,6 +438,7 @@ using namespace gdi;
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathRectangle(*dc, left, top, right, bottom);
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
   if (rec::Active(*dc))
     rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -436,6 +449,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathEllipse(*dc, left, top, right, bottom);
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
   if (rec::Active(*dc))
     rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -446,6 +460,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathMoveTo(*dc, x, y, lppt);
   if (lppt) *lppt = dc->state.position;
   dc->state.position = POINT{x, y};
   dc->state.penStyleStep = 0;
@@ -456,6 +471,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 BOOL LineTo(HDC hdc, int x, int y) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathLineTo(*dc, x, y);
   POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
   Painter p(*dc);
@@ -468,6 +484,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyline(*dc, apt, cpt);
   BOOL ok = apt != nullptr && cpt >= 2;
   if (ok) {
     Painter p(*dc);
@@ -484,6 +501,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolygon(*dc, apt, cpt);
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {
     const INT count = cpt;
@@ -500,6 +518,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyPolygon(*dc, apt, asz, csz);
   // Every polygon needs two points at least; the total is bounded as for Polygon.
   BOOL ok = apt && asz && csz > 0;
   int64_t total = 0;
@@ -518,6 +537,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) {
 BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolylineTo(*dc, apt, cpt);
   // From the current position through every point; the last becomes the position.
   BOOL ok = apt != nullptr && cpt >= 1 && cpt <= static_cast<DWORD>(kMaxPolygonPoints);
   if (ok) {
@@ -540,6 +560,7 @@ BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) {
 BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyPolyline(*dc, apt, asz, csz);
   BOOL ok = apt && asz && csz > 0;
   uint64_t total = 0;
   for (DWORD i = 0; ok && i < csz; i++) {
