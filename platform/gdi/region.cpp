@@ -143,10 +143,11 @@ void AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int b
   }
 }
 
-// The two lists merged by their left edges, spans that meet or overlap joined. The
-// interleaving of two regions' spans is too irregular to predict: each step picks its
-// span and decides whether it starts a new output span by selection rather than by
-// branching, writing the open span every step and keeping it only when a gap follows.
+// The two lists merged by their left edges, spans that meet or overlap joined. Whether
+// a span starts a new output span is decided by selection rather than by branching
+// (writing the open span every step and keeping it only when a gap follows); which
+// list the next span comes from stays a branch, which keeps the loads of the two
+// lists out of one chain of dependent steps.
 void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
   const size_t base = out->size();
   out->resize(base + na + nb);
@@ -164,11 +165,13 @@ void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bo
     r = gap ? nr : std::max(r, nr);
   };
   while (i < na && j < nb) {
-    const bool fromA = a[i].left <= b[j].left;
-    const int nl = fromA ? a[i].left : b[j].left, nr = fromA ? a[i].right : b[j].right;
-    i += fromA;
-    j += !fromA;
-    step(nl, nr);
+    if (a[i].left <= b[j].left) {
+      step(a[i].left, a[i].right);
+      i++;
+    } else {
+      step(b[j].left, b[j].right);
+      j++;
+    }
   }
   for (; i < na; i++) step(a[i].left, a[i].right);
   for (; j < nb; j++) step(b[j].left, b[j].right);
