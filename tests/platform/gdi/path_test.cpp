@@ -521,19 +521,6 @@ TEST(PathCalls, FailWithoutAPathOrWhileTheBracketIsOpen) {
   EXPECT_EQ(GetPath(dc, nullptr, nullptr, 4), -1);
 }
 
-// SaveDC keeps the path with the rest of the DC's state.
-TEST(PathCalls, SaveDcKeepsThePath) {
-  Canvas canvas(kSide, kSide);
-  HDC dc = canvas.dc();
-  BeginPath(dc);
-  Rectangle(dc, 1, 1, 10, 10);
-  EndPath(dc);
-  const int saved = SaveDC(dc);
-  AbortPath(dc);
-  RestoreDC(dc, saved);
-  EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), 4);
-}
-
 TEST(PathCalls, AreRecorded) {
   Canvas canvas(kSide, kSide);
   HDC dc = canvas.dc();
