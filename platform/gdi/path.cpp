@@ -22,7 +22,8 @@
 // The path's pixels: a filled path covers the pixels whose centres lie inside its
 // flattened figures under the DC's fill mode, as Polygon fills them; a stroked one is
 // the pen's lines along every flattened figure (closed figures back to their start),
-// through the one function that draws the pen's lines. FillPath, StrokePath,
+// through the one function that draws the pen's lines; StrokeAndFillPath's fill leaves
+// out the stroke's pixels, so that none is drawn twice. FillPath, StrokePath,
 // StrokeAndFillPath, SelectClipPath and PathToRegion use up the path.
 #include "gdi/path.h"
 
@@ -128,24 +129,56 @@ Region PathRegion(const PathData& path, int mode) {
   return rows.Finish();
 }
 
-void FillFigures(DcObj& dc, const Painter& p, const std::vector<Figure>& figures) {
-  if (dc.state.brush->IsNull() || p.Empty()) return;
-  const auto polygons = Polygons(figures, dc.origin.x, dc.origin.y);
+// The pixels a stroke leaves out of the fill (StrokeAndFillPath): a mask of `area`,
+// target coordinates, row by row.
+struct StrokeMask {
+  Rect area;
+  std::vector<uint8_t> covered;
+  bool At(int64_t x, int64_t y) const {
+    return covered[static_cast<size_t>(y - area.top) * (area.right - area.left) + (x - area.left)] != 0;
+  }
+};
+
+// The bounds of the figures in target coordinates (empty without points).
+Rect FigureBounds(const DcObj& dc, const std::vector<Figure>& figures) {
   int64_t xmin = INT64_MAX, xmax = INT64_MIN, ymin = INT64_MAX, ymax = INT64_MIN;
-  for (const auto& poly : polygons) {
-    for (const Point64& q : poly) {
+  for (const Figure& f : figures) {
+    for (const Point64& q : f.points) {
       xmin = std::min(xmin, q.x);
       xmax = std::max(xmax, q.x);
       ymin = std::min(ymin, q.y);
       ymax = std::max(ymax, q.y);
     }
   }
-  if (xmin > xmax) return;
-  p.Touch(MakeRect(xmin, ymin, xmax, ymax));
+  if (xmin > xmax) return Rect{};
+  return MakeRect(xmin + dc.origin.x, ymin + dc.origin.y, xmax + dc.origin.x, ymax + dc.origin.y);
+}
+
+void FillFigures(DcObj& dc, const Painter& p, const std::vector<Figure>& figures, const StrokeMask* leaveOut) {
+  if (dc.state.brush->IsNull() || p.Empty()) return;
+  const Rect bounds = FigureBounds(dc, figures);
+  if (bounds.left >= bounds.right && bounds.top >= bounds.bottom) return;
+  p.Touch(bounds);
   const Ink ink = p.BrushInk();
   const Rect& clip = p.clipBox();
-  ScanPolygons(polygons, dc.state.polyFillMode, clip.top, clip.bottom,
-               [&](int64_t y, int64_t x0, int64_t x1) { p.Span(y, x0, x1, ink); });
+  ScanPolygons(Polygons(figures, dc.origin.x, dc.origin.y), dc.state.polyFillMode, clip.top, clip.bottom,
+               [&](int64_t y, int64_t x0, int64_t x1) {
+                 if (!leaveOut) {
+                   p.Span(y, x0, x1, ink);
+                   return;
+                 }
+                 // Only the visible part matters, and the mask covers all of it.
+                 const Rect& a = leaveOut->area;
+                 if (y < a.top || y >= a.bottom) return;
+                 x0 = std::max<int64_t>(x0, a.left);
+                 x1 = std::min<int64_t>(x1, a.right);
+                 for (int64_t x = x0; x < x1;) {
+                   while (x < x1 && leaveOut->At(x, y)) x++;
+                   const int64_t start = x;
+                   while (x < x1 && !leaveOut->At(x, y)) x++;
+                   if (start < x) p.Span(y, start, x, ink);
+                 }
+               });
 }
 
 // Each figure as a polyline of the pen, from its start (where a styled pen's pattern
@@ -160,6 +193,42 @@ void StrokeFigures(DcObj& dc, const Painter& p, const std::vector<Figure>& figur
     dc.state.penStyleStep = 0;
     if (line.size() > 1) PenPolylineTarget(dc, p, line.data(), line.size());
   }
+}
+
+// The pixels the pen's stroke of every figure (closed) covers inside the DC's clip box,
+// found by stroking them with R2_WHITE onto a scratch surface over that area: a DC
+// that copies the drawing state and draws there.
+StrokeMask MaskOfStroke(DcObj& dc, const Painter& p, const std::vector<Figure>& figures) {
+  StrokeMask mask;
+  const int64_t margin =
+      (dc.state.pen->log.lopnWidth.x > 0 ? p.mapping().Length(dc.state.pen->log.lopnWidth.x) : 1) + 2;
+  const Rect bounds = FigureBounds(dc, figures);
+  mask.area = Intersect(MakeRect(int64_t{bounds.left} - margin, int64_t{bounds.top} - margin,
+                                 int64_t{bounds.right} + margin, int64_t{bounds.bottom} + margin),
+                        p.clipBox());
+  if (mask.area.Empty()) {
+    mask.area = Rect{};
+    return mask;
+  }
+  const int w = mask.area.right - mask.area.left, h = mask.area.bottom - mask.area.top;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0);
+  DcObj scratch;
+  scratch.surface = true;
+  scratch.state = dc.state;
+  scratch.state.path = PathData();
+  scratch.state.rop2 = R2_WHITE;
+  scratch.state.hasClip = false;
+  scratch.surfaceTarget =
+      Target{reinterpret_cast<uint8_t*>(pixels.data()), static_cast<ptrdiff_t>(w) * 4, w, h, &DisplayFormat()};
+  scratch.origin = POINT{dc.origin.x - mask.area.left, dc.origin.y - mask.area.top};
+  scratch.systemClip = RectList{Rect{0, 0, w, h}};
+  {
+    Painter sp(scratch);
+    StrokeFigures(scratch, sp, figures, true);
+  }
+  mask.covered.resize(pixels.size());
+  for (size_t i = 0; i < pixels.size(); i++) mask.covered[i] = pixels[i] != 0;
+  return mask;
 }
 
 // A figure being built, in the coordinates of a frame that maps it to the device.
@@ -734,7 +803,7 @@ BOOL FillPath(HDC hdc) try {
   PathData* path = ClosedPath(*dc);
   if (path) {
     Painter p(*dc);
-    FillFigures(*dc, p, Flatten(*path));
+    FillFigures(*dc, p, Flatten(*path), nullptr);
     Discard(*path);
   }
   Record(*dc, "FillPath", path != nullptr);
@@ -763,7 +832,13 @@ BOOL StrokeAndFillPath(HDC hdc) try {
   if (path) {
     Painter p(*dc);
     const std::vector<Figure> figures = Flatten(*path);
-    FillFigures(*dc, p, figures);
+    // The fill leaves out what the stroke covers, so that no pixel is drawn twice.
+    if (!dc->state.pen->IsNull() && !dc->state.brush->IsNull() && !p.Empty()) {
+      const StrokeMask mask = MaskOfStroke(*dc, p, figures);
+      FillFigures(*dc, p, figures, &mask);
+    } else {
+      FillFigures(*dc, p, figures, nullptr);
+    }
     StrokeFigures(*dc, p, figures, true);
     Discard(*path);
   }

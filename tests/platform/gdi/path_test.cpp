@@ -181,6 +181,37 @@ TEST(PathStroke, StrokedPathsDrawAsPolygon) {
   }
 }
 
+// StrokeAndFillPath's fill leaves out the stroke's pixels: under R2_XORPEN it gives
+// the stroke as StrokePath draws it under R2_XORPEN (whose lines may cross themselves)
+// and the fill less every pixel of the stroke, a wide pen's ring over the fill included.
+TEST(PathStroke, StrokeAndFillDrawsNoFillUnderTheStroke) {
+  for (int width : {1, 5}) {
+    Owned<HPEN> pen(CreatePen(PS_SOLID, width, RGB(255, 255, 255)));
+    // The white pixels after drawing the path one way.
+    auto draw = [&](int rop2, BOOL (*use)(HDC)) {
+      Canvas canvas(kSide, kSide);
+      HDC dc = canvas.dc();
+      SelectObject(dc, pen);
+      SelectObject(dc, GetStockObject(WHITE_BRUSH));
+      SetROP2(dc, rop2);
+      BeginPath(dc);
+      Polygon(dc, kStar, 5);
+      Ellipse(dc, 8, 30, 40, 60);
+      EndPath(dc);
+      EXPECT_TRUE(use(dc));
+      SelectObject(dc, GetStockObject(BLACK_PEN));
+      return canvas.Where(RGB(255, 255, 255));
+    };
+    const PointSet stroke = draw(R2_COPYPEN, StrokePath), xorStroke = draw(R2_XORPEN, StrokePath);
+    const PointSet fill = draw(R2_COPYPEN, FillPath);
+    PointSet expected = xorStroke;
+    for (const Point& q : fill)
+      if (!stroke.count(q)) expected.insert(q);
+    EXPECT_GT(fill.size(), 1000u);
+    EXPECT_EQ(draw(R2_XORPEN, StrokeAndFillPath), expected) << width;
+  }
+}
+
 // Open figures stroke as polylines; Bézier curves as PolyBezier draws them.
 TEST(PathStroke, OpenFiguresAndCurvesDrawAsTheirCalls) {
   const POINT line[] = {{5, 5}, {60, 12}, {30, 50}};
