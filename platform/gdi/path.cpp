@@ -9,15 +9,15 @@
 //   PolyBezier start a figure at their first point.
 // - Polygons, Rectangle, RoundRect, Ellipse, Chord and Pie add closed figures of their
 //   own; Arc an open one from the arc's start. Boxes are mapped and sorted; in
-//   GM_COMPATIBLE their right and bottom edges move in by one pixel, so that the
-//   filled path covers what the figure with the null pen covers. Curves are cubic
+//   GM_COMPATIBLE their right and bottom edges move in by one pixel, so that a filled
+//   rectangle's path covers what Rectangle with the null pen covers. Curves are cubic
 //   Béziers, at most a quarter turn each, going round in the DC's arc direction as
 //   seen on the device. Under a rotating or shearing world transform the box figures
 //   are the transformed ones; the arcs are refused there, as when drawn.
 // - Text adds the outlines of its glyph pixels (and of underline and strikeout): the
-//   font engine's glyphs are pixel masks, so each run of ink pixels of a row becomes a
-//   closed rectangular figure around those pixels, and filling the path gives the
-//   glyph pixels exactly under either fill mode.
+//   font engine's glyphs are pixel masks, so the text's ink pixels are taken as a
+//   region, each of its rectangles a closed figure around its pixels, and filling the
+//   path gives the glyph pixels exactly under either fill mode.
 //
 // The path's pixels: a filled path covers the pixels whose centres lie inside its
 // flattened figures under the DC's fill mode, as Polygon fills them; a stroked one is
@@ -560,6 +560,7 @@ constexpr UINT kMaxTextLength = 1u << 20;
 BOOL PathMoveTo(DcObj& dc, int x, int y, LPPOINT previous) {
   if (previous) *previous = dc.state.position;
   dc.state.position = POINT{x, y};
+  dc.state.penStyleStep = 0;
   dc.state.path.newFigure = true;
   if (rec::Active(dc)) rec::Line(dc, rec::Printf("MoveToEx(%d,%d,%s)", x, y, previous ? "ptr" : "NULL"));
   return TRUE;
