@@ -566,14 +566,15 @@ BOOL PathMoveTo(DcObj& dc, int x, int y, LPPOINT previous) {
   return TRUE;
 }
 
-BOOL PathLineTo(DcObj& dc, int x, int y) {
+BOOL PathLineTo(DcObj& dc, int x, int y) try {
   const POINT to{x, y};
   const BOOL ok = AddLines(dc, &to, 1, true, false, PT_LINETO);
   if (rec::Active(dc)) rec::Line(dc, rec::Printf("LineTo(%d,%d)%s", x, y, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathPolyline(DcObj& dc, const POINT* points, int count) {
+BOOL PathPolyline(DcObj& dc, const POINT* points, int count) try {
   BOOL ok = points != nullptr && count >= 2 && count <= kMaxCallPoints;
   if (ok) ok = AddLines(dc, points, count, false, false, PT_LINETO);
   if (rec::Active(dc)) {
@@ -582,8 +583,9 @@ BOOL PathPolyline(DcObj& dc, const POINT* points, int count) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathPolylineTo(DcObj& dc, const POINT* points, DWORD count) {
+BOOL PathPolylineTo(DcObj& dc, const POINT* points, DWORD count) try {
   BOOL ok = points != nullptr && count >= 1 && count <= kMaxCallPoints;
   if (ok) ok = AddLines(dc, points, count, true, false, PT_LINETO);
   if (rec::Active(dc)) {
@@ -592,8 +594,9 @@ BOOL PathPolylineTo(DcObj& dc, const POINT* points, DWORD count) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathPolyPolyline(DcObj& dc, const POINT* points, const DWORD* counts, DWORD polylines) {
+BOOL PathPolyPolyline(DcObj& dc, const POINT* points, const DWORD* counts, DWORD polylines) try {
   BOOL ok = points && counts && polylines > 0;
   int64_t total = 0;
   for (DWORD i = 0; ok && i < polylines; i++) {
@@ -608,8 +611,9 @@ BOOL PathPolyPolyline(DcObj& dc, const POINT* points, const DWORD* counts, DWORD
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathPolygon(DcObj& dc, const POINT* points, int count) {
+BOOL PathPolygon(DcObj& dc, const POINT* points, int count) try {
   BOOL ok = points != nullptr && count >= 2 && count <= kMaxCallPoints;
   if (ok) ok = AddLines(dc, points, count, false, true, PT_LINETO);
   if (rec::Active(dc)) {
@@ -618,8 +622,9 @@ BOOL PathPolygon(DcObj& dc, const POINT* points, int count) {
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathPolyPolygon(DcObj& dc, const POINT* points, const INT* counts, int polygons) {
+BOOL PathPolyPolygon(DcObj& dc, const POINT* points, const INT* counts, int polygons) try {
   BOOL ok = points && counts && polygons > 0;
   int64_t total = 0;
   for (int i = 0; ok && i < polygons; i++) {
@@ -634,22 +639,25 @@ BOOL PathPolyPolygon(DcObj& dc, const POINT* points, const INT* counts, int poly
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathRectangle(DcObj& dc, int left, int top, int right, int bottom) {
+BOOL PathRectangle(DcObj& dc, int left, int top, int right, int bottom) try {
   const BOOL ok = AddBoxFigure(dc, BoxFigure::Rectangle, left, top, right, bottom, 0, 0);
   if (rec::Active(dc))
     rec::Line(dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathEllipse(DcObj& dc, int left, int top, int right, int bottom) {
+BOOL PathEllipse(DcObj& dc, int left, int top, int right, int bottom) try {
   const BOOL ok = AddBoxFigure(dc, BoxFigure::Ellipse, left, top, right, bottom, 0, 0);
   if (rec::Active(dc))
     rec::Line(dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathRoundRect(DcObj& dc, int left, int top, int right, int bottom, int width, int height) {
+BOOL PathRoundRect(DcObj& dc, int left, int top, int right, int bottom, int width, int height) try {
   const BOOL ok = AddBoxFigure(dc, BoxFigure::RoundRect, left, top, right, bottom, width, height);
   if (rec::Active(dc)) {
     rec::Line(dc, rec::Printf("RoundRect(%d,%d,%d,%d,%d,%d)%s", left, top, right, bottom, width, height,
@@ -657,8 +665,9 @@ BOOL PathRoundRect(DcObj& dc, int left, int top, int right, int bottom, int widt
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathArcFigure(DcObj& dc, int kind, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+BOOL PathArcFigure(DcObj& dc, int kind, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) try {
   static constexpr ArcKind kinds[] = {ArcKind::Arc, ArcKind::Chord, ArcKind::Pie};
   static const char* const names[] = {"Arc", "Chord", "Pie"};
   const BOOL ok = AddArc(dc, kinds[kind], left, top, right, bottom, x1, y1, x2, y2);
@@ -668,8 +677,9 @@ BOOL PathArcFigure(DcObj& dc, int kind, int left, int top, int right, int bottom
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathArcTo(DcObj& dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+BOOL PathArcTo(DcObj& dc, int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) try {
   const BOOL ok = AddArc(dc, ArcKind::ArcTo, left, top, right, bottom, x1, y1, x2, y2);
   if (rec::Active(dc)) {
     rec::Line(dc, rec::Printf("ArcTo(%d,%d,%d,%d,%d,%d,%d,%d)%s", left, top, right, bottom, x1, y1, x2, y2,
@@ -677,8 +687,9 @@ BOOL PathArcTo(DcObj& dc, int left, int top, int right, int bottom, int x1, int 
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
-BOOL PathAngleArc(DcObj& dc, int x, int y, DWORD r, FLOAT startAngle, FLOAT sweepAngle) {
+BOOL PathAngleArc(DcObj& dc, int x, int y, DWORD r, FLOAT startAngle, FLOAT sweepAngle) try {
   const Mapping m(dc.state);
   BOOL ok =
       r <= static_cast<DWORD>(kMaxSide) && std::isfinite(startAngle) && std::isfinite(sweepAngle) && m.Separable();
@@ -708,9 +719,10 @@ BOOL PathAngleArc(DcObj& dc, int x, int y, DWORD r, FLOAT startAngle, FLOAT swee
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 BOOL PathTextOut(DcObj& dc, int x, int y, UINT options, const RECT* rect, const char* text, int count, const INT* dx,
-                 bool extended) {
+                 bool extended) try {
   BOOL ok = count >= 0 && static_cast<UINT>(count) <= kMaxTextLength && (count == 0 || text);
   if (ok) {
     const Region ink = TextInk(dc, x, y, text, static_cast<UINT>(count), dx);
@@ -743,6 +755,7 @@ BOOL PathTextOut(DcObj& dc, int x, int y, UINT options, const RECT* rect, const 
   }
   return ok;
 }
+W32_CATCH_OUT_OF_MEMORY(FALSE)
 
 }  // namespace gdi
 
