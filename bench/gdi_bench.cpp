@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -495,6 +496,381 @@ void BM_Pixman_Polygon24(benchmark::State& state) {
   pixman_image_unref(solid);
 }
 
+// ---- Region calls on many-rectangle regions ----
+//
+// Two regions of a few hundred rectangles each: a jittered grid of small boxes, and the
+// same grid moved by a fraction of a cell, so that every band of one cuts the other's.
+// Each mode of CombineRgn is one row; pixman has no exclusive or, so its XOR is the
+// union less the intersection, as a client of pixman computes it.
+
+std::vector<RECT> GridRects(int dx, int dy) {
+  std::vector<RECT> rects;
+  for (int j = 0; j < 18; j++) {
+    for (int i = 0; i < 30; i++) {
+      const int x = 4 + i * 16 + (i * 7 + j * 3) % 5 + dx, y = 4 + j * 12 + (i * 5 + j) % 3 + dy;
+      rects.push_back(RECT{x, y, x + 11, y + 8});
+    }
+  }
+  return rects;
+}
+
+HRGN OurGridRegion(int dx, int dy) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : GridRects(dx, dy)) {
+    HRGN one = CreateRectRgnIndirect(&r);
+    CombineRgn(region, region, one, RGN_OR);
+    DeleteObject(one);
+  }
+  return region;
+}
+
+void PixmanRegionOf(pixman_region32_t* region, HRGN rgn) {
+  std::vector<pixman_box32_t> boxes;
+  for (const RECT& r : RegionRects(rgn)) boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+  pixman_region32_init_rects(region, boxes.data(), static_cast<int>(boxes.size()));
+}
+
+// The result filled on the surface, so that the two sides' regions can be compared.
+void FillOurRegion(OurSurface& s, HRGN rgn) {
+  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+  FillRgn(s.dc, rgn, brush);
+  DeleteObject(brush);
+}
+
+void FillPixmanRegion(PixmanSurface& s, pixman_region32_t* region) {
+  pixman_region32_intersect_rect(region, region, 0, 0, kWidth, kHeight);
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(region, &n);
+  const pixman_color_t blue = PixmanColour(0x0000FF);
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, s.image, &blue, n, boxes);
+}
+
+void OursCombine(benchmark::State& state, const char* name, int mode) {
+  OurSurface s;
+  HRGN a = OurGridRegion(0, 0), b = OurGridRegion(5, 4), out = CreateRectRgn(0, 0, 0, 0);
+  for (auto _ : state) CombineRgn(out, a, b, mode);
+  FillOurRegion(s, out);
+  Keep(name, s.pixels);
+  for (HRGN h : {a, b, out}) DeleteObject(h);
+}
+
+void PixmanCombine(benchmark::State& state, const char* name, int mode) {
+  PixmanSurface s;
+  HRGN ourA = OurGridRegion(0, 0), ourB = OurGridRegion(5, 4);
+  pixman_region32_t a, b, out, common;
+  PixmanRegionOf(&a, ourA);
+  PixmanRegionOf(&b, ourB);
+  DeleteObject(ourA);
+  DeleteObject(ourB);
+  pixman_region32_init(&out);
+  pixman_region32_init(&common);
+  for (auto _ : state) {
+    switch (mode) {
+      case RGN_AND:
+        pixman_region32_intersect(&out, &a, &b);
+        break;
+      case RGN_OR:
+        pixman_region32_union(&out, &a, &b);
+        break;
+      case RGN_XOR:
+        pixman_region32_union(&out, &a, &b);
+        pixman_region32_intersect(&common, &a, &b);
+        pixman_region32_subtract(&out, &out, &common);
+        break;
+      case RGN_DIFF:
+        pixman_region32_subtract(&out, &a, &b);
+        break;
+      default:
+        pixman_region32_copy(&out, &a);
+        break;
+    }
+  }
+  FillPixmanRegion(s, &out);
+  Keep(name, s.pixels);
+  for (pixman_region32_t* r : {&a, &b, &out, &common}) pixman_region32_fini(r);
+}
+
+void BM_Ours_CombineRgnAnd(benchmark::State& state) { OursCombine(state, __func__, RGN_AND); }
+void BM_Pixman_CombineRgnAnd(benchmark::State& state) { PixmanCombine(state, __func__, RGN_AND); }
+void BM_Ours_CombineRgnOr(benchmark::State& state) { OursCombine(state, __func__, RGN_OR); }
+void BM_Pixman_CombineRgnOr(benchmark::State& state) { PixmanCombine(state, __func__, RGN_OR); }
+void BM_Ours_CombineRgnXor(benchmark::State& state) { OursCombine(state, __func__, RGN_XOR); }
+void BM_Pixman_CombineRgnXor(benchmark::State& state) { PixmanCombine(state, __func__, RGN_XOR); }
+void BM_Ours_CombineRgnDiff(benchmark::State& state) { OursCombine(state, __func__, RGN_DIFF); }
+void BM_Pixman_CombineRgnDiff(benchmark::State& state) { PixmanCombine(state, __func__, RGN_DIFF); }
+void BM_Ours_CombineRgnCopy(benchmark::State& state) { OursCombine(state, __func__, RGN_COPY); }
+void BM_Pixman_CombineRgnCopy(benchmark::State& state) { PixmanCombine(state, __func__, RGN_COPY); }
+
+// Hit tests: 256 points and 256 rectangles a call, against the grid region. The
+// answers are kept in place of pixels.
+std::vector<POINT> ProbePoints() {
+  std::vector<POINT> points;
+  for (int i = 0; i < 256; i++) points.push_back(POINT{(i * 97) % 500, (i * 61) % 228});
+  return points;
+}
+
+std::vector<RECT> ProbeRects() {
+  std::vector<RECT> rects;
+  for (const POINT& p : ProbePoints()) rects.push_back(RECT{p.x, p.y, p.x + 1 + p.x % 9, p.y + 1 + p.y % 7});
+  return rects;
+}
+
+void BM_Ours_PtInRegion256(benchmark::State& state) {
+  HRGN region = OurGridRegion(0, 0);
+  const std::vector<POINT> points = ProbePoints();
+  std::vector<uint32_t> answers(points.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < points.size(); i++) answers[i] = PtInRegion(region, points[i].x, points[i].y) != 0;
+    benchmark::DoNotOptimize(answers.data());
+  }
+  Keep(__func__, answers);
+  DeleteObject(region);
+}
+
+void BM_Pixman_PtInRegion256(benchmark::State& state) {
+  HRGN ours = OurGridRegion(0, 0);
+  pixman_region32_t region;
+  PixmanRegionOf(&region, ours);
+  DeleteObject(ours);
+  const std::vector<POINT> points = ProbePoints();
+  std::vector<uint32_t> answers(points.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < points.size(); i++)
+      answers[i] = pixman_region32_contains_point(&region, points[i].x, points[i].y, nullptr) != 0;
+    benchmark::DoNotOptimize(answers.data());
+  }
+  Keep(__func__, answers);
+  pixman_region32_fini(&region);
+}
+
+void BM_Ours_RectInRegion256(benchmark::State& state) {
+  HRGN region = OurGridRegion(0, 0);
+  const std::vector<RECT> rects = ProbeRects();
+  std::vector<uint32_t> answers(rects.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < rects.size(); i++) answers[i] = RectInRegion(region, &rects[i]) != 0;
+    benchmark::DoNotOptimize(answers.data());
+  }
+  Keep(__func__, answers);
+  DeleteObject(region);
+}
+
+void BM_Pixman_RectInRegion256(benchmark::State& state) {
+  HRGN ours = OurGridRegion(0, 0);
+  pixman_region32_t region;
+  PixmanRegionOf(&region, ours);
+  DeleteObject(ours);
+  const std::vector<RECT> rects = ProbeRects();
+  std::vector<uint32_t> answers(rects.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < rects.size(); i++) {
+      const pixman_box32_t box{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
+      answers[i] = pixman_region32_contains_rectangle(&region, &box) != PIXMAN_REGION_OUT;
+    }
+    benchmark::DoNotOptimize(answers.data());
+  }
+  Keep(__func__, answers);
+  pixman_region32_fini(&region);
+}
+
+// ---- Polygons of many vertices: a 200-pointed star, both fill modes ----
+//
+// The star is a simple polygon (radii 100 and 60 by turns), so both fill modes give the
+// same pixels. Pixman's side is its trapezoid rasteriser: the polygon cut into
+// trapezoids between the vertices' rows (done once, outside the timing, which favours
+// pixman) and composited in a solid colour through an a1 mask.
+
+std::vector<POINT> StarPoints() {
+  std::vector<POINT> points;
+  for (int i = 0; i < 200; i++) {
+    const double t = 2 * M_PI * i / 200, r = i % 2 ? 60 : 100;
+    points.push_back(POINT{static_cast<LONG>(std::lround(250 + r * std::cos(t))),
+                           static_cast<LONG>(std::lround(114 + r * std::sin(t)))});
+  }
+  return points;
+}
+
+// The trapezoids of a simple polygon: in each band between two vertex rows, the edges
+// that cross it, sorted by x and paired.
+std::vector<pixman_trapezoid_t> Trapezoids(const std::vector<POINT>& points) {
+  std::vector<int> rows;
+  for (const POINT& p : points) rows.push_back(p.y);
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const auto fixed = [](const POINT& p) {
+    return pixman_point_fixed_t{pixman_int_to_fixed(p.x), pixman_int_to_fixed(p.y)};
+  };
+  std::vector<pixman_trapezoid_t> traps;
+  for (size_t k = 0; k + 1 < rows.size(); k++) {
+    const double top = rows[k], bottom = rows[k + 1], middle = (top + bottom) / 2;
+    std::vector<std::pair<double, pixman_line_fixed_t>> crossing;
+    for (size_t i = 0; i < points.size(); i++) {
+      const POINT& a = points[i];
+      const POINT& b = points[(i + 1) % points.size()];
+      if (std::min(a.y, b.y) > top || std::max(a.y, b.y) < bottom || a.y == b.y) continue;
+      const double x = a.x + (middle - a.y) * (b.x - a.x) / (b.y - a.y);
+      crossing.push_back(
+          {x, a.y < b.y ? pixman_line_fixed_t{fixed(a), fixed(b)} : pixman_line_fixed_t{fixed(b), fixed(a)}});
+    }
+    std::sort(crossing.begin(), crossing.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (size_t i = 0; i + 1 < crossing.size(); i += 2) {
+      traps.push_back(pixman_trapezoid_t{pixman_int_to_fixed(rows[k]), pixman_int_to_fixed(rows[k + 1]),
+                                         crossing[i].second, crossing[i + 1].second});
+    }
+  }
+  return traps;
+}
+
+void OursStar(benchmark::State& state, const char* name, int mode) {
+  OurSurface s;
+  const std::vector<POINT> points = StarPoints();
+  const HBRUSH brush = CreateSolidBrush(RGB(0, 160, 0));
+  SelectObject(s.dc, brush);
+  SelectObject(s.dc, GetStockObject(NULL_PEN));
+  SetPolyFillMode(s.dc, mode);
+  for (auto _ : state) Polygon(s.dc, points.data(), static_cast<int>(points.size()));
+  Keep(name, s.pixels);
+  SelectObject(s.dc, GetStockObject(WHITE_BRUSH));
+  SelectObject(s.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(brush);
+}
+
+void PixmanStar(benchmark::State& state, const char* name) {
+  PixmanSurface s;
+  const std::vector<pixman_trapezoid_t> traps = Trapezoids(StarPoints());
+  const pixman_color_t green = PixmanColour(0x00A000);
+  pixman_image_t* solid = pixman_image_create_solid_fill(&green);
+  for (auto _ : state) {
+    pixman_composite_trapezoids(PIXMAN_OP_OVER, solid, s.image, PIXMAN_a1, 0, 0, 0, 0, static_cast<int>(traps.size()),
+                                traps.data());
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(name, s.pixels);
+  pixman_image_unref(solid);
+}
+
+void BM_Ours_PolygonAlternate200(benchmark::State& state) { OursStar(state, __func__, ALTERNATE); }
+void BM_Pixman_PolygonAlternate200(benchmark::State& state) { PixmanStar(state, __func__); }
+void BM_Ours_PolygonWinding200(benchmark::State& state) { OursStar(state, __func__, WINDING); }
+void BM_Pixman_PolygonWinding200(benchmark::State& state) { PixmanStar(state, __func__); }
+
+// ---- Regions made from figures: the star as a polygon region, a 300 x 180 ellipse ----
+//
+// Pixman makes no region from a polygon: its side rasterises the trapezoids into an a1
+// mask and makes the region of the mask's set pixels. For the ellipse it takes the
+// rows' spans from the equation, as the filled ellipse above does.
+
+void BM_Ours_CreatePolygonRgn200(benchmark::State& state) {
+  OurSurface s;
+  const std::vector<POINT> points = StarPoints();
+  for (auto _ : state) {
+    HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE);
+    benchmark::DoNotOptimize(region);
+    DeleteObject(region);
+  }
+  HRGN region = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), ALTERNATE);
+  FillOurRegion(s, region);
+  DeleteObject(region);
+  Keep(__func__, s.pixels);
+}
+
+void BM_Pixman_CreatePolygonRgn200(benchmark::State& state) {
+  PixmanSurface s;
+  const std::vector<pixman_trapezoid_t> traps = Trapezoids(StarPoints());
+  pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a1, kWidth, kHeight, nullptr, 0);
+  pixman_region32_t region;
+  pixman_region32_init(&region);
+  for (auto _ : state) {
+    std::memset(pixman_image_get_data(mask), 0, static_cast<size_t>(pixman_image_get_stride(mask)) * kHeight);
+    for (const pixman_trapezoid_t& t : traps) pixman_rasterize_trapezoid(mask, &t, 0, 0);
+    pixman_region32_fini(&region);
+    pixman_region32_init_from_image(&region, mask);
+  }
+  FillPixmanRegion(s, &region);
+  Keep(__func__, s.pixels);
+  pixman_region32_fini(&region);
+  pixman_image_unref(mask);
+}
+
+void BM_Ours_CreateEllipticRgn300x180(benchmark::State& state) {
+  OurSurface s;
+  for (auto _ : state) {
+    HRGN region = CreateEllipticRgn(100, 20, 400, 200);
+    benchmark::DoNotOptimize(region);
+    DeleteObject(region);
+  }
+  HRGN region = CreateEllipticRgn(100, 20, 400, 200);
+  FillOurRegion(s, region);
+  DeleteObject(region);
+  Keep(__func__, s.pixels);
+}
+
+void BM_Pixman_CreateEllipticRgn300x180(benchmark::State& state) {
+  PixmanSurface s;
+  constexpr int width = 300, height = 180;
+  std::vector<pixman_box32_t> spans(height);
+  pixman_region32_t region;
+  pixman_region32_init(&region);
+  for (auto _ : state) {
+    const double a = width / 2.0, b = height / 2.0;
+    for (int j = 0; j < height; j++) {
+      const double y = (j + 0.5 - b) / b;
+      const int half = static_cast<int>(std::lround(a * std::sqrt(std::max(0.0, 1.0 - y * y))));
+      spans[j] = pixman_box32_t{100 + width / 2 - half, 20 + j, 100 + width / 2 + half, 21 + j};
+    }
+    pixman_region32_fini(&region);
+    pixman_region32_init_rects(&region, spans.data(), height);
+  }
+  FillPixmanRegion(s, &region);
+  Keep(__func__, s.pixels);
+  pixman_region32_fini(&region);
+}
+
+// ---- StretchBlt, nearest neighbour (COLORONCOLOR): enlarge and shrink ----
+//
+// Enlarge: 80 x 80 of the banner to 203 x 157; shrink: the whole banner to 131 x 33.
+// Pixman's side scales a sub-image of the same source pixels by the inverse factors
+// with the nearest filter.
+
+void OursStretch(benchmark::State& state, const char* name, int xs, int ws, int hs, int wd, int hd) {
+  OurSurface s;
+  Banner banner;
+  if (!banner.bitmap || banner.info.bmBitsPixel != 32) {
+    state.SkipWithError("VELPIC1 did not load as a 32-bit DDB");
+    return;
+  }
+  if (ws == 0) ws = banner.info.bmWidth;
+  if (hs == 0) hs = banner.info.bmHeight;
+  for (auto _ : state) StretchBlt(s.dc, 20, 30, wd, hd, banner.dc, xs, 0, ws, hs, SRCCOPY);
+  Keep(name, s.pixels);
+}
+
+void PixmanStretch(benchmark::State& state, const char* name, int xs, int ws, int hs, int wd, int hd) {
+  PixmanSurface s;
+  Banner banner;
+  std::vector<uint32_t> pixels = banner.Pixels();
+  if (ws == 0) ws = banner.info.bmWidth;
+  if (hs == 0) hs = banner.info.bmHeight;
+  pixman_image_t* source =
+      pixman_image_create_bits(PIXMAN_x8r8g8b8, ws, hs, pixels.data() + xs, banner.info.bmWidth * 4);
+  pixman_transform_t scale;
+  pixman_transform_init_scale(&scale, pixman_double_to_fixed(static_cast<double>(ws) / wd),
+                              pixman_double_to_fixed(static_cast<double>(hs) / hd));
+  pixman_image_set_transform(source, &scale);
+  pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, s.image, 0, 0, 0, 0, 20, 30, wd, hd);
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+  Keep(name, s.pixels);
+  pixman_image_unref(source);
+}
+
+void BM_Ours_StretchBltEnlarge(benchmark::State& state) { OursStretch(state, __func__, 100, 80, 80, 203, 157); }
+void BM_Pixman_StretchBltEnlarge(benchmark::State& state) { PixmanStretch(state, __func__, 100, 80, 80, 203, 157); }
+void BM_Ours_StretchBltShrink(benchmark::State& state) { OursStretch(state, __func__, 0, 0, 0, 131, 33); }
+void BM_Pixman_StretchBltShrink(benchmark::State& state) { PixmanStretch(state, __func__, 0, 0, 0, 131, 33); }
+
 BENCHMARK(BM_Ours_FilledEllipse17);
 BENCHMARK(BM_Pixman_FilledEllipse17);
 BENCHMARK(BM_Ours_FilledEllipse39x49);
@@ -515,6 +891,32 @@ BENCHMARK(BM_Ours_Polygon24);
 BENCHMARK(BM_Pixman_Polygon24);
 BENCHMARK(BM_Ours_StretchBlt2x);
 BENCHMARK(BM_Pixman_StretchBlt2x);
+BENCHMARK(BM_Ours_CombineRgnAnd);
+BENCHMARK(BM_Pixman_CombineRgnAnd);
+BENCHMARK(BM_Ours_CombineRgnOr);
+BENCHMARK(BM_Pixman_CombineRgnOr);
+BENCHMARK(BM_Ours_CombineRgnXor);
+BENCHMARK(BM_Pixman_CombineRgnXor);
+BENCHMARK(BM_Ours_CombineRgnDiff);
+BENCHMARK(BM_Pixman_CombineRgnDiff);
+BENCHMARK(BM_Ours_CombineRgnCopy);
+BENCHMARK(BM_Pixman_CombineRgnCopy);
+BENCHMARK(BM_Ours_PtInRegion256);
+BENCHMARK(BM_Pixman_PtInRegion256);
+BENCHMARK(BM_Ours_RectInRegion256);
+BENCHMARK(BM_Pixman_RectInRegion256);
+BENCHMARK(BM_Ours_PolygonAlternate200);
+BENCHMARK(BM_Pixman_PolygonAlternate200);
+BENCHMARK(BM_Ours_PolygonWinding200);
+BENCHMARK(BM_Pixman_PolygonWinding200);
+BENCHMARK(BM_Ours_CreatePolygonRgn200);
+BENCHMARK(BM_Pixman_CreatePolygonRgn200);
+BENCHMARK(BM_Ours_CreateEllipticRgn300x180);
+BENCHMARK(BM_Pixman_CreateEllipticRgn300x180);
+BENCHMARK(BM_Ours_StretchBltEnlarge);
+BENCHMARK(BM_Pixman_StretchBltEnlarge);
+BENCHMARK(BM_Ours_StretchBltShrink);
+BENCHMARK(BM_Pixman_StretchBltShrink);
 
 // The console output as usual, then one line per pair: "op: ours X ns, pixman Y ns,
 // ratio Z". Times are CPU time per operation; with repetitions, the medians.
@@ -546,14 +948,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-18s %12s %12s %8s  %s\n", "operation", "ours (ns)", "pixman (ns)", "ratio", "pixels");
+    std::printf("\n%-26s %12s %12s %8s  %s\n", "operation", "ours (ns)", "pixman (ns)", "ratio", "pixels");
     for (const auto& [name, ours] : entries_) {
       const std::string prefix = "BM_Ours_";
       if (name.rfind(prefix, 0) != 0) continue;
       const std::string op = name.substr(prefix.size());
       auto pixman = entries_.find("BM_Pixman_" + op);
       if (pixman == entries_.end()) continue;
-      std::printf("%-18s %12.1f %12.1f %8.2f  %s\n", op.c_str(), ours.ns, pixman->second.ns,
+      std::printf("%-26s %12.1f %12.1f %8.2f  %s\n", op.c_str(), ours.ns, pixman->second.ns,
                   ours.ns / pixman->second.ns, Compare(name, pixman->first).c_str());
     }
   }

@@ -313,6 +313,7 @@ using namespace gdi;
 BOOL Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathArcFigure(*dc, 0, x1, y1, x2, y2, x3, y3, x4, y4);
   const BOOL ok = DrawArc(*dc, x1, y1, x2, y2, x3, y3, x4, y4, ArcKind::Arc, Clockwise(*dc));
   if (rec::Active(*dc)) rec::Line(*dc, "Arc(" + Args(x1, y1, x2, y2, x3, y3, x4, y4) + ")" + (ok ? "" : " -> FALSE"));
   return ok;
@@ -322,6 +323,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathArcFigure(*dc, 1, x1, y1, x2, y2, x3, y3, x4, y4);
   const BOOL ok = DrawArc(*dc, x1, y1, x2, y2, x3, y3, x4, y4, ArcKind::Chord, Clockwise(*dc));
   if (rec::Active(*dc)) rec::Line(*dc, "Chord(" + Args(x1, y1, x2, y2, x3, y3, x4, y4) + ")" + (ok ? "" : " -> FALSE"));
   return ok;
@@ -331,6 +333,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathArcFigure(*dc, 2, left, top, right, bottom, xr1, yr1, xr2, yr2);
   const BOOL ok = DrawArc(*dc, left, top, right, bottom, xr1, yr1, xr2, yr2, ArcKind::Pie, Clockwise(*dc));
   if (rec::Active(*dc)) {
     rec::Line(*dc, "Pie(" + Args(left, top, right, bottom, xr1, yr1, xr2, yr2) + ")" + (ok ? "" : " -> FALSE"));
@@ -342,6 +345,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathArcTo(*dc, left, top, right, bottom, xr1, yr1, xr2, yr2);
   BOOL ok = FALSE;
   if (Painter(*dc).mapping().Separable()) {
     // The arc starts on the first radial in either direction.
@@ -364,6 +368,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL AngleArc(HDC hdc, int x, int y, DWORD r, FLOAT startAngle, FLOAT sweepAngle) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathAngleArc(*dc, x, y, r, startAngle, sweepAngle);
   BOOL ok = FALSE;
   Painter p(*dc);
   if (r <= static_cast<DWORD>(kMaxFigureSide) && std::isfinite(startAngle) && std::isfinite(sweepAngle) &&

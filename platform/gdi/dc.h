@@ -15,6 +15,7 @@
 #include "gdi/bitmap.h"
 #include "gdi/clip.h"
 #include "gdi/objects.h"
+#include "gdi/path.h"
 #include "gdi/region.h"
 
 namespace gdi {
@@ -63,6 +64,8 @@ struct DcState {
   // device coordinates; without one the DC draws wherever the window system lets it.
   bool hasClip = false;
   Region clip;
+  // The path of BeginPath and EndPath (path.h), in device coordinates.
+  PathData path;
 };
 
 struct DcObj : Object {

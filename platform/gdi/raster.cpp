@@ -364,9 +364,9 @@ void DrawLine(const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1, 
 
 }  // namespace
 
-void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-  if (dc.state.pen->IsNull()) return;
-  const Point64 a = p.Map(x0, y0), b = p.Map(x1, y1);
+namespace {
+
+void PenLineTarget(DcObj& dc, const Painter& p, const Point64& a, const Point64& b) {
   StrokeStyle stroke;
   if (GeometricPen(dc, p, false, &stroke)) {
     if (a.x != b.x || a.y != b.y) DrawStroked(p, {StrokeFigure{{Centre(a), Centre(b)}, false}}, stroke, nullptr);
@@ -380,6 +380,28 @@ void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, in
   if (dashed)
     dc.state.penStyleStep =
         (dc.state.penStyleStep + std::max(std::llabs(b.x - a.x), std::llabs(b.y - a.y))) % dash.period;
+}
+
+}  // namespace
+
+void PenLine(DcObj& dc, const Painter& p, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (dc.state.pen->IsNull()) return;
+  PenLineTarget(dc, p, p.Map(x0, y0), p.Map(x1, y1));
+}
+
+void PenPolylineTarget(DcObj& dc, const Painter& p, const Point64* points, size_t count) {
+  if (dc.state.pen->IsNull()) return;
+  // A geometric pen strokes the whole line as one figure, joined at its corners, and
+  // closed where it ends at its start (a closed figure of a path).
+  StrokeStyle stroke;
+  if (count >= 2 && GeometricPen(dc, p, false, &stroke)) {
+    const bool closed = count > 2 && points[0].x == points[count - 1].x && points[0].y == points[count - 1].y;
+    StrokeFigure figure{{}, closed};
+    for (size_t i = 0; i < (closed ? count - 1 : count); i++) figure.points.push_back(Centre(points[i]));
+    DrawStroked(p, {figure}, stroke, nullptr);
+    return;
+  }
+  for (size_t i = 0; i + 1 < count; i++) PenLineTarget(dc, p, points[i], points[i + 1]);
 }
 
 namespace {
@@ -544,6 +566,7 @@ using namespace gdi;
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathRectangle(*dc, left, top, right, bottom);
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Box);
   if (rec::Active(*dc))
     rec::Line(*dc, rec::Printf("Rectangle(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -554,6 +577,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathEllipse(*dc, left, top, right, bottom);
   BOOL ok = DrawFigure(*dc, left, top, right, bottom, Figure::Ellipse);
   if (rec::Active(*dc))
     rec::Line(*dc, rec::Printf("Ellipse(%d,%d,%d,%d)%s", left, top, right, bottom, ok ? "" : " -> FALSE"));
@@ -564,6 +588,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   DcObj* dc = LookupDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathMoveTo(*dc, x, y, lppt);
   if (lppt) *lppt = dc->state.position;
   dc->state.position = POINT{x, y};
   dc->state.penStyleStep = 0;
@@ -574,6 +599,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 BOOL LineTo(HDC hdc, int x, int y) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathLineTo(*dc, x, y);
   POINT from = dc->state.position;
   dc->state.position = POINT{x, y};
   Painter p(*dc);
@@ -586,6 +612,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyline(*dc, apt, cpt);
   BOOL ok = apt != nullptr && cpt >= 2;
   if (ok) {
     Painter p(*dc);
@@ -605,6 +632,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL Polygon(HDC hdc, const POINT* apt, int cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolygon(*dc, apt, cpt);
   BOOL ok = apt != nullptr && cpt >= 2 && cpt <= kMaxPolygonPoints;
   if (ok) {
     const INT count = cpt;
@@ -621,6 +649,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyPolygon(*dc, apt, asz, csz);
   // Every polygon needs two points at least; the total is bounded as for Polygon.
   BOOL ok = apt && asz && csz > 0;
   int64_t total = 0;
@@ -640,6 +669,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL PolylineTo(HDC hdc, const POINT* apt, DWORD cpt) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolylineTo(*dc, apt, cpt);
   // From the current position through every point; the last becomes the position.
   BOOL ok = apt != nullptr && cpt >= 1 && cpt <= static_cast<DWORD>(kMaxPolygonPoints);
   if (ok) {
@@ -664,6 +694,7 @@ W32_CATCH_OUT_OF_MEMORY(FALSE)
 BOOL PolyPolyline(HDC hdc, const POINT* apt, const DWORD* asz, DWORD csz) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathPolyPolyline(*dc, apt, asz, csz);
   BOOL ok = apt && asz && csz > 0;
   uint64_t total = 0;
   for (DWORD i = 0; ok && i < csz; i++) {

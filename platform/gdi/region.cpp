@@ -110,9 +110,15 @@ bool Region::Contains(int64_t x, int64_t y) const {
 
 bool Region::Intersects(const Rect& r) const {
   if (Intersect(bounds_, r).Empty()) return false;
-  for (const Rect& a : rects_) {
-    if (a.top >= r.bottom) break;
-    if (!Intersect(a, r).Empty()) return true;
+  // From the first band that reaches below the rectangle's top; within a band, from
+  // the first rectangle that ends right of its left edge.
+  auto it = std::upper_bound(rects_.begin(), rects_.end(), r.top, [](int v, const Rect& a) { return v < a.bottom; });
+  while (it != rects_.end() && it->top < r.bottom) {
+    const int bandTop = it->top;
+    const auto bandEnd = std::upper_bound(it, rects_.end(), bandTop, [](int v, const Rect& a) { return v < a.top; });
+    auto at = std::upper_bound(it, bandEnd, r.left, [](int v, const Rect& a) { return v < a.right; });
+    if (at != bandEnd && at->left < r.right) return true;
+    it = bandEnd;
   }
   return false;
 }
@@ -137,22 +143,40 @@ void AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int b
   }
 }
 
+// The two lists merged by their left edges, spans that meet or overlap joined. Whether
+// a span starts a new output span is decided by selection rather than by branching
+// (writing the open span every step and keeping it only when a gap follows); which
+// list the next span comes from stays a branch, which keeps the loads of the two
+// lists out of one chain of dependent steps.
 void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
-  size_t i = 0, j = 0;
-  bool open = false;
-  int l = 0, r = 0;
-  while (i < na || j < nb) {
-    const Rect& next = (j >= nb || (i < na && a[i].left <= b[j].left)) ? a[i++] : b[j++];
-    if (open && next.left <= r) {
-      r = std::max(r, next.right);
-      continue;
+  const size_t base = out->size();
+  out->resize(base + na + nb);
+  Rect* o = out->data() + base;
+  size_t i = 0, j = 0, n = 0;
+  const bool firstA = nb == 0 || (na > 0 && a[0].left <= b[0].left);
+  int l = firstA ? a[0].left : b[0].left, r = firstA ? a[0].right : b[0].right;
+  i += firstA;
+  j += !firstA;
+  const auto step = [&](int nl, int nr) {
+    const bool gap = nl > r;
+    o[n] = Rect{l, top, r, bottom};
+    n += gap;
+    l = gap ? nl : l;
+    r = gap ? nr : std::max(r, nr);
+  };
+  while (i < na && j < nb) {
+    if (a[i].left <= b[j].left) {
+      step(a[i].left, a[i].right);
+      i++;
+    } else {
+      step(b[j].left, b[j].right);
+      j++;
     }
-    if (open) out->push_back(Rect{l, top, r, bottom});
-    l = next.left;
-    r = next.right;
-    open = true;
   }
-  if (open) out->push_back(Rect{l, top, r, bottom});
+  for (; i < na; i++) step(a[i].left, a[i].right);
+  for (; j < nb; j++) step(b[j].left, b[j].right);
+  o[n++] = Rect{l, top, r, bottom};
+  out->resize(base + n);
 }
 
 void DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {

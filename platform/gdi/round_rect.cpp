@@ -101,6 +101,7 @@ using namespace gdi;
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathRoundRect(*dc, left, top, right, bottom, width, height);
   const BOOL ok = DrawRoundRect(*dc, left, top, right, bottom, width, height);
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("RoundRect(%d,%d,%d,%d,%d,%d)%s", left, top, right, bottom, width, height,

@@ -527,6 +527,7 @@ using namespace gdi;
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathTextOut(*dc, x, y, 0, nullptr, lpString, c, nullptr, false);
   BOOL ok = c >= 0 && DrawText(*dc, x, y, 0, nullptr, lpString, static_cast<UINT>(c), nullptr);
   if (rec::Active(*dc)) {
     rec::Line(*dc, rec::Printf("TextOutA(%d,%d,%s,%d)%s", x, y, rec::Text(lpString, ok ? c : 0).c_str(), c,
@@ -540,6 +541,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
                  const INT* lpDx) try {
   DcObj* dc = LookupDrawingDc(hdc);
   if (!dc) return FALSE;
+  if (InPathBracket(*dc)) return PathTextOut(*dc, x, y, options, lprect, lpString, static_cast<int>(c), lpDx, true);
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
   if (rec::Active(*dc)) {
     std::string rect =

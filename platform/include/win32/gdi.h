@@ -774,6 +774,28 @@ BOOL Chord(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
 BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 int SetArcDirection(HDC hdc, int dir);
 int GetArcDirection(HDC hdc);
+
+// Bezier curves: a start point (PolyBezier) or the current position (PolyBezierTo),
+// then a control point, a control point and an end point for each curve.
+BOOL PolyBezier(HDC hdc, const POINT* apt, DWORD cpt);
+BOOL PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt);
+
+// Paths. The vertex types of GetPath.
+#define PT_CLOSEFIGURE 0x01
+#define PT_LINETO 0x02
+#define PT_BEZIERTO 0x04
+#define PT_MOVETO 0x06
+BOOL BeginPath(HDC hdc);
+BOOL EndPath(HDC hdc);
+BOOL AbortPath(HDC hdc);
+BOOL CloseFigure(HDC hdc);
+BOOL StrokePath(HDC hdc);
+BOOL FillPath(HDC hdc);
+BOOL StrokeAndFillPath(HDC hdc);
+BOOL SelectClipPath(HDC hdc, int mode);
+HRGN PathToRegion(HDC hdc);
+BOOL FlattenPath(HDC hdc);
+int GetPath(HDC hdc, LPPOINT apt, LPBYTE aj, int cpt);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC hdc, int x, int y);

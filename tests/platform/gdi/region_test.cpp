@@ -236,6 +236,16 @@ TEST(RegionAlgebra, CombineAgreesWithThePixelModel) {
   for (int round = 0; round < 60; round++) {
     HRGN a = RandomRegion(rng), b = RandomRegion(rng), out = CreateRectRgn(0, 0, 0, 0);
     const PointSet pa = PixelsOf(a), pb = PixelsOf(b);
+    // RectInRegion: whether any pixel of the rectangle (corners in any order) is in it.
+    for (int probe = 0; probe < 40; probe++) {
+      const RECT r{static_cast<LONG>(rng() % 56) - 4, static_cast<LONG>(rng() % 56) - 4,
+                   static_cast<LONG>(rng() % 56) - 4, static_cast<LONG>(rng() % 56) - 4};
+      bool any = false;
+      for (int y = std::min(r.top, r.bottom); y < std::max(r.top, r.bottom); y++)
+        for (int x = std::min(r.left, r.right); x < std::max(r.left, r.right); x++) any = any || pa.count({x, y});
+      ASSERT_EQ(RectInRegion(a, &r) != 0, any)
+          << "round " << round << " rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
     for (int mode : {RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY}) {
       const int type = CombineRgn(out, a, b, mode);
       PointSet expected;
