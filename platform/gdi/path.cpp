@@ -486,20 +486,6 @@ void DrawBeziers(DcObj& dc, const Painter& p, Point64 from, const POINT* points,
   if (!dc.state.pen->IsNull() && line.size() > 1) PenPolylineTarget(dc, p, line.data(), line.size());
 }
 
-std::string TextOptions(UINT options) {
-  std::string out;
-  auto add = [&](UINT bit, const char* name) {
-    if (!(options & bit)) return;
-    if (!out.empty()) out += '|';
-    out += name;
-    options &= ~bit;
-  };
-  add(ETO_OPAQUE, "ETO_OPAQUE");
-  add(ETO_CLIPPED, "ETO_CLIPPED");
-  if (options) out += (out.empty() ? "" : "|") + rec::Printf("0x%X", options);
-  return out.empty() ? "0" : out;
-}
-
 // The ink of a run of text as a region in device coordinates, laid out as TextOutA
 // lays it out; moves the current position for TA_UPDATECP.
 Region TextInk(DcObj& dc, int x, int y, const char* text, UINT count, const INT* dx) {
@@ -741,16 +727,7 @@ BOOL PathTextOut(DcObj& dc, int x, int y, UINT options, const RECT* rect, const 
     if (!extended) {
       rec::Line(dc, rec::Printf("TextOutA(%d,%d,%s,%d)%s", x, y, quoted.c_str(), count, ok ? "" : " -> FALSE"));
     } else {
-      const std::string box =
-          rect ? rec::Printf("(%d,%d,%d,%d)", rect->left, rect->top, rect->right, rect->bottom) : std::string("NULL");
-      std::string widths = "NULL";
-      if (dx && ok) {
-        widths = "(";
-        for (int i = 0; i < count; i++) widths += (i ? "," : "") + std::to_string(dx[i]);
-        widths += ")";
-      }
-      rec::Line(dc, rec::Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, TextOptions(options).c_str(), box.c_str(),
-                                quoted.c_str(), static_cast<UINT>(count), widths.c_str(), ok ? "" : " -> FALSE"));
+      rec::Line(dc, rec::ExtTextOut(x, y, options, rect, text, static_cast<UINT>(count), dx, ok));
     }
   }
   return ok;

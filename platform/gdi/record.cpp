@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "gdi/region_object.h"
 #include "w32x/gdi_debug.h"
@@ -92,6 +93,30 @@ std::string Printf(const char* format, ...) {
 std::string Colour(COLORREF colour) { return Printf("0x%08X", colour); }
 
 std::string Bool(BOOL value) { return value ? "TRUE" : "FALSE"; }
+
+std::string ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const INT* dx,
+                       BOOL ok) {
+  std::string names;
+  auto add = [&](UINT bit, const char* name) {
+    if (!(options & bit)) return;
+    if (!names.empty()) names += '|';
+    names += name;
+    options &= ~bit;
+  };
+  add(ETO_OPAQUE, "ETO_OPAQUE");
+  add(ETO_CLIPPED, "ETO_CLIPPED");
+  if (options) names += (names.empty() ? "" : "|") + Printf("0x%X", options);
+  if (names.empty()) names = "0";
+  const std::string box = rect ? Printf("(%d,%d,%d,%d)", rect->left, rect->top, rect->right, rect->bottom) : "NULL";
+  std::string widths = "NULL";
+  if (dx && ok) {
+    widths = "(";
+    for (UINT i = 0; i < count; i++) widths += (i ? "," : "") + std::to_string(dx[i]);
+    widths += ")";
+  }
+  return Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, names.c_str(), box.c_str(),
+                Text(text, ok ? static_cast<int>(count) : 0).c_str(), count, widths.c_str(), ok ? "" : " -> FALSE");
+}
 
 std::string Text(const char* text, int count) {
   if (!text) return "NULL";

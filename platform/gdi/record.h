@@ -28,6 +28,10 @@ std::string Text(const char* text, int count);  // quoted, escaped
 std::string Rop(DWORD rop);                     // "SRCCOPY" or "0x00XXXXXX"
 std::string PenStyle(int style);                // "PS_SOLID"
 std::string Bool(BOOL value);
+// ExtTextOutA's whole line: "ExtTextOutA(x,y,ETO_OPAQUE|...,(l,t,r,b),"text",n,(dx,...))",
+// " -> FALSE" after a failed call (whose text and widths are left out).
+std::string ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, UINT count, const INT* dx,
+                       BOOL ok);
 
 // Forgets a DC that is being deleted (its recording stays readable by handle).
 void Detach(DcObj& dc);

@@ -505,20 +505,6 @@ BOOL DrawText(DcObj& dc, int x, int y, UINT options, const RECT* rect, const cha
   return TRUE;
 }
 
-std::string OptionNames(UINT options) {
-  std::string out;
-  auto add = [&](UINT bit, const char* name) {
-    if (!(options & bit)) return;
-    if (!out.empty()) out += '|';
-    out += name;
-    options &= ~bit;
-  };
-  add(ETO_OPAQUE, "ETO_OPAQUE");
-  add(ETO_CLIPPED, "ETO_CLIPPED");
-  if (options) out += (out.empty() ? "" : "|") + rec::Printf("0x%X", options);
-  return out.empty() ? "0" : out;
-}
-
 }  // namespace
 }  // namespace gdi
 
@@ -543,19 +529,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
   if (!dc) return FALSE;
   if (InPathBracket(*dc)) return PathTextOut(*dc, x, y, options, lprect, lpString, static_cast<int>(c), lpDx, true);
   BOOL ok = DrawText(*dc, x, y, options, lprect, lpString, c, lpDx);
-  if (rec::Active(*dc)) {
-    std::string rect =
-        lprect ? rec::Printf("(%d,%d,%d,%d)", lprect->left, lprect->top, lprect->right, lprect->bottom) : "NULL";
-    std::string dx = "NULL";
-    if (lpDx && ok) {
-      dx = "(";
-      for (UINT i = 0; i < c; i++) dx += (i ? "," : "") + std::to_string(lpDx[i]);
-      dx += ")";
-    }
-    rec::Line(*dc, rec::Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, OptionNames(options).c_str(), rect.c_str(),
-                               rec::Text(lpString, ok ? static_cast<int>(c) : 0).c_str(), c, dx.c_str(),
-                               ok ? "" : " -> FALSE"));
-  }
+  if (rec::Active(*dc)) rec::Line(*dc, rec::ExtTextOut(x, y, options, lprect, lpString, c, lpDx, ok));
   return ok;
 }
 W32_CATCH_OUT_OF_MEMORY(FALSE)
