@@ -205,6 +205,13 @@ void RunScript(std::vector<ScriptStep> steps) {
   Headless().SetIdleHandler(Idle);
 }
 
+void EndScript() {
+  ScriptState& s = Script();
+  s.steps.clear();
+  s.next = 0;
+  Headless().SetIdleHandler({});
+}
+
 bool ScriptFinished() {
   const ScriptState& s = Script();
   return s.next >= s.steps.size();

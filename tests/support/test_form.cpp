@@ -40,6 +40,7 @@ void ShowForm(HWND form) {
 }
 
 void DestroyAllWindows() {
+  w32x::EndScript();
   for (HWND top : w32x::FindTopLevelWindows()) {
     if (IsWindow(top)) DestroyWindow(top);
   }

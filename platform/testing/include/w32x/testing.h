@@ -59,6 +59,9 @@ using ScriptStep = std::function<void()>;
 inline constexpr int kScriptExhausted = 0x5C41;
 void RunScript(std::vector<ScriptStep> steps);
 bool ScriptFinished();
+// Drops a script's remaining steps and its idle handler, so that nothing of it runs,
+// and no WM_QUIT of it is posted, once the test that ran it has ended.
+void EndScript();
 // A step that lets `ms` of virtual time pass: timers fall due, the multimedia timer
 // runs its callbacks.
 ScriptStep WaitMs(uint32_t ms);
