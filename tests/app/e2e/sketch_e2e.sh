@@ -3,7 +3,7 @@
 # a real X window. Draws a stroke, picks the blue pen from the Pen menu (a click on
 # the menu bar, then the keyboard in the open menu), undoes a stroke with Ctrl+Z,
 # opens the About box with F1 and closes it with Enter, and leaves through File > Exit
-# with exit code 0.
+# (Alt+F, then x) with exit code 0.
 #
 #   sketch_e2e.sh <sketch> <work folder>
 #
@@ -110,13 +110,14 @@ echo "about box $about"
 xdotool key Return
 wait_gone "About Sketch" || fail "Enter did not close the About box"
 
-# File > Exit: a click on File, then x, Exit's mnemonic. (Not Alt+F: on an X server
-# without a window manager SDL gives every window it shows the keyboard focus, the
-# menu's too, and the Alt still held when the focus moves is reported as a new press,
-# which closes the menu.)
+# File > Exit from the keyboard: Alt+F, the mnemonic of File, opens its menu, which
+# stays open (the menu never takes the keyboard focus from the pad), and x, Exit's
+# mnemonic, chooses it.
 wait_title "Sketch - strokes: 1" || fail "the pad lost its title"
-xdotool mousemove --window "$main" 10 $((bar / 2)) click 1
-wait_popup || fail "a click on File opened no menu"
+xdotool key alt+f
+wait_popup || fail "Alt+F opened no menu"
+sleep 0.5
+[ -n "$(comm -13 "$work/before.txt" <(visible_windows) | grep -vx "$main")" ] || fail "the File menu closed at once"
 xdotool key x
 for _ in $(seq 100); do
   ended && break
