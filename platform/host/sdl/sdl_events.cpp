@@ -27,6 +27,10 @@ int ButtonFromSdl(Uint8 button) {
   }
 }
 
+// How much later than a focus gain SDL may stamp the presses of the keys held then: it
+// queues them right behind the gain, in the same call.
+constexpr Uint32 kHeldKeyLag = 2;
+
 Event Make(EventKind kind, SurfaceId surface, uint32_t modifiers) {
   Event event;
   event.kind = kind;
@@ -106,7 +110,7 @@ void SdlHost::Translate(const SDL_Event& e) {
       event.repeat = e.key.repeat != 0;
       // A key held down as the window got the focus is no new press: it comes as one
       // held since before.
-      if (event.down && heldKeysMayFollow && e.key.timestamp == focusGainedAt_) {
+      if (event.down && heldKeysMayFollow && e.key.timestamp - focusGainedAt_ <= kHeldKeyLag) {
         event.repeat = true;
         heldKeysMayFollow_ = true;
       }
