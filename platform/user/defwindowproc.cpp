@@ -157,7 +157,8 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
         Window* top = TopLevelOf(w);
         if (top && !(top->cls->style & CS_NOCLOSE)) PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       }
-      if (wParam == VK_F10 && !(lParam & (1 << 30))) {
+      // F10 opens the bar; Shift+F10 is the context menu's key instead.
+      if (wParam == VK_F10 && !(lParam & (1 << 30)) && !(GetKeyState(VK_SHIFT) & 0x8000)) {
         if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;

@@ -354,7 +354,8 @@ TEST_F(MenuBarTest, F10OrALoneAltSelectsTheBarForTheKeys) {
   }
 }
 
-// Alt with another key is a modifier: its release selects nothing. A press of Alt or
+// Alt with another key is a modifier: its release selects nothing; Shift+F10 is no key
+// of the bar either. A press of Alt or
 // F10 reported again while it is held (a repeat, or the host reporting held keys when
 // a window appears) does not close an open menu.
 TEST_F(MenuBarTest, AltAsAModifierOrHeldDownLeavesTheMenuAsItIs) {
@@ -365,6 +366,13 @@ TEST_F(MenuBarTest, AltAsAModifierOrHeldDownLeavesTheMenuAsItIs) {
         w32x::KeyDown(VK_MENU);
         w32x::PressKey(VK_SHIFT);
         w32x::KeyUp(VK_MENU);
+      },
+      Press(VK_DOWN),
+      [] { EXPECT_EQ(Popup(), nullptr); },
+      [] {
+        w32x::KeyDown(VK_SHIFT);
+        w32x::PressKey(VK_F10);
+        w32x::KeyUp(VK_SHIFT);
       },
       Press(VK_DOWN),
       [] { EXPECT_EQ(Popup(), nullptr); },
