@@ -54,6 +54,9 @@ enum SurfaceFlags : uint32_t {
   kSurfaceResizable = 1u << 0,  // the frame can be dragged to a new size
   kSurfaceTopmost = 1u << 1,    // stays above the other surfaces (system-modal boxes)
   kSurfaceNoFrame = 1u << 2,    // no caption or border from the window manager (popups)
+  // Never takes the display's keyboard focus, not even when it shows (menus, tooltips,
+  // drop-down lists): the window that has the focus keeps it.
+  kSurfaceNoFocus = 1u << 3,
 };
 
 // How the window manager shows a surface: at its own rectangle, maximized over the

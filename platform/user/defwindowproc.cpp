@@ -27,6 +27,10 @@ LRESULT ControlColor(UINT msg, HDC dc) {
   }
 }
 
+// Whether the last key pressed was Alt, down on its own since: its release then opens
+// the menu bar.
+bool g_alt_alone = false;
+
 LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
   switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -52,6 +56,9 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lparam) {
       // whose mnemonic it is.
       if (lparam == ' ') {
         if (w->style & WS_SYSMENU) OpenSystemMenu(w);
+      } else if (lparam == 0) {
+        // F10 or Alt alone: the menu bar in keyboard mode.
+        MenuBarKeyboard(w);
       } else if (lparam > ' ' && lparam <= 0xFF) {
         MenuBarMnemonic(w, static_cast<char>(lparam));
       }
@@ -142,10 +149,26 @@ LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) try {
       }
       return 0;
     case WM_SYSKEYDOWN:
+      // A first press of Alt may become the menu bar's key; any other key in between
+      // makes it a modifier.
+      g_alt_alone = wParam == VK_MENU && !(lParam & (1 << 30));
       // Alt+F4 asks the top-level window to close.
       if (wParam == VK_F4 && (lParam & (1 << 29))) {
         Window* top = TopLevelOf(w);
         if (top && !(top->cls->style & CS_NOCLOSE)) PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      // F10 opens the bar; Shift+F10 is the context menu's key instead.
+      if (wParam == VK_F10 && !(lParam & (1 << 30)) && !(GetKeyState(VK_SHIFT) & 0x8000)) {
+        if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+      }
+      return 0;
+    case WM_KEYDOWN:
+      g_alt_alone = false;
+      return 0;
+    case WM_SYSKEYUP:
+      if (wParam == VK_MENU && g_alt_alone) {
+        g_alt_alone = false;
+        if (Window* top = TopLevelOf(w)) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
       }
       return 0;
 

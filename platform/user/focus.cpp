@@ -52,6 +52,11 @@ void ActivateOther(Window* leaving) {
 
 }  // namespace
 
+bool NeverActivated(const Window* top) {
+  const DWORD helper = WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+  return (top->style & WS_POPUP) && (top->ex_style & helper) == helper && (top->style & WS_CAPTION) != WS_CAPTION;
+}
+
 void Activate(Window* w, int how) {
   System& sys = Sys();
   Window* top = TopLevelOf(w);

@@ -350,6 +350,17 @@ void Exposed(const host::Event& e) {
 void FocusGained(const host::Event& e) {
   Window* top = TopLevelFromSurface(e.surface);
   if (!top || !VisibleInTree(top)) return;
+  // A menu, tooltip or drop-down list that the display focused anyway (a bare X server
+  // focuses every window shown) is not activated: the display's focus goes back to the
+  // active window, which keeps the keys.
+  if (NeverActivated(top)) {
+    const Window* active = Sys().active;
+    if (active && active->surface && active->surface->host_id && active->surface->host_shown &&
+        active->state != ShowState::Minimized) {
+      Sys().host->FocusSurface(active->surface->host_id);
+    }
+    return;
+  }
   if (top->style & WS_DISABLED) {
     // A disabled owner hands activation to its modal box.
     for (Window* other : Sys().desktop->children) {
@@ -363,9 +374,22 @@ void FocusGained(const host::Event& e) {
   Activate(top, WA_ACTIVE);
 }
 
+// Whether the display's next focus change, among the events already taken from the
+// host, gives the focus to a window that is never activated.
+bool FocusGoesToInactiveWindow() {
+  for (const host::Event& next : Sys().raw_input) {
+    if (next.kind == host::EventKind::FocusLost) return false;
+    if (next.kind != host::EventKind::FocusGained) continue;
+    Window* top = TopLevelFromSurface(next.surface);
+    return top && NeverActivated(top);
+  }
+  return false;
+}
+
 void FocusLost(const host::Event& e) {
   Window* top = TopLevelFromSurface(e.surface);
-  if (top && top == Sys().active) DeactivateApp();
+  // The focus that moves to the program's own menu or tooltip leaves the app active.
+  if (top && top == Sys().active && !FocusGoesToInactiveWindow()) DeactivateApp();
 }
 
 // Translates the oldest waiting host event. The character a key press types comes as a

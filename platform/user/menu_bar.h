@@ -17,6 +17,9 @@ struct MenuBarHooks {
   void (*mouse_down)(HWND window, POINT in_bar) = nullptr;
   // Alt with a letter: opens the entry whose mnemonic the letter is; false for none.
   bool (*mnemonic)(HWND window, char letter) = nullptr;
+  // F10 or Alt pressed and released alone: the bar's first entry is selected, its popup
+  // still closed, and the menu loop reads the keys.
+  void (*keyboard)(HWND window) = nullptr;
   // Optional: whether a handle is a menu; SetMenu refuses others when this is set.
   BOOL (*is_menu)(HMENU menu) = nullptr;
 };

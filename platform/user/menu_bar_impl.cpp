@@ -113,6 +113,7 @@ void RegisterMenuBar() {
   hooks.paint = PaintBar;
   hooks.mouse_down = BarMouseDown;
   hooks.mnemonic = TrackBarByMnemonic;
+  hooks.keyboard = TrackBarByKeyboard;
   hooks.is_menu = IsMenuHandle;
   SetMenuBarHooks(hooks);
 }

@@ -85,5 +85,8 @@ void TrackBar(HWND window, int entry);
 // Alt with a letter: opens the bar entry of the window's menu whose mnemonic the letter
 // is, with the popup's first item highlighted. False when no entry has it.
 bool TrackBarByMnemonic(HWND window, char letter);
+// F10 or a lone Alt: the menu loop with the bar's first entry selected and no popup
+// open, until the keys open one, choose or leave.
+void TrackBarByKeyboard(HWND window);
 
 }  // namespace user::menus

@@ -16,6 +16,10 @@
 // bar closes the loop and is taken by it; a press on the open bar entry closes it too.
 // Esc closes the innermost popup, the arrows move the highlight (Left and Right go to
 // the neighbouring bar entry), Enter chooses, and a mnemonic letter picks its item.
+// F10 or a lone Alt starts the loop in keyboard mode: the bar's first entry selected
+// and no popup open; Left and Right move along the bar, Down, Up or Enter open the
+// selected entry's popup, a mnemonic opens its entry, and Esc, Alt or F10 leave. Esc in
+// a popup opened from the bar goes back to the bar, its entry still selected.
 //
 // Choices where the platform leaves room: a submenu opens as soon as its item is
 // highlighted; items are four pixels taller than the font, separators nine pixels;
@@ -58,8 +62,9 @@ class MenuLoop {
  public:
   MenuLoop(HWND owner, UINT flags) : owner_(owner), flags_(flags) {}
 
-  // From the bar: the popup of `entry` opens at once.
-  void RunFromBar(HMENU bar, int entry, bool byKey);
+  // From the bar: the popup of `entry` opens at once, or, with `open` false, the entry
+  // is only selected (keyboard mode).
+  void RunFromBar(HMENU bar, int entry, bool byKey, bool open);
   // TrackPopupMenu; false if the popup could not open.
   bool RunPopup(HMENU menu, int x, int y);
   bool has_choice() const { return has_choice_; }
@@ -80,7 +85,9 @@ class MenuLoop {
   bool Layout(PopupView* view);
   void CloseFrom(size_t level);
   void SetHot(size_t level, int item, bool openSubmenu);
-  void SelectBarEntry(int entry);
+  void SelectBarEntry(int entry, bool open);
+  // Opens the popup of the selected bar entry, its first item highlighted.
+  void OpenBarEntryByKey();
   void Choose(UINT id) {
     chosen_ = id;
     has_choice_ = true;
@@ -99,6 +106,7 @@ class MenuLoop {
   UINT flags_;
   HMENU bar_ = nullptr;
   int bar_entry_ = -1;
+  bool bar_open_ = true;  // whether the selected bar entry shows its popup
   std::vector<std::unique_ptr<PopupView>> levels_;
   HWND capture_ = nullptr;
   bool done_ = false;
@@ -272,19 +280,26 @@ void MenuLoop::SetHot(size_t level, int item, bool openSubmenu) {
   Open(it.submenu, item, anchor, true);
 }
 
-void MenuLoop::SelectBarEntry(int entry) {
+void MenuLoop::SelectBarEntry(int entry, bool open) {
   const Menu* bar = FindMenu(bar_);
   if (!bar || entry < 0 || static_cast<size_t>(entry) >= bar->items.size()) return;
-  if (entry == bar_entry_ && !levels_.empty()) return;
+  if (entry == bar_entry_ && (!levels_.empty() || !open)) return;
   CloseFrom(0);
+  bar_open_ = open;
   bar_entry_ = entry;
   DrawMenuBar(owner_);
   MenuSelect(bar_, entry);
   const MenuItem& item = bar->items[static_cast<size_t>(entry)];
   RECT anchor;
-  if (Selectable(item) && FindMenu(item.submenu) && BarEntryScreenRect(owner_, entry, &anchor)) {
+  if (open && Selectable(item) && FindMenu(item.submenu) && BarEntryScreenRect(owner_, entry, &anchor)) {
     Open(item.submenu, entry, anchor, false);
   }
+}
+
+void MenuLoop::OpenBarEntryByKey() {
+  SelectBarEntry(bar_entry_, true);
+  if (levels_.empty()) return;
+  if (const Menu* menu = FindMenu(levels_[0]->menu)) SetHot(0, NextSelectable(*menu, -1, 1), false);
 }
 
 int MenuLoop::LevelAt(POINT screen, int* item) const {
@@ -324,7 +339,7 @@ void MenuLoop::OnMouse(UINT message, POINT screen) {
       if (level >= 0) {
         SetHot(static_cast<size_t>(level), item, true);
       } else if (entry >= 0 && entry != bar_entry_) {
-        SelectBarEntry(entry);
+        SelectBarEntry(entry, bar_open_);
       } else if (entry < 0 && !levels_.empty() && levels_.back()->hot >= 0) {
         // Off the menus the innermost highlight goes, unless it holds a submenu open.
         SetHot(levels_.size() - 1, -1, false);
@@ -337,10 +352,12 @@ void MenuLoop::OnMouse(UINT message, POINT screen) {
       if (level >= 0) {
         SetHot(static_cast<size_t>(level), item, true);
       } else if (entry >= 0) {
-        if (entry == bar_entry_) {
+        // A press on the entry that shows its popup closes the loop; on a merely
+        // selected one (keyboard mode) it opens the popup.
+        if (entry == bar_entry_ && bar_open_) {
           done_ = true;
         } else {
-          SelectBarEntry(entry);
+          SelectBarEntry(entry, true);
         }
       } else {
         done_ = true;
@@ -389,7 +406,7 @@ void MenuLoop::OnKey(UINT vk) {
     if (!bar || bar->items.empty()) return;
     const int next = NextSelectable(*bar, bar_entry_ < 0 ? 0 : bar_entry_, step);
     if (next < 0) return;
-    SelectBarEntry(next);
+    SelectBarEntry(next, bar_open_);
     if (!levels_.empty()) {
       const Menu* menu = FindMenu(levels_[0]->menu);
       if (menu) SetHot(0, NextSelectable(*menu, -1, 1), false);
@@ -404,6 +421,10 @@ void MenuLoop::OnKey(UINT vk) {
     case VK_ESCAPE:
       if (levels_.size() > 1) {
         CloseFrom(levels_.size() - 1);
+      } else if (bar && !levels_.empty()) {
+        CloseFrom(0);
+        bar_open_ = false;
+        DrawMenuBar(owner_);
       } else {
         done_ = true;
       }
@@ -414,7 +435,9 @@ void MenuLoop::OnKey(UINT vk) {
       return;
     case VK_UP:
     case VK_DOWN:
-      if (menu)
+      if (bar && levels_.empty()) {
+        OpenBarEntryByKey();
+      } else if (menu)
         SetHot(levels_.size() - 1,
                NextSelectable(*menu, inner->hot < 0 && vk == VK_DOWN ? -1 : inner->hot, vk == VK_UP ? -1 : 1), false);
       return;
@@ -446,7 +469,12 @@ void MenuLoop::OnKey(UINT vk) {
         }
       } else if (bar && levels_.empty() && bar_entry_ >= 0 && static_cast<size_t>(bar_entry_) < bar->items.size()) {
         const MenuItem& it = bar->items[static_cast<size_t>(bar_entry_)];
-        if (Selectable(it)) Choose(it.id);
+        if (!Selectable(it)) return;
+        if (FindMenu(it.submenu)) {
+          OpenBarEntryByKey();
+        } else {
+          Choose(it.id);
+        }
       }
       return;
     default:
@@ -475,7 +503,14 @@ void MenuLoop::OnChar(char ch) {
   }
   if (const Menu* bar = FindMenu(bar_)) {
     const int index = find(*bar);
-    if (index >= 0) SelectBarEntry(index);
+    if (index < 0) return;
+    const MenuItem& it = bar->items[static_cast<size_t>(index)];
+    if (Selectable(it) && !FindMenu(it.submenu)) {
+      Choose(it.id);
+      return;
+    }
+    bar_entry_ = index;
+    OpenBarEntryByKey();
   }
 }
 
@@ -500,7 +535,12 @@ void MenuLoop::Loop() {
     if (IsKeyMessage(msg.message)) {
       if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         TranslateMessage(&msg);
-        OnKey(static_cast<UINT>(msg.wParam));
+        // Alt or F10 held down since before the loop (the press that started it, or one
+        // reported again when a window appeared) does not end the loop: only a new
+        // press does.
+        const UINT vk = static_cast<UINT>(msg.wParam);
+        if ((vk == VK_MENU || vk == VK_F10) && (msg.lParam & (1 << 30))) continue;
+        OnKey(vk);
       } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
         OnChar(static_cast<char>(msg.wParam));
       }
@@ -524,17 +564,17 @@ void MenuLoop::Finish() {
   Notify(WM_EXITMENULOOP, bar_ ? FALSE : TRUE, 0);
 }
 
-void MenuLoop::RunFromBar(HMENU bar, int entry, bool byKey) {
+void MenuLoop::RunFromBar(HMENU bar, int entry, bool byKey, bool open) {
   bar_ = bar;
   Notify(WM_ENTERMENULOOP, FALSE, 0);
   Notify(WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   if (FindMenu(bar) && IsWindow(owner_)) {
-    SelectBarEntry(entry);
+    SelectBarEntry(entry, open);
     // From the keyboard the popup opens with its first item highlighted.
     if (byKey && !levels_.empty()) {
       if (const Menu* menu = FindMenu(levels_[0]->menu)) SetHot(0, NextSelectable(*menu, -1, 1), false);
     }
-    if (!levels_.empty()) Loop();
+    if (!levels_.empty() || !bar_open_) Loop();
   }
   Finish();
   if (has_choice_ && IsWindow(owner_)) PostMessageA(owner_, WM_COMMAND, MAKEWPARAM(chosen_, 0), 0);
@@ -593,24 +633,36 @@ void RegisterPopupClass() {
 
 int TrackedBarEntry(HWND window) { return g_loop && g_loop->owner() == window ? g_loop->bar_entry() : -1; }
 
-static void TrackBarFrom(HWND window, int entry, bool byKey) {
+static void TrackBarFrom(HWND window, int entry, bool byKey, bool open) {
   if (g_loop) return;
   const HMENU bar = GetMenu(window);
   const Menu* menu = FindMenu(bar);
   if (!menu || entry < 0 || static_cast<size_t>(entry) >= menu->items.size()) return;
   const MenuItem& item = menu->items[static_cast<size_t>(entry)];
-  if (!FindMenu(item.submenu)) {
+  if (open && !FindMenu(item.submenu)) {
     // An entry without a popup is a command of its own.
     if (Selectable(item)) PostMessageA(window, WM_COMMAND, MAKEWPARAM(item.id, 0), 0);
     return;
   }
-  if (!Selectable(item)) return;
+  if (open && !Selectable(item)) return;
   MenuLoop loop(window, 0);
   const LoopScope running(&loop);
-  loop.RunFromBar(bar, entry, byKey);
+  loop.RunFromBar(bar, entry, byKey, open);
 }
 
-void TrackBar(HWND window, int entry) { TrackBarFrom(window, entry, false); }
+void TrackBar(HWND window, int entry) { TrackBarFrom(window, entry, false, true); }
+
+void TrackBarByKeyboard(HWND window) {
+  if (g_loop) return;
+  const Menu* menu = FindMenu(GetMenu(window));
+  if (!menu) return;
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    if (!(menu->items[i].type & MFT_SEPARATOR)) {
+      TrackBarFrom(window, static_cast<int>(i), true, false);
+      return;
+    }
+  }
+}
 
 bool TrackBarByMnemonic(HWND window, char letter) {
   if (g_loop) return false;
@@ -619,7 +671,7 @@ bool TrackBarByMnemonic(HWND window, char letter) {
   for (size_t i = 0; i < menu->items.size(); ++i) {
     const char m = Mnemonic(menu->items[i].text);
     if (m && Fold(m) == Fold(letter)) {
-      TrackBarFrom(window, static_cast<int>(i), true);
+      TrackBarFrom(window, static_cast<int>(i), true, true);
       return true;
     }
   }

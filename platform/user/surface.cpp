@@ -19,6 +19,7 @@ uint32_t HostFlags(const Window* top) {
   if (top->frame_style & WS_THICKFRAME) flags |= host::kSurfaceResizable;
   if (top->ex_style & WS_EX_TOPMOST) flags |= host::kSurfaceTopmost;
   if ((top->frame_style & WS_CAPTION) != WS_CAPTION) flags |= host::kSurfaceNoFrame;
+  if (NeverActivated(top)) flags |= host::kSurfaceNoFocus;
   return flags;
 }
 

@@ -58,6 +58,11 @@ bool MenuBarMnemonic(Window* w, char letter) {
   return hooks.mnemonic && HasMenuBar(w) && hooks.mnemonic(w->handle, letter);
 }
 
+void MenuBarKeyboard(Window* w) {
+  const MenuBarHooks& hooks = Hooks();
+  if (hooks.keyboard && HasMenuBar(w)) hooks.keyboard(w->handle);
+}
+
 }  // namespace user
 
 using namespace user;

@@ -386,6 +386,10 @@ void UpdateHostTitle(Window* top);
 void DestroySurface(Window* top);
 void PresentRect(Window* top, const RECT& surface_rect);
 Window* TopLevelFromSurface(host::SurfaceId id);
+// Whether a top-level window is one the display's focus never activates: a topmost
+// tool-window popup without a caption, as menus, tooltips and drop-down lists are
+// (focus.cpp).
+bool NeverActivated(const Window* top);
 Surface* DesktopSurface();
 // The host's screen changed size (display_change.cpp).
 void DisplayChanged(const host::Event& e);
@@ -456,6 +460,8 @@ void PaintMenuBarInternal(Window* w, HDC window_dc, const NcLayout& layout);
 void MenuBarMouseDown(Window* w, POINT screen);
 // Alt with a letter on a window with a menu bar: opens the entry with that mnemonic.
 bool MenuBarMnemonic(Window* w, char letter);
+// F10 or a lone Alt on a window with a menu bar: the bar in keyboard mode.
+void MenuBarKeyboard(Window* w);
 
 // The system menu (system_menu.cpp).
 void OpenSystemMenu(Window* w);

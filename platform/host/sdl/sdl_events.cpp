@@ -27,6 +27,10 @@ int ButtonFromSdl(Uint8 button) {
   }
 }
 
+// How much later than a focus gain SDL may stamp the presses of the keys held then: it
+// queues them right behind the gain, in the same call.
+constexpr Uint32 kHeldKeyLag = 2;
+
 Event Make(EventKind kind, SurfaceId surface, uint32_t modifiers) {
   Event event;
   event.kind = kind;
@@ -57,6 +61,8 @@ void SdlHost::Translate(const SDL_Event& e) {
     wakeEventQueued_.store(false);
     return;
   }
+  const bool heldKeysMayFollow = heldKeysMayFollow_;
+  heldKeysMayFollow_ = false;
   switch (e.type) {
     case SDL_MOUSEMOTION: {
       const SurfaceId id = SurfaceOfWindow(e.motion.windowID);
@@ -102,6 +108,12 @@ void SdlHost::Translate(const SDL_Event& e) {
       event.vk = vk;
       event.down = e.type == SDL_KEYDOWN;
       event.repeat = e.key.repeat != 0;
+      // A key held down as the window got the focus is no new press: it comes as one
+      // held since before.
+      if (event.down && heldKeysMayFollow && e.key.timestamp - focusGainedAt_ <= kHeldKeyLag) {
+        event.repeat = true;
+        heldKeysMayFollow_ = true;
+      }
       pending_.push_back(event);
       if (event.down) {
         if (const int ch = ControlCharacterFor(vk, event.modifiers); ch >= 0) {
@@ -191,6 +203,8 @@ void SdlHost::Translate(const SDL_Event& e) {
         pending_.push_back(restored);
       }
       pending_.push_back(Make(EventKind::FocusGained, id, 0));
+      heldKeysMayFollow_ = true;
+      focusGainedAt_ = e.window.timestamp;
       return;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       pending_.push_back(Make(EventKind::FocusLost, id, 0));

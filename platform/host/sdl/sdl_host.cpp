@@ -15,6 +15,7 @@
 #include "host/pixel_scale.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/sdl_wayland_windows.h"
+#include "host/sdl/sdl_x11_focus.h"
 #include "host/surface_limits.h"
 #include "kernel/codepage.h"
 
@@ -22,6 +23,11 @@ namespace host::sdl {
 namespace {
 
 constexpr size_t kMaxUnshown = 16;
+
+bool IsX11() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "x11") == 0;
+}
 
 }  // namespace
 
@@ -131,6 +137,9 @@ SurfaceId SdlHost::CreateSurface(const char* title, int x, int y, int width, int
   if (flags & kSurfaceResizable) windowFlags |= SDL_WINDOW_RESIZABLE;
   if (flags & kSurfaceTopmost) windowFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (flags & kSurfaceNoFrame) windowFlags |= SDL_WINDOW_BORDERLESS;
+  // On X11 a window that never takes the focus is a popup menu for SDL: an
+  // override-redirect window, which no window manager frames, lists or focuses.
+  if ((flags & kSurfaceNoFocus) && IsX11()) windowFlags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
   // SDL windows are at least one pixel wide and high; presents clip to our size.
   const std::string utf8Title = kernel::AnsiToUtf8(title ? title : "");
   SDL_Window* window = nullptr;
@@ -218,7 +227,11 @@ void SdlHost::ShowSurface(SurfaceId id, bool visible) {
     return;
   }
   if (visible) {
-    SDL_ShowWindow(surface->window);
+    if (surface->flags & kSurfaceNoFocus) {
+      ShowWithoutFocus(surface->window);
+    } else {
+      SDL_ShowWindow(surface->window);
+    }
     // A transient of its owner (X11) or its owner's child (Wayland), which the window
     // manager or compositor keeps above it; SDL makes the link once the window shows.
     if (const Surface* owner = Find(surface->owner)) SDL_SetWindowModalFor(surface->window, owner->window);

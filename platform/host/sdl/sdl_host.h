@@ -174,6 +174,11 @@ class SdlHost final : public Host {
   std::map<uintptr_t, SDL_Cursor*> cursors_;  // SetPointer's, by key
   WavePlayer audio_;
   int reportedWidth_ = 0, reportedHeight_ = 0;  // the screen size the window system has
+  // The time of the focus gain just translated, while only key presses follow it: SDL
+  // reports the keys held when a window gets the focus as presses queued right behind
+  // the gain, at its time or a moment later (its keymap reconciling on X11).
+  bool heldKeysMayFollow_ = false;
+  Uint32 focusGainedAt_ = 0;
   // The connection may have brought events SDL has not taken: at start, after a wait
   // that saw it readable, and after calls that talk to the server.
   bool mayHaveEvents_ = true;

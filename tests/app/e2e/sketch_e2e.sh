@@ -2,8 +2,8 @@
 # End to end: the sketch pad (examples/sketch), a C program of the platform's C API, in
 # a real X window. Draws a stroke, picks the blue pen from the Pen menu (a click on
 # the menu bar, then the keyboard in the open menu), undoes a stroke with Ctrl+Z,
-# opens the About box with F1 and closes it with Enter, and leaves through File > Exit
-# with exit code 0.
+# opens the About box with F1 and closes it with Enter, picks the green pen with F10
+# and the arrows, and leaves through File > Exit (Alt+F, then x) with exit code 0.
 #
 #   sketch_e2e.sh <sketch> <work folder>
 #
@@ -110,13 +110,23 @@ echo "about box $about"
 xdotool key Return
 wait_gone "About Sketch" || fail "Enter did not close the About box"
 
-# File > Exit: a click on File, then x, Exit's mnemonic. (Not Alt+F: on an X server
-# without a window manager SDL gives every window it shows the keyboard focus, the
-# menu's too, and the Alt still held when the focus moves is reported as a new press,
-# which closes the menu.)
+# Pen > Green from the keyboard alone: F10 selects File on the bar, two entries right
+# is Pen, Down opens it and g picks Green.
 wait_title "Sketch - strokes: 1" || fail "the pad lost its title"
-xdotool mousemove --window "$main" 10 $((bar / 2)) click 1
-wait_popup || fail "a click on File opened no menu"
+xdotool key F10 Right Right Down
+wait_popup || fail "F10, Right, Right, Down opened no menu"
+xdotool key g
+drag 40 200 140 200
+wait_title "Sketch - strokes: 2" || fail "the green stroke was not counted"
+wait_pixel green 90 200 "#00A000" || fail "the Pen menu did not choose green: $(pixel green 90 200)"
+
+# File > Exit from the keyboard: Alt+F, the mnemonic of File, opens its menu, which
+# stays open (the menu never takes the keyboard focus from the pad), and x, Exit's
+# mnemonic, chooses it.
+xdotool key alt+f
+wait_popup || fail "Alt+F opened no menu"
+sleep 0.5
+[ -n "$(comm -13 "$work/before.txt" <(visible_windows) | grep -vx "$main")" ] || fail "the File menu closed at once"
 xdotool key x
 for _ in $(seq 100); do
   ended && break

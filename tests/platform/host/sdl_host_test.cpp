@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <utility>
 #include <string>
 #include <cstdlib>
 #include <cstring>
@@ -267,6 +268,96 @@ TEST_F(SdlDisplayTest, AnOwnedSurfaceShowsAsATransientOfItsOwner) {
   transientFor = 0;
   XGetTransientForHint(info.info.x11.display, X11WindowOf(host.WindowOf(other)), &transientFor);
   EXPECT_NE(transientFor, X11WindowOf(host.WindowOf(owner)));
+}
+
+// A menu's surface shows without taking the X input focus from the focused window, and
+// the display's focus events for it reach nobody: without a window manager SDL focuses
+// every window it maps, which deactivated the program and reported the held Alt again.
+TEST_F(SdlDisplayTest, ASurfaceThatNeverTakesTheFocusShowsWithoutMovingIt) {
+  SdlHost host;
+  const host::SurfaceId main = host.CreateSurface("main", 0, 0, 64, 48, 0);
+  const host::SurfaceId menu = host.CreateSurface("", 10, 10, 30, 40, host::kSurfaceNoFocus | host::kSurfaceNoFrame);
+  ASSERT_TRUE(main && menu);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(host.WindowOf(main), &info));
+  ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+  Display* display = info.info.x11.display;
+  // An override-redirect window, which no window manager frames or focuses either.
+  EXPECT_TRUE(SDL_GetWindowFlags(host.WindowOf(menu)) & SDL_WINDOW_POPUP_MENU);
+  EXPECT_FALSE(SDL_GetWindowFlags(host.WindowOf(main)) & SDL_WINDOW_POPUP_MENU);
+
+  host.ShowSurface(main, true);
+  host.FocusSurface(main);
+  XSync(display, False);
+  Event event;
+  while (host.PollEvent(&event)) {
+  }
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  ASSERT_EQ(focus, X11WindowOf(host.WindowOf(main)));
+
+  host.ShowSurface(menu, true);
+  EXPECT_TRUE(SDL_GetWindowFlags(host.WindowOf(menu)) & SDL_WINDOW_SHOWN);
+  XSync(display, False);
+  XGetInputFocus(display, &focus, &revert);
+  EXPECT_EQ(focus, X11WindowOf(host.WindowOf(main)));
+  std::vector<EventKind> focusEvents;
+  while (host.PollEvent(&event)) {
+    if (event.kind == EventKind::FocusGained || event.kind == EventKind::FocusLost) focusEvents.push_back(event.kind);
+  }
+  EXPECT_TRUE(focusEvents.empty());
+  EXPECT_TRUE(SDL_GetWindowFlags(host.WindowOf(main)) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+// SDL reports the keys held when a window gets the focus as presses queued right behind
+// the focus gain; they come as keys held since before, not as new presses.
+TEST_F(SdlDisplayTest, KeysHeldAsAWindowGetsTheFocusAreNoNewPresses) {
+  SdlHost host;
+  const host::SurfaceId id = host.CreateSurface("keys", 0, 0, 64, 48, 0);
+  ASSERT_NE(id, 0u);
+  const Uint32 window = SDL_GetWindowID(host.WindowOf(id));
+  Event event;
+  while (host.PollEvent(&event)) {
+  }
+  // Added with their own time stamps (SDL_PushEvent would stamp them itself).
+  const auto add = [](SDL_Event e) { ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0), 1); };
+  const auto focusGained = [&](Uint32 time) {
+    SDL_Event e{};
+    e.window.type = SDL_WINDOWEVENT;
+    e.window.timestamp = time;
+    e.window.windowID = window;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    add(e);
+  };
+  const auto keyDown = [&](Uint32 time, SDL_Scancode scancode, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.key.type = SDL_KEYDOWN;
+    e.key.timestamp = time;
+    e.key.windowID = window;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym = {scancode, sym, KMOD_NONE, 0};
+    add(e);
+  };
+  focusGained(5000);
+  keyDown(5000, SDL_SCANCODE_LALT, SDLK_LALT);  // held: both come behind the gain
+  keyDown(5001, SDL_SCANCODE_F, SDLK_f);
+  keyDown(5300, SDL_SCANCODE_G, SDLK_g);  // pressed later
+  focusGained(6000);
+  SDL_Event move{};
+  move.motion.type = SDL_MOUSEMOTION;
+  move.motion.timestamp = 6000;
+  move.motion.windowID = window;
+  add(move);
+  keyDown(6000, SDL_SCANCODE_H, SDLK_h);  // pressed after other input
+
+  std::vector<std::pair<uint32_t, bool>> keys;  // vk, repeat
+  while (host.PollEvent(&event)) {
+    if (event.kind == EventKind::Key) keys.emplace_back(event.vk, event.repeat);
+  }
+  const std::vector<std::pair<uint32_t, bool>> expected = {{VK_MENU, true}, {'F', true}, {'G', false}, {'H', false}};
+  EXPECT_EQ(keys, expected);
 }
 
 TEST_F(SdlDisplayTest, PresentCopiesTheRectangleIntoTheWindowSurface) {

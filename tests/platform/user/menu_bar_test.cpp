@@ -293,6 +293,105 @@ TEST_F(MenuBarTest, AltWithAnEntrysMnemonicOpensItsPopup) {
   EXPECT_TRUE(MenuCommands().empty());
 }
 
+// F10, or Alt pressed and released alone, selects the bar's first entry with no popup
+// open; Left and Right move along the bar, Down, Up or Enter open the selected entry's
+// popup with its first item highlighted, a mnemonic opens its entry, Esc in a popup goes
+// back to the bar, and Esc, Alt or F10 on the bar leave.
+TEST_F(MenuBarTest, F10OrALoneAltSelectsTheBarForTheKeys) {
+  struct Key {
+    UINT vk;
+    char ch;
+  };
+  const Key f10{VK_F10, 0}, alt{VK_MENU, 0}, left{VK_LEFT, 0}, right{VK_RIGHT, 0}, down{VK_DOWN, 0}, up{VK_UP, 0},
+      enter{VK_RETURN, '\r'}, esc{VK_ESCAPE, 0x1B};
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    bool popupOpen;    // after the keys
+    int command;       // 0: none; else 1 Open, 2 Save, 3 About
+    bool loopRunning;  // after the keys
+  };
+  const std::vector<Case> cases = {
+      {"F10 selects File only", {f10}, false, 0, true},
+      {"F10 Down opens File", {f10, down}, true, 0, true},
+      {"F10 Down Down Enter chooses Save", {f10, down, down, enter}, false, 2, false},
+      {"Alt Enter Enter chooses Open", {alt, enter, enter}, false, 1, false},
+      {"Alt Right Up chooses About", {alt, right, up, enter}, false, 3, false},
+      {"Alt Left wraps to Help", {alt, left, down, enter}, false, 3, false},
+      {"a mnemonic opens its entry", {alt, {'H', 'h'}, enter}, false, 3, false},
+      {"Esc in the popup goes back to the bar", {f10, down, esc}, false, 0, true},
+      {"back on the bar Right then Down", {f10, down, esc, right, down, enter}, false, 3, false},
+      {"Esc on the bar leaves", {f10, esc}, false, 0, false},
+      {"Alt on the bar leaves", {f10, alt}, false, 0, false},
+      {"F10 on the bar leaves", {alt, f10}, false, 0, false},
+  };
+  BuildMenus();
+  Show();
+  const UINT ids[] = {0, open_, save_, about_};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    std::vector<w32x::ScriptStep> steps;
+    for (const Key& k : c.keys) steps.push_back(Press(k.vk, k.ch));
+    bool popupOpen = false;
+    size_t entered = 0, exited = 0;
+    steps.push_back([&] {
+      popupOpen = Popup() != nullptr;
+      entered = Messages(WM_ENTERMENULOOP).size();
+      exited = Messages(WM_EXITMENULOOP).size();
+    });
+    // Whatever the keys left, Esc twice leaves the loop before the next case.
+    steps.push_back(Press(VK_ESCAPE, 0x1B));
+    steps.push_back(Press(VK_ESCAPE, 0x1B));
+    Run(std::move(steps));
+    EXPECT_EQ(popupOpen, c.popupOpen);
+    EXPECT_EQ(entered, 1u);
+    EXPECT_EQ(exited, c.loopRunning ? 0u : 1u);
+    std::vector<Command> expected;
+    if (c.command) expected.push_back({static_cast<int>(ids[c.command]), 0, nullptr});
+    EXPECT_EQ(MenuCommands(), expected);
+    EXPECT_EQ(Popup(), nullptr);
+  }
+}
+
+// Alt with another key is a modifier: its release selects nothing; Shift+F10 is no key
+// of the bar either. A press of Alt or
+// F10 reported again while it is held (a repeat, or the host reporting held keys when
+// a window appears) does not close an open menu.
+TEST_F(MenuBarTest, AltAsAModifierOrHeldDownLeavesTheMenuAsItIs) {
+  BuildMenus();
+  Show();
+  Run({
+      [] {
+        w32x::KeyDown(VK_MENU);
+        w32x::PressKey(VK_SHIFT);
+        w32x::KeyUp(VK_MENU);
+      },
+      Press(VK_DOWN),
+      [] { EXPECT_EQ(Popup(), nullptr); },
+      [] {
+        w32x::KeyDown(VK_SHIFT);
+        w32x::PressKey(VK_F10);
+        w32x::KeyUp(VK_SHIFT);
+      },
+      Press(VK_DOWN),
+      [] { EXPECT_EQ(Popup(), nullptr); },
+  });
+  EXPECT_TRUE(Messages(WM_ENTERMENULOOP).empty());
+  Run({
+      [] {
+        w32x::KeyDown(VK_MENU);
+        w32x::PressKey('F', 'f');
+      },
+      [] { ASSERT_NE(Popup(), nullptr); },
+      [] { w32x::KeyDown(VK_MENU); },  // still held
+      [] { EXPECT_NE(Popup(), nullptr); },
+      [] { w32x::KeyUp(VK_MENU); },
+      Press('S', 's'),
+  });
+  EXPECT_EQ(MenuCommands(), (std::vector<Command>{{static_cast<int>(save_), 0, nullptr}}));
+}
+
 TEST_F(MenuBarTest, GreyItemsCannotBeChosen) {
   BuildMenus();
   EnableMenuItem(bar_, open_, MF_GRAYED);

@@ -239,6 +239,65 @@ TEST_F(MiscTest, TheHostsMovesResizesExposuresAndFocusReachTheWindow) {
   EXPECT_EQ(GetFocus(), top);
 }
 
+// Menus, tooltips and drop-down lists are topmost tool-window popups without a caption,
+// shown without activation. Their surfaces never take the display's focus; a focus the
+// display gives one anyway activates nothing, the active window keeps the focus, and
+// the display's focus is handed back to it. Other popups and tool windows are windows
+// like any other.
+TEST_F(MiscTest, TheDisplaysFocusOnAMenuOrTooltipLeavesTheActiveWindowActive) {
+  struct Case {
+    DWORD style;
+    DWORD ex;
+    bool neverActive;
+  };
+  const Case cases[] = {
+      {WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true},
+      {WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, true},
+      {WS_POPUP, WS_EX_TOPMOST, false},
+      {WS_POPUP, WS_EX_TOOLWINDOW, false},
+      {WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.style << " " << c.ex);
+    HWND top = ShownTop(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    Run();
+    const host::SurfaceId main = TopSurface();
+    ASSERT_EQ(GetActiveWindow(), top);
+    HWND helper = MakeTop(c.style, 120, 140, 80, 60, kPlain, c.ex);
+    ShowWindow(helper, SW_SHOWNA);
+    Run();
+    const host::SurfaceId shown = TopSurface();
+    ASSERT_NE(shown, main);
+    EXPECT_EQ((Host().FindSurface(shown)->flags & host::kSurfaceNoFocus) != 0, c.neverActive);
+    EXPECT_EQ(Host().FocusedSurface(), main);
+    ClearLog();
+
+    // What a bare X server does when a window shows: the focus moves to it.
+    host::Event lost;
+    lost.kind = host::EventKind::FocusLost;
+    lost.surface = main;
+    host::Event gained;
+    gained.kind = host::EventKind::FocusGained;
+    gained.surface = shown;
+    Host().Inject(lost);
+    Host().Inject(gained);
+    Run();
+    if (c.neverActive) {
+      EXPECT_EQ(GetActiveWindow(), top);
+      EXPECT_EQ(GetFocus(), top);
+      EXPECT_EQ(MessagesOf(top, {WM_ACTIVATE, WM_NCACTIVATE, WM_KILLFOCUS}), std::vector<UINT>{});
+      EXPECT_EQ(MessagesOf(helper, {WM_ACTIVATE, WM_SETFOCUS}), std::vector<UINT>{});
+      EXPECT_EQ(Host().FocusedSurface(), main);
+    } else {
+      EXPECT_EQ(GetActiveWindow(), helper);
+      EXPECT_EQ(MessagesOf(top, {WM_ACTIVATE}), std::vector<UINT>{WM_ACTIVATE});
+    }
+    DestroyWindow(helper);
+    DestroyWindow(top);
+    Run();
+  }
+}
+
 TEST_F(MiscTest, MinimizeAsksTheHostToMinimizeAndRestoreBringsItBack) {
   HWND top = ShownTop(0x00CA0000, 100, 100, 300, 200);
   Run();
