@@ -515,7 +515,10 @@ std::string OptionNames(UINT options) {
   };
   add(ETO_OPAQUE, "ETO_OPAQUE");
   add(ETO_CLIPPED, "ETO_CLIPPED");
-  if (options) out += (out.empty() ? "" : "|") + rec::Printf("0x%X", options);
+  if (options) {
+    if (!out.empty()) out += '|';
+    out += rec::Printf("0x%X", options);
+  }
   return out.empty() ? "0" : out;
 }
 
@@ -549,7 +552,10 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR
     std::string dx = "NULL";
     if (lpDx && ok) {
       dx = "(";
-      for (UINT i = 0; i < c; i++) dx += (i ? "," : "") + std::to_string(lpDx[i]);
+      for (UINT i = 0; i < c; i++) {
+        if (i) dx += ',';
+        dx += std::to_string(lpDx[i]);
+      }
       dx += ")";
     }
     rec::Line(*dc, rec::Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, OptionNames(options).c_str(), rect.c_str(),
