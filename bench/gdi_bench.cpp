@@ -262,6 +262,8 @@ void BM_Ours_StretchBlt2x(benchmark::State& state) {
     state.SkipWithError("VELPIC1 did not load as a 32-bit DDB");
     return;
   }
+  // Pixman's nearest scaler drops the pixels it does not take; so does COLORONCOLOR.
+  SetStretchBltMode(s.dc, COLORONCOLOR);
   for (auto _ : state) StretchBlt(s.dc, 300, 30, 160, 160, banner.dc, 100, 0, 80, 80, SRCCOPY);
   Keep(__func__, s.pixels);
 }
@@ -841,6 +843,8 @@ void OursStretch(benchmark::State& state, const char* name, int xs, int ws, int 
   }
   if (ws == 0) ws = banner.info.bmWidth;
   if (hs == 0) hs = banner.info.bmHeight;
+  // The DC's default, BLACKONWHITE, would AND the rows and columns a shrink drops.
+  SetStretchBltMode(s.dc, COLORONCOLOR);
   for (auto _ : state) StretchBlt(s.dc, 20, 30, wd, hd, banner.dc, xs, 0, ws, hs, SRCCOPY);
   Keep(name, s.pixels);
 }

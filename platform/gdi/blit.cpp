@@ -581,6 +581,28 @@ int64_t StretchIndex(int64_t i, int64_t dn, int64_t sn, bool mirror) {
   return mirror ? sn - 1 - k : k;
 }
 
+// StretchIndex of count consecutive destination pixels from i0, each as origin plus
+// the index, or -1 where that falls outside 0..limit-1. Only the first takes a
+// division; the others step its quotient and remainder.
+void StretchIndices(int64_t i0, int64_t count, int64_t dn, int64_t sn, bool mirror, int64_t origin, int64_t limit,
+                    int* out) {
+  if (count <= 0) return;
+  const int64_t den = 2 * dn;
+  const __int128 start = static_cast<__int128>(2 * i0 + 1) * sn;
+  int64_t q = static_cast<int64_t>(start / den), r = static_cast<int64_t>(start % den);
+  const int64_t stepQ = 2 * sn / den, stepR = 2 * sn % den;
+  for (int64_t k = 0; k < count; k++) {
+    const int64_t at = origin + (mirror ? sn - 1 - q : q);
+    out[k] = at < 0 || at >= limit ? -1 : static_cast<int>(at);
+    q += stepQ;
+    r += stepR;
+    if (r >= den) {
+      q++;
+      r -= den;
+    }
+  }
+}
+
 // Shrinking in a mode other than COLORONCOLOR: each destination pixel combines the
 // source pixels it stands for along the shrinking axes (nearest along the others):
 // their colours ANDed (BLACKONWHITE: black wins), ORed (WHITEONBLACK: white wins) or
@@ -709,13 +731,13 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     ShrinkingStretch(b, p, *src, area, visible, xs, ys, ws, hs, mirrorX, mirrorY, mode);
     return TRUE;
   }
-  // The source column of each visible destination column, once for every row (-1:
-  // outside the source bitmap).
+  // The source column of each visible destination column and the source row of each
+  // visible destination row, once for the whole call (-1: outside the source bitmap).
   std::vector<int> columns(static_cast<size_t>(visible.right - visible.left));
-  for (int x = visible.left; x < visible.right; x++) {
-    const int64_t sx = sx0 + StretchIndex(x - area.left, wd, ws, mirrorX);
-    columns[x - visible.left] = sx < 0 || sx >= src->width ? -1 : static_cast<int>(sx);
-  }
+  StretchIndices(visible.left - area.left, visible.right - visible.left, wd, ws, mirrorX, sx0, src->width,
+                 columns.data());
+  std::vector<int> rows(static_cast<size_t>(visible.bottom - visible.top));
+  StretchIndices(visible.top - area.top, visible.bottom - visible.top, hd, hs, mirrorY, sy0, src->height, rows.data());
   // Fast path: copies between 32-bit pixels of the same layout, through the table.
   const bool copy32 = FastPaths() && b.rop.code == 0xCC && b.source.kind == SourceMap::Kind::Verbatim && bpp == 32 &&
                       src->format->bpp == 32;
@@ -725,16 +747,35 @@ BOOL DoStretch(DcObj& dc, int64_t xd, int64_t yd, int64_t wd, int64_t hd, DcObj&
     if (part.Empty()) continue;
     const int* cols = columns.data() + (part.left - visible.left);
     const int n = part.right - part.left;
+    // The columns inside the source bitmap form one run, as they are monotone.
+    int kFirst = 0, kLast = n;
+    while (kFirst < n && cols[kFirst] < 0) kFirst++;
+    while (kLast > kFirst && cols[kLast - 1] < 0) kLast--;
+    const uint32_t* previousRow = nullptr;
+    int previousSy = -1;
     for (int y = part.top; y < part.bottom; y++) {
-      const int64_t sy = sy0 + StretchIndex(y - area.top, hd, hs, mirrorY);
-      if (sy < 0 || sy >= src->height) continue;
-      const uint8_t* srow = src->Row(static_cast<int>(sy));
+      const int sy = rows[y - visible.top];
+      if (sy < 0) continue;
+      const uint8_t* srow = src->Row(sy);
       if (copy32) {
-        const uint32_t* from = reinterpret_cast<const uint32_t*>(srow);
         uint32_t* to = reinterpret_cast<uint32_t*>(b.dst->Row(y)) + part.left;
-        for (int k = 0; k < n; k++) {
-          if (cols[k] >= 0) to[k] = from[cols[k]];
+        if (sy == previousSy) {
+          // An enlarged row repeats the destination row above it.
+          std::memcpy(to + kFirst, previousRow + kFirst, sizeof(uint32_t) * static_cast<size_t>(kLast - kFirst));
+        } else {
+          // Four loads before their stores, which go out as two 64-bit pairs.
+          const uint32_t* from = reinterpret_cast<const uint32_t*>(srow);
+          int k = kFirst;
+          for (; k + 4 <= kLast; k += 4) {
+            const uint64_t p01 = from[cols[k]] | uint64_t{from[cols[k + 1]]} << 32;
+            const uint64_t p23 = from[cols[k + 2]] | uint64_t{from[cols[k + 3]]} << 32;
+            std::memcpy(to + k, &p01, sizeof p01);
+            std::memcpy(to + k + 2, &p23, sizeof p23);
+          }
+          for (; k < kLast; k++) to[k] = from[cols[k]];
         }
+        previousRow = to;
+        previousSy = sy;
         continue;
       }
       // The source columns of a row are monotone, so those inside the source bitmap

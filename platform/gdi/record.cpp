@@ -105,13 +105,19 @@ std::string ExtTextOut(int x, int y, UINT options, const RECT* rect, const char*
   };
   add(ETO_OPAQUE, "ETO_OPAQUE");
   add(ETO_CLIPPED, "ETO_CLIPPED");
-  if (options) names += (names.empty() ? "" : "|") + Printf("0x%X", options);
+  if (options) {
+    if (!names.empty()) names += '|';
+    names += Printf("0x%X", options);
+  }
   if (names.empty()) names = "0";
   const std::string box = rect ? Printf("(%d,%d,%d,%d)", rect->left, rect->top, rect->right, rect->bottom) : "NULL";
   std::string widths = "NULL";
   if (dx && ok) {
     widths = "(";
-    for (UINT i = 0; i < count; i++) widths += (i ? "," : "") + std::to_string(dx[i]);
+    for (UINT i = 0; i < count; i++) {
+      if (i) widths += ',';
+      widths += std::to_string(dx[i]);
+    }
     widths += ")";
   }
   return Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, names.c_str(), box.c_str(),

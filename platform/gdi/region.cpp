@@ -8,9 +8,11 @@ namespace gdi {
 
 namespace {
 
-// The end of the band starting at rectangle i.
+// The end of the band starting at rectangle i. Tops never decrease, so when the
+// rectangle 8 on shares the top, so do all before it: the scan strides over them.
 size_t BandEnd(const Rect* r, size_t n, size_t i) {
   const int top = r[i].top;
+  while (i + 8 < n && r[i + 8].top == top) i += 8;
   while (i < n && r[i].top == top) i++;
   return i;
 }
@@ -23,14 +25,14 @@ constexpr bool Keep(bool a, bool b) {
   return a && !b;
 }
 
-// Appends the spans of one band of each region, combined, as rectangles of rows
-// top..bottom-1: a sweep over both lists of edges, one copy for each operation.
+// Writes the spans of one band of each region, combined, as rectangles of rows
+// top..bottom-1 from o on, and returns how many: a sweep over both lists of edges, one
+// copy for each operation. Like the loops below, it writes at most na + nb.
 template <RegionOp kOp>
-void CombineSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
-  size_t i = 0, j = 0;
+size_t CombineSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, Rect* o) {
+  size_t i = 0, j = 0, n = 0;
   bool inA = false, inB = false, in = false;
   int start = 0;
-  const size_t first = out->size();
   while (i < 2 * na || j < 2 * nb) {
     // The next edge: of A's span i/2 (left when i is even), or of B's.
     const int ea = i < 2 * na ? ((i & 1) == 0 ? a[i >> 1].left : a[i >> 1].right) : INT32_MAX;
@@ -48,14 +50,15 @@ void CombineSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, i
     if (now && !in) start = x;
     if (!now && in && x > start) {
       // Spans that meet join into one.
-      if (out->size() > first && out->back().right == start) {
-        out->back().right = x;
+      if (n > 0 && o[n - 1].right == start) {
+        o[n - 1].right = x;
       } else {
-        out->push_back(Rect{start, top, x, bottom});
+        o[n++] = Rect{start, top, x, bottom};
       }
     }
     in = now;
   }
+  return n;
 }
 
 }  // namespace
@@ -130,17 +133,18 @@ void Region::Offset(int64_t dx, int64_t dy) {
 
 namespace {
 // Tighter loops than the edge sweep for the three common operations.
-void AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
-  size_t i = 0, j = 0;
+size_t AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, Rect* o) {
+  size_t i = 0, j = 0, n = 0;
   while (i < na && j < nb) {
     const int l = std::max(a[i].left, b[j].left), r = std::min(a[i].right, b[j].right);
-    if (l < r) out->push_back(Rect{l, top, r, bottom});
+    if (l < r) o[n++] = Rect{l, top, r, bottom};
     if (a[i].right < b[j].right) {
       i++;
     } else {
       j++;
     }
   }
+  return n;
 }
 
 // The two lists merged by their left edges, spans that meet or overlap joined. Whether
@@ -148,10 +152,7 @@ void AndSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int b
 // (writing the open span every step and keeping it only when a gap follows); which
 // list the next span comes from stays a branch, which keeps the loads of the two
 // lists out of one chain of dependent steps.
-void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
-  const size_t base = out->size();
-  out->resize(base + na + nb);
-  Rect* o = out->data() + base;
+size_t OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, Rect* o) {
   size_t i = 0, j = 0, n = 0;
   const bool firstA = nb == 0 || (na > 0 && a[0].left <= b[0].left);
   int l = firstA ? a[0].left : b[0].left, r = firstA ? a[0].right : b[0].right;
@@ -176,11 +177,11 @@ void OrSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bo
   for (; i < na; i++) step(a[i].left, a[i].right);
   for (; j < nb; j++) step(b[j].left, b[j].right);
   o[n++] = Rect{l, top, r, bottom};
-  out->resize(base + n);
+  return n;
 }
 
-void DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
-  size_t j = 0;
+size_t DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, Rect* o) {
+  size_t j = 0, n = 0;
   for (size_t i = 0; i < na; i++) {
     int l = a[i].left;
     const int r = a[i].right;
@@ -188,13 +189,14 @@ void DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int 
     while (j < nb && b[j].right <= l) j++;
     size_t k = j;
     while (k < nb && b[k].left < r) {
-      if (b[k].left > l) out->push_back(Rect{l, top, b[k].left, bottom});
+      if (b[k].left > l) o[n++] = Rect{l, top, b[k].left, bottom};
       l = std::max(l, b[k].right);
       if (b[k].right >= r) break;
       k++;
     }
-    if (l < r) out->push_back(Rect{l, top, r, bottom});
+    if (l < r) o[n++] = Rect{l, top, r, bottom};
   }
+  return n;
 }
 
 }  // namespace
@@ -202,15 +204,15 @@ void DiffSpans(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int 
 namespace {
 
 template <RegionOp kOp>
-inline void SpansOf(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, std::vector<Rect>* out) {
+inline size_t SpansOf(const Rect* a, size_t na, const Rect* b, size_t nb, int top, int bottom, Rect* o) {
   if constexpr (kOp == RegionOp::And) {
-    AndSpans(a, na, b, nb, top, bottom, out);
+    return AndSpans(a, na, b, nb, top, bottom, o);
   } else if constexpr (kOp == RegionOp::Or) {
-    OrSpans(a, na, b, nb, top, bottom, out);
+    return OrSpans(a, na, b, nb, top, bottom, o);
   } else if constexpr (kOp == RegionOp::Diff) {
-    DiffSpans(a, na, b, nb, top, bottom, out);
+    return DiffSpans(a, na, b, nb, top, bottom, o);
   } else {
-    CombineSpans<kOp>(a, na, b, nb, top, bottom, out);
+    return CombineSpans<kOp>(a, na, b, nb, top, bottom, o);
   }
 }
 
@@ -222,9 +224,14 @@ void Region::CombineWith(const Region& a, const Region& b, Region* result) {
   const Rect* ra = a.rects_.data();
   const Rect* rb = b.rects_.data();
   const size_t na = a.rects_.size(), nb = b.rects_.size();
+  // The rectangles go over those the result already holds, the vector growing only
+  // when a band might not fit: a region used again is not refilled with zeros.
   std::vector<Rect>& out = result->rects_;
-  out.clear();
-  out.reserve(na + nb);
+  size_t size = 0;
+  const auto room = [&](size_t more) {
+    if (size + more > out.size()) out.resize(std::max(size + more, 2 * out.size()));
+    return out.data() + size;
+  };
   result->bounds_ = Rect{};
   // Bands of a alone survive OR, XOR and DIFF; bands of b alone OR and XOR.
   constexpr bool keepA = kOp != RegionOp::And, keepB = kOp == RegionOp::Or || kOp == RegionOp::Xor;
@@ -238,15 +245,19 @@ void Region::CombineWith(const Region& a, const Region& b, Region* result) {
   while (aTop != INT32_MAX || bTop != INT32_MAX) {
     const bool aOn = aTop <= y, bOn = bTop <= y;
     const int next = std::min(aOn ? aBottom : aTop, bOn ? bBottom : bTop);
-    const size_t start = out.size();
+    const size_t start = size;
     if (aOn && bOn) {
-      SpansOf<kOp>(ra + ia, ea - ia, rb + ib, eb - ib, y, next, &out);
+      size += SpansOf<kOp>(ra + ia, ea - ia, rb + ib, eb - ib, y, next, room(ea - ia + eb - ib));
     } else if (aOn && keepA) {
-      for (size_t k = ia; k < ea; k++) out.push_back(Rect{ra[k].left, y, ra[k].right, next});
+      Rect* o = room(ea - ia);
+      for (size_t k = ia; k < ea; k++) *o++ = Rect{ra[k].left, y, ra[k].right, next};
+      size += ea - ia;
     } else if (bOn && keepB) {
-      for (size_t k = ib; k < eb; k++) out.push_back(Rect{rb[k].left, y, rb[k].right, next});
+      Rect* o = room(eb - ib);
+      for (size_t k = ib; k < eb; k++) *o++ = Rect{rb[k].left, y, rb[k].right, next};
+      size += eb - ib;
     }
-    const size_t count = out.size() - start;
+    const size_t count = size - start;
     if (count > 0) {
       // Merged into the band above when that one ends here and holds the same spans.
       bool same = previousBottom == y && previousCount == count;
@@ -255,7 +266,7 @@ void Region::CombineWith(const Region& a, const Region& b, Region* result) {
       }
       if (same) {
         for (size_t k = 0; k < count; k++) out[previous + k].bottom = next;
-        out.resize(start);
+        size = start;
       } else {
         previous = start;
         previousCount = count;
@@ -284,7 +295,11 @@ void Region::CombineWith(const Region& a, const Region& b, Region* result) {
       }
     }
   }
-  if (!out.empty()) {
+  out.resize(size);
+  if constexpr (kOp == RegionOp::Or) {
+    // A union spans both sides' boxes exactly.
+    result->bounds_ = Union(a.bounds_, b.bounds_);
+  } else if (!out.empty()) {
     int left = INT32_MAX, right = INT32_MIN;
     for (const Rect& r : out) {
       left = std::min(left, r.left);

@@ -9,8 +9,16 @@
 namespace testsupport {
 
 inline std::string RectText(const RECT& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
+  std::string out = "(";
+  out += std::to_string(r.left);
+  out += ',';
+  out += std::to_string(r.top);
+  out += ',';
+  out += std::to_string(r.right);
+  out += ',';
+  out += std::to_string(r.bottom);
+  out += ')';
+  return out;
 }
 
 }  // namespace testsupport

@@ -35,7 +35,10 @@ std::string ItemText(HMENU menu, UINT item, BOOL byPosition) {
 
 std::string Items(HMENU menu) {
   std::string out;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) out += (i ? "," : "") + ItemText(menu, i, TRUE);
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (i) out += ',';
+    out += ItemText(menu, i, TRUE);
+  }
   return out;
 }
 
