@@ -109,7 +109,6 @@ std::string ExtTextOut(int x, int y, UINT options, const RECT* rect, const char*
     if (!names.empty()) names += '|';
     names += Printf("0x%X", options);
   }
-  if (names.empty()) names = "0";
   const std::string box = rect ? Printf("(%d,%d,%d,%d)", rect->left, rect->top, rect->right, rect->bottom) : "NULL";
   std::string widths = "NULL";
   if (dx && ok) {
@@ -120,7 +119,7 @@ std::string ExtTextOut(int x, int y, UINT options, const RECT* rect, const char*
     }
     widths += ")";
   }
-  return Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, names.c_str(), box.c_str(),
+  return Printf("ExtTextOutA(%d,%d,%s,%s,%s,%u,%s)%s", x, y, names.empty() ? "0" : names.c_str(), box.c_str(),
                 Text(text, ok ? static_cast<int>(count) : 0).c_str(), count, widths.c_str(), ok ? "" : " -> FALSE");
 }
 
