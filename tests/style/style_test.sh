@@ -10,6 +10,10 @@ src="$2"
 build="$3"
 cd "$src"
 mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
+if [ ${#files[@]} -eq 0 ]; then
+  echo "no tracked C or C++ files under $src (not a git checkout?)"
+  exit 1
+fi
 case "$mode" in
   format)
     clang-format --dry-run --Werror "${files[@]}"
