@@ -51,6 +51,33 @@ struct Metrics {
   int emUnits = 0, cellUnits = 0, aveWidthUnits = 0;
 };
 
+// The TEXTMETRICA members of a face's metrics, for TEXTMETRICA and NEWTEXTMETRICA
+// alike: widths through `lx`, heights through `ly` (to logical units, or as they are).
+// The descent is the height less the ascent, so that the three agree after rounding;
+// the charset is the caller's to set.
+template <class Tm, class Lx, class Ly>
+void FillTextMetric(const Metrics& m, Lx lx, Ly ly, Tm* tm) {
+  tm->tmHeight = ly(m.height);
+  tm->tmAscent = ly(m.ascent);
+  tm->tmDescent = tm->tmHeight - tm->tmAscent;
+  tm->tmInternalLeading = ly(m.internalLeading);
+  tm->tmExternalLeading = ly(m.externalLeading);
+  tm->tmAveCharWidth = lx(m.aveCharWidth);
+  tm->tmMaxCharWidth = lx(m.maxCharWidth);
+  tm->tmWeight = m.weight;
+  tm->tmOverhang = lx(m.overhang);
+  tm->tmDigitizedAspectX = 96;
+  tm->tmDigitizedAspectY = 96;
+  tm->tmFirstChar = m.firstChar;
+  tm->tmLastChar = m.lastChar;
+  tm->tmDefaultChar = m.defaultChar;
+  tm->tmBreakChar = m.breakChar;
+  tm->tmItalic = m.italic ? 1 : 0;
+  tm->tmUnderlined = m.underlined ? 1 : 0;
+  tm->tmStruckOut = m.struckOut ? 1 : 0;
+  tm->tmPitchAndFamily = m.pitchAndFamily;
+}
+
 // One character's image: a mask of width x height pixels, one byte per pixel (0 or
 // 1), rows `pitch` bytes apart, placed at (left, top) relative to the top-left corner
 // of the character's cell. The mask lies inside the cell's rows (0 <= top, top +

@@ -54,23 +54,8 @@ Described Describe(const font::InstalledFont& f) {
   CopyName(d.log.elfScript, LF_FACESIZE, f.covers ? "Western" : "Symbol");
 
   NEWTEXTMETRICA& tm = d.metrics.ntmTm;
-  tm.tmHeight = m.height;
-  tm.tmAscent = m.ascent;
-  tm.tmDescent = m.descent;
-  tm.tmInternalLeading = m.internalLeading;
-  tm.tmExternalLeading = m.externalLeading;
-  tm.tmAveCharWidth = m.aveCharWidth;
-  tm.tmMaxCharWidth = m.maxCharWidth;
-  tm.tmWeight = m.weight;
-  tm.tmOverhang = m.overhang;
-  tm.tmDigitizedAspectX = 96;
-  tm.tmDigitizedAspectY = 96;
-  tm.tmFirstChar = m.firstChar;
-  tm.tmLastChar = m.lastChar;
-  tm.tmDefaultChar = m.defaultChar;
-  tm.tmBreakChar = m.breakChar;
-  tm.tmItalic = m.italic ? 1 : 0;
-  tm.tmPitchAndFamily = m.pitchAndFamily;
+  auto same = [](int v) { return v; };
+  font::FillTextMetric(m, same, same, &tm);
   tm.tmCharSet = CharsetOf(f);
   tm.ntmFlags = (f.italic ? NTM_ITALIC : 0) | (f.bold ? NTM_BOLD : 0) | (!f.italic && !f.bold ? NTM_REGULAR : 0);
   tm.ntmSizeEM = static_cast<UINT>(m.emUnits);

@@ -824,25 +824,7 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm) try {
   auto lx = [&](int v) { return ToLogical(v, sc.x); };
   auto ly = [&](int v) { return ToLogical(v, sc.y); };
   TEXTMETRICA tm{};
-  tm.tmHeight = ly(m.height);
-  tm.tmAscent = ly(m.ascent);
-  tm.tmDescent = tm.tmHeight - tm.tmAscent;
-  tm.tmInternalLeading = ly(m.internalLeading);
-  tm.tmExternalLeading = ly(m.externalLeading);
-  tm.tmAveCharWidth = lx(m.aveCharWidth);
-  tm.tmMaxCharWidth = lx(m.maxCharWidth);
-  tm.tmWeight = m.weight;
-  tm.tmOverhang = lx(m.overhang);
-  tm.tmDigitizedAspectX = 96;
-  tm.tmDigitizedAspectY = 96;
-  tm.tmFirstChar = m.firstChar;
-  tm.tmLastChar = m.lastChar;
-  tm.tmDefaultChar = m.defaultChar;
-  tm.tmBreakChar = m.breakChar;
-  tm.tmItalic = m.italic ? 1 : 0;
-  tm.tmUnderlined = m.underlined ? 1 : 0;
-  tm.tmStruckOut = m.struckOut ? 1 : 0;
-  tm.tmPitchAndFamily = m.pitchAndFamily;
+  font::FillTextMetric(m, lx, ly, &tm);
   tm.tmCharSet = m.charset;
   *lptm = tm;
   if (rec::Active(*dc))
