@@ -2,11 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <dirent.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 #include <tuple>
 
 #include "gdi/font_face.h"
@@ -14,14 +16,23 @@
 namespace gdi::font {
 
 ScratchCacheFolder::ScratchCacheFolder() {
-  std::error_code error;
-  std::string pattern = (std::filesystem::temp_directory_path(error) / "veldraw-fontconfig-XXXXXX").string();
-  if (!error && mkdtemp(pattern.data())) path_ = pattern;
+  const char* tmp = getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/veldraw-fontconfig-XXXXXX";
+  if (mkdtemp(pattern.data())) path_ = std::move(pattern);
 }
 
+// POSIX calls only, which allocate nothing that could throw: the destructor also runs
+// while an allocation failure unwinds the catalog's construction.
 ScratchCacheFolder::~ScratchCacheFolder() {
-  std::error_code error;
-  if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  if (path_.empty()) return;
+  if (DIR* dir = opendir(path_.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+  }
+  rmdir(path_.c_str());
 }
 
 // One font folder and the caches that fc-cache keeps for the system's folders, read
