@@ -5,9 +5,9 @@
 # the ball and the banner move), and closes with Alt+F4 and exit code 0. At 25 MiB the
 # window may not fit: whatever the program does then, it must end by itself or run.
 # Just below 25 MiB the libraries themselves give out before the program's own code
-# can answer: glibc aborts when it cannot register a thread-local destructor, SDL's X11
-# driver keeps a failed copy of the window class name and Xlib reads it (strlen of
-# null), and a static initializer's allocation fails before main.
+# can answer: glibc aborts when it cannot register a thread-local destructor, a null
+# string reaches strlen while SDL's video starts, and a static initializer's allocation
+# fails before main.
 #
 #   veldraw_low_memory.sh <veldraw> <work folder> <build kind>
 #
