@@ -31,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const user::dialogs::DialogItem& item : read.items) VELDRAW_CHECK(!item.className.empty());
   // Creating thousands of controls tells nothing more than creating a few. A top-level
   // window has a surface of its own size: a template asking for tens of thousands of
-  // pixels would test that allocation, not the dialog manager.
+  // pixels would test that allocation, not the dialog manager. Dialog units are the
+  // font's: a font of hundreds of points makes even 1024 of them that large.
   if (read.items.size() > 16 || read.cx < 0 || read.cy < 0 || read.cx > 1024 || read.cy > 1024) return 0;
+  if (read.pointSize < 0 || read.pointSize > 72) return 0;
 
   const kernel::ResourceEntry entry{nullptr, 5, nullptr, 1, bytes.data(), static_cast<uint32_t>(bytes.size())};
   kernel::RegisterResources(&entry, 1);

@@ -804,6 +804,8 @@ class ScriptParser {
     bool anyString = false;
     bool anyNumber = false;
     while (AcceptPunct(",") || (Peek() && Peek()->kind == TokenKind::kString && anyString)) {
+      // A comma may end the script.
+      if (!Peek()) Fail("expected a string or a number " + Found());
       const Token& t = *Peek();
       if (t.kind == TokenKind::kString) {
         text += TerminatedText(Next());

@@ -428,6 +428,7 @@ TEST(RescompScript, MalformedScriptsFailWithTheFileTheLineAndTheReason) {
       {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 0, 0, 1, 1, 0, 0, 5\nEND\n",
        "src/app.rc:3: a help id needs DIALOGEX"},
       {"1 VERSIONINFO BEGIN VALUE \"a\", \"b\", 1 END\n", "src/app.rc:1: a VALUE holds strings or numbers, not both"},
+      {"1 VERSIONINFO BEGIN VALUE \"a\",", "src/app.rc:1: expected a string or a number before the end of the file"},
       {"#define F(a, b) a\n1 RCDATA { F(1) }\n", "src/app.rc:2: F takes 2 arguments"},
       {std::string("1 MENU\nBEGIN\n  MENUITEM \"a") + '\0' + "b\", 5\nEND\n",
        "src/app.rc:3: this text cannot contain a zero character"},
