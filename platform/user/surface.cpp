@@ -55,7 +55,8 @@ bool ResizeSurface(Window* top) {
     try {
       host::PixelMemory pixels(static_cast<size_t>(w) * static_cast<size_t>(h), Sys().host->SharesPixels());
       // What stays inside keeps its pixels; the window system invalidates the rest.
-      const int keepW = std::min(w, s.width), keepH = std::min(h, s.height);
+      // A side of 0 keeps nothing (and has no row to index).
+      const int keepW = std::min(w, s.width), keepH = keepW > 0 ? std::min(h, s.height) : 0;
       for (int y = 0; y < keepH; ++y) {
         std::memcpy(&pixels[static_cast<size_t>(y) * w], &s.pixels[static_cast<size_t>(y) * s.width],
                     static_cast<size_t>(keepW) * 4);
