@@ -205,10 +205,13 @@ class ScriptParser {
       if (op.text == ">>") out.value = b < 0 || b > 31 ? 0 : a >> b;
       if (op.text == "+") out.value = a + b;
       if (op.text == "-") out.value = a - b;
-      if (op.text == "*") out.value = a * b;
+      // Products wrap as the 32-bit result does; a quotient of -1 negates without the
+      // overflow of the one 64-bit value that has no negation.
+      if (op.text == "*") out.value = static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
       if (op.text == "/" || op.text == "%") {
         if (b == 0) FailAt(op, "division by zero");
-        out.value = op.text == "/" ? a / b : a % b;
+        if (b == -1) out.value = op.text == "/" ? static_cast<int64_t>(0 - static_cast<uint64_t>(a)) : 0;
+        else out.value = op.text == "/" ? a / b : a % b;
       }
       out.value &= 0xFFFFFFFF;
       left = out;
